@@ -1,0 +1,35 @@
+# Shared build helpers: warnings, one static library per source folder, one test binary per folder.
+
+# The folder's assets, passed to every binary so it finds the scenes without a working directory.
+set(HAYRIDE_ASSETS_DIR "${PROJECT_SOURCE_DIR}/assets")
+
+function(hayride_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
+                                           -Wold-style-cast -Wcast-align -Woverloaded-virtual)
+  if(HAYRIDE_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# hayride_library(<name> [DEPS <targets>...]): a static library of every .cpp in the current folder.
+function(hayride_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  hayride_warnings(${name})
+endfunction()
+
+# hayride_test(<name> [DEPS <targets>...]): one GoogleTest binary of every .cpp in the current folder.
+function(hayride_test name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE HAYRIDE_ASSETS_DIR="${HAYRIDE_ASSETS_DIR}"
+                                             HAYRIDE_TEST_OUTPUT_DIR="${PROJECT_BINARY_DIR}/test-output")
+  hayride_warnings(${name})
+  include(GoogleTest)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "ALSOFT_DRIVERS=null")
+endfunction()
