@@ -1,0 +1,41 @@
+#include "engine/scene/Component.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+Component::~Component() = default;
+
+Transform& Component::transform() const { return gameObject_->transform(); }
+Scene& Component::scene() const { return gameObject_->scene(); }
+World& Component::world() const { return gameObject_->scene().world(); }
+
+bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_->activeInHierarchy(); }
+
+void Component::setEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (!awoken_ || !gameObject_->activeInHierarchy()) return;
+    World& w = world();
+    if (enabled && !enabledCalled_) {
+        enabledCalled_ = true;
+        w.Invoke(*this, "OnEnable", [&] { OnEnable(); });
+        if (!started_) w.QueueStart(*this);
+    } else if (!enabled && enabledCalled_) {
+        enabledCalled_ = false;
+        w.Invoke(*this, "OnDisable", [&] { OnDisable(); });
+    }
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) { return world().StartRoutine(*this, std::move(routine)); }
+void Component::StopRoutine(RoutineHandle handle) { world().StopRoutine(handle); }
+void Component::StopAllRoutines() { world().StopRoutinesOf(*this); }
+
+const std::string& Component::typeName() const {
+    static const std::string empty;
+    return typeName_ ? *typeName_ : empty;
+}
+
+}  // namespace engine

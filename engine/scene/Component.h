@@ -1,0 +1,98 @@
+#pragma once
+// The base of everything attached to a GameObject, with the lifecycle the frame loop drives:
+// Awake once when its object is first active in the hierarchy; OnEnable/OnDisable on every change of
+// "active and enabled"; Start once before the first Update; OnDestroy when destroyed.
+// Overrides of the lifecycle methods must be public: the frame loop only calls the ones a type
+// declares (see ComponentCallbacks), so a field of 10,000 crops costs nothing per frame.
+
+#include <cstdint>
+#include <string>
+#include <type_traits>
+
+#include "engine/scene/Object.h"
+#include "engine/scene/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Scene;
+class World;
+class Collider;
+
+// Which per-frame callbacks a component type declares.
+enum ComponentCallback : uint32_t {
+    kUpdate = 1u << 0,
+    kFixedUpdate = 1u << 1,
+    kLateUpdate = 1u << 2,
+    kApplicationPause = 1u << 3,
+};
+
+class Component : public Object {
+public:
+    ~Component() override;
+
+    GameObject& gameObject() const { return *gameObject_; }
+    Transform& transform() const;
+    Scene& scene() const;
+    World& world() const;
+
+    // The component's own switch (a disabled component gets no Update and no OnEnable).
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    // Enabled, and its object active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    // Lifecycle, called by the engine.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    // Trigger contacts, delivered after the physics step to the components of both objects.
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerStay(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+
+    // Starts a timed routine owned by this component; it runs at once up to its first wait and ends
+    // when this component's object is deactivated or destroyed.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+
+    // The registered type name ("Corvel.Managers.GameplayManager" style); empty for unregistered types.
+    const std::string& typeName() const;
+    uint32_t callbacks() const { return callbacks_; }
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    friend class World;
+
+    GameObject* gameObject_ = nullptr;
+    uint32_t callbacks_ = 0;
+    const std::string* typeName_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
+    bool destroying_ = false;
+};
+
+// The callbacks a component type declares, found by whether &T::Update still names Component's.
+template <class T>
+constexpr uint32_t ComponentCallbacks() {
+    uint32_t mask = 0;
+    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) mask |= kUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) mask |= kFixedUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) mask |= kLateUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::OnApplicationPause), void (Component::*)(bool)>)
+        mask |= kApplicationPause;
+    return mask;
+}
+
+}  // namespace engine

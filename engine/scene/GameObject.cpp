@@ -1,0 +1,91 @@
+#include "engine/scene/GameObject.h"
+
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+GameObject::GameObject(Scene& scene, std::string name, std::unique_ptr<Transform> transform)
+    : scene_(&scene), name_(std::move(name)), transform_(transform.get()) {
+    transform->gameObject_ = this;
+    components_.push_back(std::move(transform));
+}
+
+GameObject::~GameObject() = default;
+
+Component& GameObject::AttachComponent(std::unique_ptr<Component> component, uint32_t callbacks,
+                                       const std::string* typeName) {
+    Component& c = *component;
+    c.gameObject_ = this;
+    c.callbacks_ = callbacks;
+    c.typeName_ = typeName;
+    components_.push_back(std::move(component));
+    scene_->Register(c);
+    if (activeInHierarchy_) {
+        World& w = scene_->world();
+        c.awoken_ = true;
+        w.Invoke(c, "Awake", [&] { c.Awake(); });
+        if (c.enabled_ && activeInHierarchy_ && !c.enabledCalled_) {
+            c.enabledCalled_ = true;
+            w.Invoke(c, "OnEnable", [&] { c.OnEnable(); });
+            w.QueueStart(c);
+        }
+    }
+    return c;
+}
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    RefreshActivation();
+}
+
+void GameObject::RefreshActivation() {
+    Transform* parent = transform_->parent();
+    bool should = born_ && scene_->live_ && activeSelf_ && !destroying_ &&
+                  (parent ? parent->gameObject().activeInHierarchy_ : true);
+    if (should == activeInHierarchy_) return;
+    if (should)
+        Activate();
+    else
+        Deactivate();
+}
+
+void GameObject::Activate() {
+    activeInHierarchy_ = true;
+    World& w = scene_->world();
+    // Index loop: Awake may add components to this object.
+    for (size_t i = 0; i < components_.size() && activeInHierarchy_; ++i) {
+        Component& c = *components_[i];
+        if (c.destroying_) continue;
+        if (!c.awoken_) {
+            c.awoken_ = true;
+            w.Invoke(c, "Awake", [&] { c.Awake(); });
+        }
+        if (c.enabled_ && activeInHierarchy_ && !c.enabledCalled_) {
+            c.enabledCalled_ = true;
+            w.Invoke(c, "OnEnable", [&] { c.OnEnable(); });
+            if (!c.started_) w.QueueStart(c);
+        }
+    }
+    if (!activeInHierarchy_) return;
+    for (Transform* child : std::vector<Transform*>(transform_->children()))
+        child->gameObject().RefreshActivation();
+}
+
+void GameObject::Deactivate() {
+    activeInHierarchy_ = false;
+    World& w = scene_->world();
+    w.StopRoutinesOf(*this);
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component& c = *components_[i];
+        if (c.enabledCalled_) {
+            c.enabledCalled_ = false;
+            w.Invoke(c, "OnDisable", [&] { c.OnDisable(); });
+        }
+    }
+    for (Transform* child : std::vector<Transform*>(transform_->children()))
+        child->gameObject().RefreshActivation();
+}
+
+}  // namespace engine

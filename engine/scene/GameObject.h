@@ -1,0 +1,106 @@
+#pragma once
+// A named node of a scene: always has a Transform (its first component), owns its other components,
+// and carries its own active flag. It is active in the hierarchy when it and all its ancestors are.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Transform.h"
+
+namespace engine {
+
+class Scene;
+
+class GameObject : public Object {
+public:
+    // Created by Scene::CreateObject; owned by its scene.
+    GameObject(Scene& scene, std::string name, std::unique_ptr<Transform> transform);
+    ~GameObject() override;
+
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    Scene& scene() const { return *scene_; }
+    Transform& transform() const { return *transform_; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    // Sets this object's own flag; components below it wake, enable or disable as the hierarchy's
+    // activity changes. Deactivation ends the routines of the components that become inactive.
+    void SetActive(bool active);
+
+    // Adds a component of type T (constructed with args); it wakes at once if the object is active in
+    // a running scene.
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *c;
+        AttachComponent(std::move(c), ComponentCallbacks<T>());
+        return ref;
+    }
+    // Adds an already constructed component; callbacks is ComponentCallbacks<T>() of its type.
+    Component& AttachComponent(std::unique_ptr<Component> component, uint32_t callbacks,
+                               const std::string* typeName = nullptr);
+
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    // This object first, then its descendants depth first; inactive ones only when asked.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (includeInactive || activeInHierarchy_)
+            if (T* t = GetComponent<T>()) return t;
+        for (Transform* child : transform_->children())
+            if (T* t = child->gameObject().GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        if (includeInactive || activeInHierarchy_)
+            for (T* t : GetComponents<T>()) out.push_back(t);
+        for (Transform* child : transform_->children())
+            child->gameObject().GetComponentsInChildren<T>(out, includeInactive);
+    }
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const Transform* t = transform_; t; t = t->parent())
+            if (T* c = t->gameObject().GetComponent<T>()) return c;
+        return nullptr;
+    }
+    // All components in order, the Transform first.
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    bool isDestroying() const { return destroying_; }
+
+private:
+    friend class Scene;
+    friend class Transform;
+    friend class World;
+
+    // Recomputes activeInHierarchy from the parent and runs the lifecycle for the change.
+    void RefreshActivation();
+    void Activate();
+    void Deactivate();
+
+    Scene* scene_;
+    std::string name_;
+    Transform* transform_;
+    std::vector<std::unique_ptr<Component>> components_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool destroying_ = false;
+    bool born_ = false;  // takes part in the lifecycle (see ObjectBirth)
+};
+
+}  // namespace engine

@@ -1,0 +1,119 @@
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+
+#include "engine/scene/World.h"
+
+namespace engine {
+void Scene::MarkBorn(Transform& root) {
+    root.gameObject().born_ = true;
+    for (Transform* child : root.children()) MarkBorn(*child);
+}
+
+Scene::Scene(std::string name, int buildIndex, std::string path)
+    : name_(std::move(name)), buildIndex_(buildIndex), path_(std::move(path)) {}
+
+Scene::~Scene() {
+    // A scene that ran in a world was unloaded by it; here only memory is released.
+    live_ = false;
+    objects_.clear();
+}
+
+GameObject& Scene::CreateObject(std::string name, Transform* parent, ObjectBirth birth,
+                                std::unique_ptr<Transform> transform) {
+    if (!transform) transform = std::make_unique<Transform>();
+    auto owned = std::make_unique<GameObject>(*this, std::move(name), std::move(transform));
+    GameObject& go = *owned;
+    objects_.push_back(std::move(owned));
+    go.transform_->parent_ = parent;
+    (parent ? parent->children_ : roots_).push_back(go.transform_);
+    if (birth == ObjectBirth::Now) {
+        go.born_ = true;
+        go.RefreshActivation();
+    }
+    return go;
+}
+
+void Scene::Spawn(GameObject& root) {
+    MarkBorn(root.transform());
+    root.RefreshActivation();
+}
+
+void Scene::Register(Component& c) {
+    if (c.callbacks_ & kUpdate) updaters_.push_back(&c);
+    if (c.callbacks_ & kFixedUpdate) fixedUpdaters_.push_back(&c);
+    if (c.callbacks_ & kLateUpdate) lateUpdaters_.push_back(&c);
+    if (c.callbacks_ & kApplicationPause) pauseListeners_.push_back(&c);
+}
+
+void Scene::Activate() {
+    live_ = true;
+    for (Transform* root : std::vector<Transform*>(roots_)) {
+        MarkBorn(*root);
+        root->gameObject().RefreshActivation();
+    }
+}
+
+void Scene::TearDown(Component& c) {
+    if (c.destroying_ || &c == c.gameObject_->transform_) return;
+    World& w = *world_;
+    if (c.enabledCalled_) {
+        c.enabledCalled_ = false;
+        w.Invoke(c, "OnDisable", [&] { c.OnDisable(); });
+    }
+    w.StopRoutinesOf(c);
+    c.destroying_ = true;
+    if (c.awoken_) w.Invoke(c, "OnDestroy", [&] { c.OnDestroy(); });
+    doomedComponents_.push_back(&c);
+    needsCompaction_ = true;
+}
+
+void Scene::TearDown(GameObject& root) {
+    if (root.destroying_) return;
+    // OnDisable for the subtree (deactivation), then OnDestroy depth first.
+    root.destroying_ = true;
+    root.RefreshActivation();
+    World& w = *world_;
+    std::vector<GameObject*> subtree;
+    auto collect = [&](GameObject& go) {
+        subtree.push_back(&go);
+        return true;
+    };
+    Walk(&root.transform(), collect);
+    for (GameObject* go : subtree) {
+        go->destroying_ = true;
+        for (auto& c : go->components_) {
+            if (c->destroying_) continue;
+            c->destroying_ = true;
+            if (c->awoken_) w.Invoke(*c, "OnDestroy", [&] { c->OnDestroy(); });
+        }
+    }
+    root.transform_->detach();
+    root.transform_->parent_ = nullptr;
+    needsCompaction_ = true;
+}
+
+void Scene::Compact() {
+    if (!needsCompaction_) return;
+    needsCompaction_ = false;
+    auto doomed = [](Component* c) { return c->destroying_; };
+    std::erase_if(updaters_, doomed);
+    std::erase_if(fixedUpdaters_, doomed);
+    std::erase_if(lateUpdaters_, doomed);
+    std::erase_if(pauseListeners_, doomed);
+    for (Component* c : doomedComponents_) {
+        if (c->gameObject_->destroying_) continue;  // freed with its object below
+        auto& list = c->gameObject_->components_;
+        std::erase_if(list, [&](auto& p) { return p.get() == c; });
+    }
+    doomedComponents_.clear();
+    std::erase_if(objects_, [](auto& go) { return go->destroying_; });
+}
+
+void Scene::Unload() {
+    for (Transform* root : std::vector<Transform*>(roots_)) TearDown(root->gameObject());
+    Compact();
+    live_ = false;
+}
+
+}  // namespace engine

@@ -1,0 +1,88 @@
+#pragma once
+// A loaded scene: owns its GameObjects, keeps the ordered roots, and lists the components that take
+// per-frame callbacks. Objects are destroyed only at the end of a frame (World::FlushDestroyed).
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+
+class World;
+
+// Whether a new object takes part in the lifecycle at once (runtime creation) or only when its root
+// is spawned (scene and template building, so fields are set before anything wakes).
+enum class ObjectBirth { Now, Deferred };
+
+class Scene {
+public:
+    explicit Scene(std::string name, int buildIndex = -1, std::string path = {});
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return name_; }
+    int buildIndex() const { return buildIndex_; }
+    const std::string& path() const { return path_; }
+    // The world running this scene; only valid once it is added to one.
+    World& world() const { return *world_; }
+    bool isLoaded() const { return live_; }
+
+    // Creates an object as the last child of parent (or the last root). rectTransform gives it a
+    // RectTransform-style transform created by makeTransform (the UI supplies one).
+    GameObject& CreateObject(std::string name, Transform* parent = nullptr, ObjectBirth birth = ObjectBirth::Now,
+                             std::unique_ptr<Transform> transform = nullptr);
+    // Brings a deferred object and its subtree into the lifecycle (wakes it if active).
+    void Spawn(GameObject& root);
+
+    const std::vector<Transform*>& roots() const { return roots_; }
+    size_t objectCount() const { return objects_.size(); }
+    // Walks every object depth first in hierarchy order; stop by returning false.
+    template <class F>
+    bool ForEachObject(F&& f) const {
+        for (Transform* root : std::vector<Transform*>(roots_))
+            if (!Walk(root, f)) return false;
+        return true;
+    }
+
+private:
+    friend class World;
+    friend class GameObject;
+    friend class Transform;
+    friend class Component;
+
+    template <class F>
+    static bool Walk(Transform* t, F& f) {
+        if (!f(t->gameObject())) return false;
+        for (Transform* child : t->children())
+            if (!Walk(child, f)) return false;
+        return true;
+    }
+    static void MarkBorn(Transform& root);
+    void Register(Component& component);
+    void Activate();
+    // Destruction in two phases: TearDown runs OnDisable/OnDestroy and detaches; Compact frees.
+    void TearDown(GameObject& object);
+    void TearDown(Component& component);
+    void Compact();
+    void Unload();
+
+    std::string name_;
+    int buildIndex_;
+    std::string path_;
+    World* world_ = nullptr;
+    bool live_ = false;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Transform*> roots_;
+    // Components with per-frame callbacks, in creation order; compacted after destruction.
+    std::vector<Component*> updaters_;
+    std::vector<Component*> fixedUpdaters_;
+    std::vector<Component*> lateUpdaters_;
+    std::vector<Component*> pauseListeners_;
+    std::vector<Component*> doomedComponents_;
+    bool needsCompaction_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,157 @@
+#pragma once
+// The running game: the loaded scenes, the clock, the frame loop, timed routines, deferred
+// destruction, scene switching and application pause. One World is current at a time.
+//
+// Frame order (Tick):
+//   1. fixed steps from the accumulator: FixedUpdate, then each system's FixedStep (physics, contacts)
+//   2. systems' ProcessInput (pointer input to the event system)
+//   3. Update
+//   4. timed routines waiting for a frame, for seconds or for a condition
+//   5. systems' Animate (tweens)
+//   6. LateUpdate
+//   7. systems' Render
+//   8. routines waiting for the end of the frame
+//   9. deferred destruction
+//  10. a pending scene load is switched in
+// Pending Start calls run before steps 1 and 3.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/scene/Routine.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/WorldSystem.h"
+
+namespace engine {
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world that is ticking or was created last.
+    static World& Current();
+    static bool HasCurrent();
+
+    GameClock& clock() { return clock_; }
+    const GameClock& clock() const { return clock_; }
+
+    // Runs one frame of realDeltaTime seconds.
+    void Tick(float realDeltaTime);
+
+    // Scenes. Adding a scene runs its Awake and OnEnable calls (every Awake before any Start).
+    Scene& AddScene(std::unique_ptr<Scene> scene);
+    // Replaces every loaded scene with the one the factory makes, at the end of the current frame
+    // (step 10). A factory that throws leaves the loaded scenes running and logs the error.
+    void LoadSceneAtEndOfFrame(std::function<std::unique_ptr<Scene>()> factory);
+    // Unloads every scene now (OnDisable and OnDestroy of all their components).
+    void UnloadAll();
+    const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
+    Scene* activeScene() const { return scenes_.empty() ? nullptr : scenes_.front().get(); }
+
+    // Deferred destruction: the object (with its subtree) or component goes at step 9.
+    void Destroy(GameObject& object);
+    void Destroy(Component& component);
+
+    // Application pause and resume: OnApplicationPause(paused) on every active component.
+    void SetApplicationPaused(bool paused);
+    bool isPaused() const { return paused_; }
+
+    // First component of type T in hierarchy order over the loaded scenes; inactive objects only when
+    // includeInactive.
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        T* found = nullptr;
+        for (auto& s : scenes_) {
+            s->ForEachObject([&](GameObject& go) {
+                if (!includeInactive && !go.activeInHierarchy()) return true;
+                found = go.GetComponent<T>();
+                return found == nullptr;
+            });
+            if (found) break;
+        }
+        return found;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (auto& s : scenes_)
+            s->ForEachObject([&](GameObject& go) {
+                if (includeInactive || go.activeInHierarchy())
+                    for (T* t : go.GetComponents<T>()) out.push_back(t);
+                return true;
+            });
+        return out;
+    }
+
+    // The system of type T (constructed with this world on first use).
+    template <class T>
+    T& system() {
+        for (auto& [type, sys] : systems_)
+            if (type == std::type_index(typeid(T))) return static_cast<T&>(*sys);
+        auto owned = std::make_unique<T>(*this);
+        T& ref = *owned;
+        systems_.emplace_back(std::type_index(typeid(T)), std::move(owned));
+        return ref;
+    }
+    template <class T>
+    T* findSystem() const {
+        for (auto& [type, sys] : systems_)
+            if (type == std::type_index(typeid(T))) return static_cast<T*>(sys.get());
+        return nullptr;
+    }
+
+    // Timed routines (use Component::StartRoutine).
+    RoutineHandle StartRoutine(Component& owner, Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopRoutinesOf(const Component& owner);
+    void StopRoutinesOf(const GameObject& owner);
+    size_t runningRoutineCount() const;
+
+    // Runs a component callback; an exception ends that callback only and is logged.
+    template <class F>
+    void Invoke(Component& c, const char* what, F&& f) {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            ReportException(c, what, e.what());
+        } catch (...) {
+            ReportException(c, what, "unknown exception");
+        }
+    }
+
+    // Queues a component for its Start call.
+    void QueueStart(Component& c);
+
+private:
+    struct RoutineEntry;
+
+    void RunStarts();
+    void RunFixedStep();
+    void RunUpdaters(std::vector<Component*> Scene::*list, void (Component::*method)(), const char* what);
+    void ResumeRoutines(bool endOfFrame);
+    void Resume(RoutineEntry& entry);
+    void FlushDestroyed();
+    void SwitchPendingScene();
+    void ReportException(Component& c, const char* what, const char* message);
+
+    GameClock clock_;
+    double accumulator_ = 0.0;
+    bool paused_ = false;
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    std::vector<std::pair<std::type_index, std::unique_ptr<WorldSystem>>> systems_;
+    std::vector<Handle<Component>> pendingStarts_;
+    std::vector<ObjectId> pendingDestroy_;
+    std::function<std::unique_ptr<Scene>()> pendingScene_;
+    std::vector<std::unique_ptr<RoutineEntry>> routines_;
+    uint64_t nextRoutineId_ = 0;
+    World* previousCurrent_ = nullptr;
+};
+
+}  // namespace engine
