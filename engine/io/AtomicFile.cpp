@@ -1,0 +1,199 @@
+#include "engine/io/AtomicFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+namespace engine {
+namespace {
+
+std::optional<AtomicWriteFault>& injectedFault() {
+    static std::optional<AtomicWriteFault> fault;
+    return fault;
+}
+
+bool faultAt(AtomicWriteStep step) {
+    const auto& fault = injectedFault();
+    return fault && fault->step == step;
+}
+
+std::string describe(std::string_view what, const std::string& path, int error) {
+    std::string message(what);
+    message += " '";
+    message += path;
+    message += "': ";
+    message += std::strerror(error);
+    return message;
+}
+
+// Closes a descriptor once; close errors matter only where the caller checks them.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
+
+std::string folderOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+// Creates a temporary file next to path with a name no other writer uses (O_EXCL makes sure).
+int createTemporary(const std::string& path, std::string& tempPath) {
+    static unsigned counter = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tempPath = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+        const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// Makes the rename itself durable. Some file systems cannot sync a folder; the rename stands anyway.
+void syncFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+IoStatus writeTemporary(int fd, const std::string& tempPath, std::span<const std::uint8_t> bytes) {
+    std::size_t limit = bytes.size();
+    const bool failWrite = faultAt(AtomicWriteStep::Write);
+    if (failWrite) limit = std::min(limit, injectedFault()->afterBytes);
+    if (!writeAll(fd, bytes.data(), limit))
+        return IoStatus::Failure(describe("cannot write", tempPath, errno));
+    if (failWrite) return IoStatus::Failure(describe("cannot write", tempPath, EIO));
+
+    if (faultAt(AtomicWriteStep::Flush)) return IoStatus::Failure(describe("cannot flush", tempPath, EIO));
+    if (::fsync(fd) != 0) return IoStatus::Failure(describe("cannot flush", tempPath, errno));
+    return IoStatus::Success();
+}
+
+}  // namespace
+
+ReadResult ReadFile(const std::string& path) {
+    ReadResult result;
+    // Non-blocking so that a FIFO at the path cannot stall the open.
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (fd.get() < 0) {
+        const int error = errno;
+        result.outcome =
+            (error == ENOENT || error == ENOTDIR) ? ReadOutcome::Missing : ReadOutcome::Unreadable;
+        result.error = describe("cannot open", path, error);
+        return result;
+    }
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        result.outcome = ReadOutcome::Unreadable;
+        result.error = "cannot read '" + path + "': not a regular file";
+        return result;
+    }
+    result.bytes.reserve(static_cast<std::size_t>(info.st_size));
+    std::uint8_t buffer[16384];
+    for (;;) {
+        const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
+        if (got == 0) break;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            result.outcome = ReadOutcome::Unreadable;
+            result.error = describe("cannot read", path, errno);
+            result.bytes.clear();
+            return result;
+        }
+        result.bytes.insert(result.bytes.end(), buffer, buffer + got);
+    }
+    return result;
+}
+
+bool FileExists(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+IoStatus RemoveFile(const std::string& path) {
+    if (::unlink(path.c_str()) == 0 || errno == ENOENT) return IoStatus::Success();
+    return IoStatus::Failure(describe("cannot remove", path, errno));
+}
+
+IoStatus RenameFile(const std::string& from, const std::string& to) {
+    if (::rename(from.c_str(), to.c_str()) == 0) return IoStatus::Success();
+    return IoStatus::Failure(describe("cannot rename", from, errno) + " (to '" + to + "')");
+}
+
+IoStatus WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
+    if (faultAt(AtomicWriteStep::Open))
+        return IoStatus::Failure(describe("cannot create a temporary for", path, EIO));
+    std::string tempPath;
+    Descriptor fd(createTemporary(path, tempPath));
+    if (fd.get() < 0) return IoStatus::Failure(describe("cannot create a temporary for", path, errno));
+
+    const bool keepTemporary = injectedFault() && injectedFault()->leaveTemporary;
+    auto abandon = [&](IoStatus status) {
+        ::close(fd.release());
+        if (!keepTemporary) ::unlink(tempPath.c_str());
+        return status;
+    };
+
+    if (IoStatus status = writeTemporary(fd.get(), tempPath, bytes); !status)
+        return abandon(std::move(status));
+    if (::close(fd.release()) != 0) {
+        const int error = errno;
+        ::unlink(tempPath.c_str());
+        return IoStatus::Failure(describe("cannot close", tempPath, error));
+    }
+
+    if (faultAt(AtomicWriteStep::Rename)) {
+        if (!keepTemporary) ::unlink(tempPath.c_str());
+        return IoStatus::Failure(describe("cannot rename over", path, EIO));
+    }
+    if (::rename(tempPath.c_str(), path.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(tempPath.c_str());
+        return IoStatus::Failure(describe("cannot rename over", path, error));
+    }
+    syncFolder(folderOf(path));
+    return IoStatus::Success();
+}
+
+IoStatus WriteFileAtomically(const std::string& path, std::string_view bytes) {
+    return WriteFileAtomically(path, std::span<const std::uint8_t>(
+                                         reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+}
+
+void SetAtomicWriteFault(std::optional<AtomicWriteFault> fault) {
+    injectedFault() = fault;
+}
+
+}  // namespace engine

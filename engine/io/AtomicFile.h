@@ -1,0 +1,76 @@
+#pragma once
+// Whole-file reads and crash-safe whole-file replacement over POSIX calls (also available under the
+// browser build's POSIX layer).
+//
+// Sections: results · reading and small file operations · atomic replace · fault injection for tests
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// ---- results ----
+
+// Outcome of a file operation: success, or a message naming the file and the reason.
+struct [[nodiscard]] IoStatus {
+    std::string error;  // empty on success
+
+    bool ok() const { return error.empty(); }
+    explicit operator bool() const { return ok(); }
+    static IoStatus Success() { return {}; }
+    static IoStatus Failure(std::string message) { return {std::move(message)}; }
+};
+
+enum class ReadOutcome { Ok, Missing, Unreadable };
+
+// Outcome of ReadFile; the caller owns the bytes.
+struct [[nodiscard]] ReadResult {
+    ReadOutcome outcome = ReadOutcome::Ok;
+    std::vector<std::uint8_t> bytes;  // the whole file when outcome is Ok, else empty
+    std::string error;                // why, when outcome is not Ok
+
+    bool ok() const { return outcome == ReadOutcome::Ok; }
+    bool missing() const { return outcome == ReadOutcome::Missing; }
+};
+
+// ---- reading and small file operations ----
+
+// Reads a whole regular file. Missing: nothing at the path; Unreadable: present but cannot be read
+// (a folder, no permission, an I/O error).
+ReadResult ReadFile(const std::string& path);
+// True when a regular file exists at the path.
+bool FileExists(const std::string& path);
+// Removes a file; a path with nothing at it counts as success.
+IoStatus RemoveFile(const std::string& path);
+// Renames (moves) a file, replacing anything at the destination; both must be on one file system.
+IoStatus RenameFile(const std::string& from, const std::string& to);
+
+// ---- atomic replace ----
+
+// Replaces the file at path with bytes: writes a uniquely named temporary file in the same folder,
+// flushes it to storage, renames it over the target and syncs the folder where supported. On any
+// failure the temporary is removed and the target keeps its previous content (or stays absent).
+IoStatus WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
+IoStatus WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+// ---- fault injection for tests ----
+
+// The steps of WriteFileAtomically at which a fault can be injected.
+enum class AtomicWriteStep { Open, Write, Flush, Rename };
+
+// A fault for every later WriteFileAtomically until cleared.
+struct AtomicWriteFault {
+    AtomicWriteStep step = AtomicWriteStep::Write;
+    std::size_t afterBytes = 0;   // for Write: bytes that reach the temporary file before the failure
+    bool leaveTemporary = false;  // simulate a killed process: skip removing the temporary file
+};
+
+// Installs (or with nullopt, clears) the process-wide injected fault. Tests only; not thread-safe.
+void SetAtomicWriteFault(std::optional<AtomicWriteFault> fault);
+
+}  // namespace engine

@@ -1,0 +1,104 @@
+#include "engine/io/DataFolder.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace engine {
+namespace {
+
+std::string& currentFolder() {
+    static std::string folder;
+    return folder;
+}
+
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
+
+bool isAbsolute(const std::string& path) {
+    return !path.empty() && path.front() == '/';
+}
+
+std::string join(std::string_view folder, std::string_view tail) {
+    std::string path(folder);
+    if (!path.empty() && path.back() != '/') path += '/';
+    path += tail;
+    return path;
+}
+
+PathResult failure(std::string message) {
+    return PathResult{{}, std::move(message)};
+}
+
+bool makeOne(const std::string& path, std::string& error) {
+    if (::mkdir(path.c_str(), 0700) == 0) return true;
+    const int mkdirError = errno;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return true;
+    error =
+        "cannot create folder '" + path + "': " + std::strerror(mkdirError == EEXIST ? ENOTDIR : mkdirError);
+    return false;
+}
+
+}  // namespace
+
+DataFolderSources DataFolderSources::FromEnvironment(std::string overrideFolder) {
+    return {std::move(overrideFolder), environment("XDG_DATA_HOME"), environment("HOME")};
+}
+
+PathResult ChooseDataFolder(const DataFolderSources& sources) {
+    if (!sources.overrideFolder.empty()) return {sources.overrideFolder, {}};
+    if (isAbsolute(sources.xdgDataHome)) return {join(sources.xdgDataHome, kDataFolderName), {}};
+    if (isAbsolute(sources.home)) return {join(join(sources.home, ".local/share"), kDataFolderName), {}};
+    return failure("no data folder: pass --data-dir, or set XDG_DATA_HOME or HOME to an absolute path");
+}
+
+PathResult CreateFolder(const std::string& path) {
+    if (path.empty()) return failure("cannot create a folder with an empty path");
+    std::string error;
+    // Each prefix ending before a '/' is a parent; the root and repeated slashes need no mkdir.
+    for (std::size_t slash = path.find('/', 1); slash != std::string::npos;
+         slash = path.find('/', slash + 1)) {
+        if (path[slash - 1] == '/') continue;
+        if (!makeOne(path.substr(0, slash), error)) return failure(error);
+    }
+    if (path.back() != '/' && !makeOne(path, error)) return failure(error);
+    return {path, {}};
+}
+
+PathResult OpenDataFolder(const DataFolderSources& sources) {
+    PathResult chosen = ChooseDataFolder(sources);
+    if (!chosen) return chosen;
+    return CreateFolder(chosen.path);
+}
+
+PathResult JoinDataPath(std::string_view folder, std::string_view name) {
+    const auto reject = [&](const char* why) {
+        return failure("invalid data file name '" + std::string(name.substr(0, name.find('\0'))) +
+                       "': " + why);
+    };
+    if (folder.empty()) return failure("no data folder to join '" + std::string(name) + "' to");
+    if (name.empty()) return reject("empty");
+    if (name == "." || name == "..") return reject("not a file name");
+    if (name.find('\0') != std::string_view::npos) return reject("holds a NUL");
+    if (name.find_first_of("/\\") != std::string_view::npos) return reject("holds a path separator");
+    return {join(folder, name), {}};
+}
+
+void SetCurrentDataFolder(std::string folder) {
+    currentFolder() = std::move(folder);
+}
+
+const std::string& CurrentDataFolder() {
+    return currentFolder();
+}
+
+PathResult DataFilePath(std::string_view name) {
+    return JoinDataPath(currentFolder(), name);
+}
+
+}  // namespace engine

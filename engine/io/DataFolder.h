@@ -1,0 +1,62 @@
+#pragma once
+// The persistent data folder: where it is, making sure it exists, and joining file names to it
+// without letting a name escape it.
+//
+// Sections: results · choosing the folder · creating and joining · the process-wide folder
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// ---- results ----
+
+// A path, or a message saying why there is none.
+struct [[nodiscard]] PathResult {
+    std::string path;   // set on success
+    std::string error;  // set on failure
+
+    bool ok() const { return error.empty(); }
+    explicit operator bool() const { return ok(); }
+};
+
+// ---- choosing the folder ----
+
+// Where the data folder may come from, in order of preference; an empty field is not set.
+struct DataFolderSources {
+    std::string overrideFolder;  // the --data-dir value the app was given
+    std::string xdgDataHome;     // $XDG_DATA_HOME; ignored unless absolute
+    std::string home;            // $HOME; ignored unless absolute
+
+    // The override plus the two variables read from this process's environment.
+    static DataFolderSources FromEnvironment(std::string overrideFolder = {});
+};
+
+// The application's sub-folder under the XDG or home data locations.
+inline constexpr std::string_view kDataFolderName = "hayride";
+
+// The override as given, else <xdgDataHome>/hayride, else <home>/.local/share/hayride.
+PathResult ChooseDataFolder(const DataFolderSources& sources);
+
+// ---- creating and joining ----
+
+// Creates the folder and any missing parents (mode 0700 before the umask). Fails if a component
+// exists and is not a folder.
+PathResult CreateFolder(const std::string& path);
+// Chooses the data folder and creates it.
+PathResult OpenDataFolder(const DataFolderSources& sources);
+// <folder>/<name> for a plain file name. Rejects an empty name, ".", "..", a path separator
+// ('/' or '\\') or a NUL, so the result always names an entry directly inside folder.
+PathResult JoinDataPath(std::string_view folder, std::string_view name);
+
+// ---- the process-wide folder ----
+
+// Sets the folder that DataFilePath joins to. The app sets it once at start-up; tests set a
+// temporary folder. Not thread-safe.
+void SetCurrentDataFolder(std::string folder);
+// The folder set by SetCurrentDataFolder; empty until then. Valid until the next set.
+const std::string& CurrentDataFolder();
+// JoinDataPath(CurrentDataFolder(), name); fails while no folder is set.
+PathResult DataFilePath(std::string_view name);
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+// The file-backed preferences store: one JSON file, replaced atomically after every change so that a
+// killed process never loses a completed Set. A damaged file is moved aside and the store starts empty.
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "engine/io/Preferences.h"
+
+namespace engine {
+
+// The store's file name inside the data folder.
+inline constexpr std::string_view kPreferencesFileName = "prefs.json";
+
+class FilePreferences final : public Preferences {
+public:
+    // Loads the store from path (absent: empty). A file that cannot be read or parsed is renamed to
+    // <path>.corrupt-<UTC timestamp> with one warning, and the store starts empty; if it cannot be
+    // moved aside the store keeps its values in memory only and never writes over it.
+    explicit FilePreferences(std::string path);
+
+    bool Save() override;
+
+    // The file this store persists to.
+    const std::string& path() const { return path_; }
+    // False when the store keeps its values in memory only (a damaged file could not be moved aside).
+    bool persistent() const { return persistent_; }
+
+protected:
+    const Value* Find(std::string_view key) const override;
+    void Store(std::string_view key, Value value) override;
+    void Erase(std::string_view key) override;
+    void EraseAll() override;
+    bool Empty() const override { return values_.empty(); }
+
+private:
+    void load();
+    void changed();
+    bool write();
+
+    std::string path_;
+    std::map<std::string, Value, std::less<>> values_;
+    bool persistent_ = true;
+    bool dirty_ = false;        // a change has not reached the file yet
+    bool writeFailed_ = false;  // the last write failed; its warning has been logged
+};
+
+}  // namespace engine

@@ -1,0 +1,69 @@
+#pragma once
+// The key-value preferences store: string keys to a 32-bit int, a float or a string. One interface,
+// with an in-memory back end (MemoryPreferences) and a file-backed one (FilePreferences).
+//
+// Sections: values · typed access · persistence · the process-wide store · back-end hooks
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace engine {
+
+class Preferences {
+public:
+    // ---- values ----
+
+    // One stored value; its alternative is the type it was set with.
+    using Value = std::variant<std::int32_t, float, std::string>;
+
+    virtual ~Preferences() = default;
+
+    // ---- typed access ----
+    // Keys and string values are UTF-8 text; a Set with invalid UTF-8 is refused with a warning.
+    // A getter returns its default when the key is absent or holds another type than it reads.
+
+    bool HasKey(std::string_view key) const;
+    std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const;
+    float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+    // Each Set replaces the key's value and type; a change is persisted at once by persistent stores.
+    void SetInt(std::string_view key, std::int32_t value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    // ---- persistence ----
+
+    // Writes any change not yet persisted (after an earlier failed write); true when the backing
+    // storage holds the current values. Always true for the in-memory store.
+    virtual bool Save() = 0;
+
+    // ---- the process-wide store ----
+
+    // The store components use. Owned by this module; until an app or test installs one it is an
+    // empty in-memory store. The reference stays valid until the next SetCurrent.
+    static Preferences& Current();
+    // Installs store as the current one (nullptr: a fresh in-memory store on the next Current()) and
+    // hands back the previous one, so tests can restore it. Not thread-safe.
+    static std::unique_ptr<Preferences> SetCurrent(std::unique_ptr<Preferences> store);
+
+protected:
+    // ---- back-end hooks ----
+    // The value under key, or nullptr; valid until the next change.
+    virtual const Value* Find(std::string_view key) const = 0;
+    virtual void Store(std::string_view key, Value value) = 0;
+    // Called only for a key that is present.
+    virtual void Erase(std::string_view key) = 0;
+    // Called only when at least one key is present.
+    virtual void EraseAll() = 0;
+    virtual bool Empty() const = 0;
+
+private:
+    void set(std::string_view key, Value value);
+};
+
+}  // namespace engine

@@ -1,0 +1,121 @@
+#include "engine/io/AtomicFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "TempFolder.h"
+
+using namespace engine;
+
+namespace {
+
+std::string readText(const std::string& path) {
+    const ReadResult read = ReadFile(path);
+    EXPECT_TRUE(read.ok()) << read.error;
+    return std::string(read.bytes.begin(), read.bytes.end());
+}
+
+// Clears the injected fault even when an assertion ends the test early.
+struct FaultGuard {
+    explicit FaultGuard(AtomicWriteFault fault) { SetAtomicWriteFault(fault); }
+    ~FaultGuard() { SetAtomicWriteFault(std::nullopt); }
+};
+
+}  // namespace
+
+TEST(AtomicFile, WritesAndReplacesWholeFileLeavingNoTemporary) {
+    TempFolder folder;
+    const std::string path = folder.file("save.sav");
+    const std::string binary("a\0b\xff\n", 5);
+
+    ASSERT_TRUE(WriteFileAtomically(path, binary));
+    EXPECT_EQ(readText(path), binary);
+    ASSERT_TRUE(WriteFileAtomically(path, std::string_view("shorter")));
+    EXPECT_EQ(readText(path), "shorter");
+    ASSERT_TRUE(WriteFileAtomically(path, std::string_view()));
+    EXPECT_EQ(readText(path), "");
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{"save.sav"});
+}
+
+struct InterruptCase {
+    const char* name;
+    AtomicWriteFault fault;
+};
+
+class AtomicFileInterrupted : public testing::TestWithParam<InterruptCase> {};
+
+// Whatever step fails, and whether or not the process "dies" before cleaning up, the target holds
+// exactly its old content (or stays absent), and the next write succeeds.
+TEST_P(AtomicFileInterrupted, LeavesOldContentAndNextWriteSucceeds) {
+    TempFolder folder;
+    const std::string path = folder.file("save.sav");
+    const std::string absent = folder.file("fresh.sav");
+    ASSERT_TRUE(WriteFileAtomically(path, std::string_view("old content")));
+    {
+        FaultGuard guard(GetParam().fault);
+        const IoStatus failed = WriteFileAtomically(path, std::string_view("new content, longer"));
+        EXPECT_FALSE(failed);
+        EXPECT_NE(failed.error.find("save.sav"), std::string::npos) << failed.error;
+        EXPECT_FALSE(WriteFileAtomically(absent, std::string_view("new")));
+    }
+    EXPECT_EQ(readText(path), "old content");
+    EXPECT_FALSE(FileExists(absent));
+    if (!GetParam().fault.leaveTemporary) {
+        EXPECT_EQ(folder.entries(), std::vector<std::string>{"save.sav"});
+    }
+
+    ASSERT_TRUE(WriteFileAtomically(path, std::string_view("new content, longer")));
+    EXPECT_EQ(readText(path), "new content, longer");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, AtomicFileInterrupted,
+    testing::Values(InterruptCase{"Open", {AtomicWriteStep::Open, 0, false}},
+                    InterruptCase{"WriteBeforeAnyByte", {AtomicWriteStep::Write, 0, false}},
+                    InterruptCase{"WriteMidway", {AtomicWriteStep::Write, 5, false}},
+                    InterruptCase{"WriteMidwayKilled", {AtomicWriteStep::Write, 5, true}},
+                    InterruptCase{"WriteAfterAllBytesKilled", {AtomicWriteStep::Write, 1000, true}},
+                    InterruptCase{"Flush", {AtomicWriteStep::Flush, 0, false}},
+                    InterruptCase{"FlushKilled", {AtomicWriteStep::Flush, 0, true}},
+                    InterruptCase{"Rename", {AtomicWriteStep::Rename, 0, false}},
+                    InterruptCase{"RenameKilled", {AtomicWriteStep::Rename, 0, true}}),
+    [](const testing::TestParamInfo<InterruptCase>& param) { return std::string(param.param.name); });
+
+TEST(AtomicFile, FailsCleanlyWhenFolderIsMissing) {
+    TempFolder folder;
+    const IoStatus status = WriteFileAtomically(folder.file("no/such/save.sav"), std::string_view("x"));
+    EXPECT_FALSE(status);
+    EXPECT_NE(status.error.find("No such file"), std::string::npos) << status.error;
+}
+
+TEST(AtomicFile, ReadTellsMissingFromUnreadable) {
+    TempFolder folder;
+    std::ofstream(folder.file("plain")) << "x";
+    std::filesystem::create_directory(folder.file("folder"));
+
+    EXPECT_EQ(ReadFile(folder.file("absent")).outcome, ReadOutcome::Missing);
+    EXPECT_EQ(ReadFile(folder.file("plain/below")).outcome, ReadOutcome::Missing);
+    const ReadResult dir = ReadFile(folder.file("folder"));
+    EXPECT_EQ(dir.outcome, ReadOutcome::Unreadable);
+    EXPECT_NE(dir.error.find("folder"), std::string::npos) << dir.error;
+
+    EXPECT_TRUE(FileExists(folder.file("plain")));
+    EXPECT_FALSE(FileExists(folder.file("folder")));
+    EXPECT_FALSE(FileExists(folder.file("absent")));
+}
+
+TEST(AtomicFile, RenameAndRemove) {
+    TempFolder folder;
+    std::ofstream(folder.file("a")) << "A";
+    std::ofstream(folder.file("b")) << "B";
+
+    ASSERT_TRUE(RenameFile(folder.file("a"), folder.file("b")));
+    EXPECT_EQ(readText(folder.file("b")), "A");
+    EXPECT_FALSE(RenameFile(folder.file("a"), folder.file("c")));
+
+    ASSERT_TRUE(RemoveFile(folder.file("b")));
+    EXPECT_TRUE(RemoveFile(folder.file("b"))) << "removing what is already gone succeeds";
+    EXPECT_TRUE(folder.entries().empty());
+}

@@ -1,0 +1,108 @@
+#include "engine/io/DataFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "TempFolder.h"
+
+using namespace engine;
+
+TEST(DataFolder, ChoosesOverrideThenXdgThenHome) {
+    struct Case {
+        DataFolderSources sources;
+        const char* expected;  // nullptr: no folder can be chosen
+    };
+    const Case cases[] = {
+        {{"/given", "/xdg", "/home/u"}, "/given"},
+        {{"relative/dir", "/xdg", "/home/u"}, "relative/dir"},
+        {{"", "/xdg", "/home/u"}, "/xdg/hayride"},
+        {{"", "/xdg/", "/home/u"}, "/xdg/hayride"},
+        {{"", "relative-xdg", "/home/u"}, "/home/u/.local/share/hayride"},
+        {{"", "", "/home/u"}, "/home/u/.local/share/hayride"},
+        {{"", "", "relative-home"}, nullptr},
+        {{"", "", ""}, nullptr},
+    };
+    for (const Case& c : cases) {
+        const PathResult chosen = ChooseDataFolder(c.sources);
+        if (c.expected) {
+            EXPECT_TRUE(chosen) << chosen.error;
+            EXPECT_EQ(chosen.path, c.expected);
+        } else {
+            EXPECT_FALSE(chosen) << chosen.path;
+            EXPECT_FALSE(chosen.error.empty());
+        }
+    }
+}
+
+TEST(DataFolder, OpenCreatesMissingParentsAndIsIdempotent) {
+    TempFolder temp;
+    const DataFolderSources sources{"", temp.file("a/b//c"), ""};
+
+    const PathResult opened = OpenDataFolder(sources);
+    ASSERT_TRUE(opened) << opened.error;
+    EXPECT_EQ(opened.path, temp.file("a/b//c/hayride"));
+    EXPECT_TRUE(std::filesystem::is_directory(opened.path));
+    EXPECT_TRUE(OpenDataFolder(sources)) << "an existing folder is fine";
+}
+
+TEST(DataFolder, CreateFailsWhereAFileBlocksThePath) {
+    TempFolder temp;
+    std::ofstream(temp.file("file")) << "x";
+    EXPECT_FALSE(CreateFolder(temp.file("file")));
+    const PathResult below = CreateFolder(temp.file("file/sub"));
+    EXPECT_FALSE(below);
+    EXPECT_NE(below.error.find("file"), std::string::npos) << below.error;
+}
+
+TEST(DataFolder, FromEnvironmentReadsXdgAndHome) {
+    TempFolder temp;
+    ::setenv("XDG_DATA_HOME", temp.path().c_str(), 1);
+    const DataFolderSources sources = DataFolderSources::FromEnvironment("/override");
+    ::unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(sources.overrideFolder, "/override");
+    EXPECT_EQ(sources.xdgDataHome, temp.path());
+}
+
+TEST(DataFolder, JoinAcceptsPlainNamesAndRejectsEscapes) {
+    struct Case {
+        std::string name;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"save.sav", true},
+        {"prefs.json.corrupt-20250101T000000Z", true},
+        {".hidden", true},
+        {"...", true},
+        {"a..b", true},
+        {"", false},
+        {".", false},
+        {"..", false},
+        {"../save.sav", false},
+        {"sub/save.sav", false},
+        {"/etc/passwd", false},
+        {"save.sav/", false},
+        {"..\\save.sav", false},
+        {std::string("save\0.sav", 9), false},
+    };
+    for (const Case& c : cases) {
+        const PathResult joined = JoinDataPath("/data", c.name);
+        EXPECT_EQ(joined.ok(), c.accepted) << "name '" << c.name << "': " << joined.error;
+        if (c.accepted) {
+            EXPECT_EQ(joined.path, "/data/" + c.name);
+        }
+    }
+    EXPECT_EQ(JoinDataPath("/data/", "x").path, "/data/x");
+}
+
+TEST(DataFolder, CurrentFolderJoinsFileNames) {
+    SetCurrentDataFolder("");
+    EXPECT_FALSE(DataFilePath("save.sav")) << "no folder set yet";
+
+    SetCurrentDataFolder("/data");
+    EXPECT_EQ(CurrentDataFolder(), "/data");
+    EXPECT_EQ(DataFilePath("save.sav").path, "/data/save.sav");
+    EXPECT_FALSE(DataFilePath("../save.sav"));
+    SetCurrentDataFolder("");
+}
