@@ -14,6 +14,7 @@ namespace engine {
 // The store's file name inside the data folder.
 inline constexpr std::string_view kPreferencesFileName = "prefs.json";
 
+// Values owned by the object, mirrored to path() after every change. Main thread only.
 class FilePreferences final : public Preferences {
 public:
     // Loads the store from path (absent: empty). A file that cannot be read or parsed is renamed to

@@ -8,6 +8,7 @@
 
 namespace engine {
 
+// Values owned by the object and lost with it; Save always succeeds.
 class MemoryPreferences final : public Preferences {
 public:
     bool Save() override { return true; }

@@ -12,6 +12,7 @@
 
 namespace engine {
 
+// The store interface; typed rules live here, back ends hold the values. Main thread only.
 class Preferences {
 public:
     // ---- values ----
