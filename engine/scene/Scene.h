@@ -37,6 +37,9 @@ public:
     // Brings a deferred object and its subtree into the lifecycle (wakes it if active).
     void Spawn(GameObject& root);
 
+    // Keeps a resource (scene data, templates) alive as long as the scene.
+    void KeepAlive(std::shared_ptr<const void> resource) { resources_.push_back(std::move(resource)); }
+
     const std::vector<Transform*>& roots() const { return roots_; }
     size_t objectCount() const { return objects_.size(); }
     // Walks every object depth first in hierarchy order; stop by returning false.
@@ -82,6 +85,7 @@ private:
     std::vector<Component*> lateUpdaters_;
     std::vector<Component*> pauseListeners_;
     std::vector<Component*> doomedComponents_;
+    std::vector<std::shared_ptr<const void>> resources_;
     bool needsCompaction_ = false;
 };
 

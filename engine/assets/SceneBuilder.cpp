@@ -1,0 +1,347 @@
+#include "engine/assets/SceneBuilder.h"
+
+#include <set>
+#include <stdexcept>
+
+namespace engine {
+namespace {
+
+using nlohmann::json;
+
+struct FieldError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Reads fields of one component, resolving ids through a scope chain.
+class BuilderContext final : public FieldContext {
+public:
+    BuilderContext(SceneData& data, const IdScope* scope) : data_(data), scope_(scope) {}
+
+    [[noreturn]] void Fail(const std::string& message) override { throw FieldError(message); }
+
+    Object& ResolveId(const std::string& id) override {
+        for (const IdScope* s = scope_; s; s = s->parent) {
+            auto it = s->ids.find(id);
+            if (it == s->ids.end()) continue;
+            if (Object* o = Object::Resolve(it->second)) return *o;
+            Fail("reference '" + id + "' points to an object that no longer exists");
+        }
+        Fail("dangling reference '" + id + "': no object or component has this id");
+    }
+
+    const Prefab& ResolvePrefab(const std::string& name) override {
+        auto it = data_.prefabs.find(name);
+        if (it == data_.prefabs.end()) Fail("unknown template '" + name + "'");
+        return *it->second;
+    }
+
+    void PushPath(const std::string& part) override { path_.push_back(part); }
+    void PopPath() override { path_.pop_back(); }
+    std::string path() const {
+        std::string out;
+        for (auto& p : path_) out += (p.starts_with("[") || out.empty() ? "" : ".") + p;
+        return out;
+    }
+
+private:
+    SceneData& data_;
+    const IdScope* scope_;
+    std::vector<std::string> path_;
+};
+
+const std::set<std::string> kObjectKeys{"name", "id", "active", "position", "rotation", "scale",
+                                        "rect", "components", "children"};
+const std::set<std::string> kInstanceKeys{"template", "name", "id", "active", "position", "rotation", "scale"};
+const std::set<std::string> kComponentKeys{"type", "id", "enabled"};
+
+std::string Join(const std::string& parentPath, const std::string& name) {
+    return parentPath.empty() ? name : parentPath + "/" + name;
+}
+
+bool ReadVector3(const json& j, Vector3& out) {
+    if (!j.is_array() || j.size() != 3) return false;
+    for (size_t i = 0; i < 3; ++i) {
+        if (!j[i].is_number()) return false;
+        out[static_cast<int>(i)] = j[i].get<float>();
+    }
+    return true;
+}
+
+// A fixed, platform-independent offset sequence for laid-out grids (not the shared generator, so a
+// field looks the same on every run).
+float HashUnit(uint32_t a, uint32_t b) {
+    uint32_t h = a * 0x9E3779B1u ^ (b + 0x7F4A7C15u) * 0x85EBCA77u;
+    h ^= h >> 15;
+    h *= 0x2C1B3C6Du;
+    h ^= h >> 12;
+    return static_cast<float>(h & 0xFFFFFF) / static_cast<float>(0xFFFFFF) * 2.0f - 1.0f;
+}
+
+}  // namespace
+
+void SceneBuilder::AddError(const std::string& objectPath, const std::string& message) {
+    errors_.push_back(data_.file + ": " + (objectPath.empty() ? "" : objectPath + ": ") + message);
+}
+
+void SceneBuilder::RegisterId(IdScope& scope, const json& j, Object& object, const std::string& path) {
+    auto it = j.find("id");
+    if (it == j.end()) return;
+    if (!it->is_string() || it->get<std::string>().empty()) {
+        AddError(path, "id: expected a non-empty string");
+        return;
+    }
+    if (!scope.ids.emplace(it->get<std::string>(), object.id()).second)
+        AddError(path, "id: duplicate id '" + it->get<std::string>() + "'");
+}
+
+void SceneBuilder::ApplyLocalPose(const json& j, Transform& t, const std::string& path) {
+    Vector3 v;
+    if (auto it = j.find("position"); it != j.end()) {
+        if (ReadVector3(*it, v))
+            t.setLocalPosition(v);
+        else
+            AddError(path, "position: expected an array of 3 numbers");
+    }
+    if (auto it = j.find("rotation"); it != j.end()) {
+        if (ReadVector3(*it, v))
+            t.setLocalEulerAngles(v);
+        else
+            AddError(path, "rotation: expected an array of 3 numbers (Euler degrees)");
+    }
+    if (auto it = j.find("scale"); it != j.end()) {
+        if (ReadVector3(*it, v))
+            t.setLocalScale(v);
+        else
+            AddError(path, "scale: expected an array of 3 numbers");
+    }
+}
+
+GameObject* SceneBuilder::BuildEntry(const json& j, Transform* parent, IdScope& scope, const std::string& parentPath,
+                                     ObjectBirth birth) {
+    if (!j.is_object()) {
+        AddError(parentPath, "expected an object description, got " + std::string(j.type_name()));
+        return nullptr;
+    }
+    if (j.contains("template")) return BuildInstance(j, parent, scope, parentPath, birth);
+    if (j.contains("grid")) return BuildGrid(j, parent, scope, parentPath, birth);
+    return BuildObject(j, parent, scope, parentPath, birth);
+}
+
+GameObject* SceneBuilder::BuildObject(const json& j, Transform* parent, IdScope& scope, const std::string& parentPath,
+                                      ObjectBirth birth) {
+    auto nameIt = j.find("name");
+    if (nameIt == j.end() || !nameIt->is_string()) {
+        AddError(Join(parentPath, "?"), "name: every object needs a name string");
+        return nullptr;
+    }
+    const std::string name = nameIt->get<std::string>();
+    const std::string path = Join(parentPath, name);
+    for (auto& [key, value] : j.items())
+        if (!kObjectKeys.count(key)) AddError(path, "unknown object key '" + key + "'");
+
+    std::unique_ptr<Transform> transform;
+    const json* rectSource = nullptr;
+    const TypeInfo* rectType = nullptr;
+    if (auto it = j.find("rect"); it != j.end()) {
+        rectType = data_.registry->Find("RectTransform");
+        if (!rectType) {
+            AddError(path, "rect: no RectTransform type is registered");
+        } else if (!it->is_object()) {
+            AddError(path, "rect: expected an object");
+        } else {
+            transform.reset(static_cast<Transform*>(rectType->create().release()));
+            rectSource = &*it;
+        }
+    }
+    GameObject& go = scene_.CreateObject(name, parent, birth, std::move(transform));
+    if (rectSource) pending_.push_back({&go.transform(), rectType, rectSource, path + " (rect)", &scope});
+    ApplyLocalPose(j, go.transform(), path);
+    if (auto it = j.find("active"); it != j.end()) {
+        if (it->is_boolean())
+            go.SetActive(it->get<bool>());
+        else
+            AddError(path, "active: expected true or false");
+    }
+    RegisterId(scope, j, go, path);
+
+    if (auto it = j.find("components"); it != j.end()) {
+        if (!it->is_array()) {
+            AddError(path, "components: expected an array");
+        } else {
+            for (const json& cj : *it) {
+                if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
+                    AddError(path, "components: each entry needs a \"type\" string");
+                    continue;
+                }
+                const std::string typeName = cj["type"].get<std::string>();
+                const TypeInfo* type = data_.registry->Find(typeName);
+                if (!type) {
+                    AddError(path, "unknown component type '" + typeName + "'");
+                    continue;
+                }
+                if (type->isTransform) {
+                    AddError(path, typeName + ": a transform kind goes under \"rect\", not in components");
+                    continue;
+                }
+                Component& c = go.AttachComponent(type->create(), type->callbacks, &type->name);
+                if (auto en = cj.find("enabled"); en != cj.end()) {
+                    if (en->is_boolean())
+                        c.setEnabled(en->get<bool>());
+                    else
+                        AddError(path, typeName + ".enabled: expected true or false");
+                }
+                RegisterId(scope, cj, c, path + " (" + typeName + ")");
+                pending_.push_back({&c, type, &cj, path, &scope});
+            }
+        }
+    }
+    if (auto it = j.find("children"); it != j.end()) {
+        if (!it->is_array())
+            AddError(path, "children: expected an array");
+        else
+            for (const json& child : *it) BuildEntry(child, &go.transform(), scope, path, birth);
+    }
+    return &go;
+}
+
+GameObject* SceneBuilder::BuildInstance(const json& j, Transform* parent, IdScope& scope,
+                                        const std::string& parentPath, ObjectBirth birth) {
+    const json& t = j["template"];
+    std::string label = Join(parentPath, t.is_string() ? t.get<std::string>() : "?");
+    for (auto& [key, value] : j.items())
+        if (!kInstanceKeys.count(key)) AddError(label, "unknown instance key '" + key + "'");
+    if (!t.is_string()) {
+        AddError(label, "template: expected a template name");
+        return nullptr;
+    }
+    auto it = data_.prefabs.find(t.get<std::string>());
+    if (it == data_.prefabs.end()) {
+        AddError(label, "template: unknown template '" + t.get<std::string>() + "'");
+        return nullptr;
+    }
+    if (templateDepth_ > 16) {
+        AddError(label, "template: instances nest too deep (a template instancing itself?)");
+        return nullptr;
+    }
+    // The instance's own ids live in a scope of their own; the instance object itself takes the
+    // outer id, so the scene can refer to it.
+    auto local = std::make_unique<IdScope>();
+    local->parent = &scope;
+    ++templateDepth_;
+    GameObject* go = BuildObject(it->second->source(), parent, *local, parentPath, birth);
+    --templateDepth_;
+    localScopes_.push_back(std::move(local));
+    if (!go) return nullptr;
+    if (auto n = j.find("name"); n != j.end() && n->is_string()) go->setName(n->get<std::string>());
+    ApplyLocalPose(j, go->transform(), label);
+    if (auto a = j.find("active"); a != j.end()) {
+        if (a->is_boolean())
+            go->SetActive(a->get<bool>());
+        else
+            AddError(label, "active: expected true or false");
+    }
+    RegisterId(scope, j, *go, label);
+    return go;
+}
+
+GameObject* SceneBuilder::BuildGrid(const json& j, Transform* parent, IdScope& scope, const std::string& parentPath,
+                                    ObjectBirth birth) {
+    const json& g = j["grid"];
+    std::string label = Join(parentPath, "grid");
+    if (!g.is_object() || !g.contains("template") || !g["template"].is_string()) {
+        AddError(label, "grid: expected an object with a \"template\" name");
+        return nullptr;
+    }
+    Vector3 origin;
+    if (g.contains("origin") && !ReadVector3(g["origin"], origin)) AddError(label, "grid.origin: expected 3 numbers");
+    float dx = 1, dz = 1, jitter = 0;
+    if (auto s = g.find("spacing"); s != g.end()) {
+        if (s->is_array() && s->size() == 2 && (*s)[0].is_number() && (*s)[1].is_number()) {
+            dx = (*s)[0].get<float>();
+            dz = (*s)[1].get<float>();
+        } else {
+            AddError(label, "grid.spacing: expected [dx, dz]");
+        }
+    }
+    if (auto s = g.find("jitter"); s != g.end()) {
+        if (s->is_number())
+            jitter = s->get<float>();
+        else
+            AddError(label, "grid.jitter: expected a number");
+    }
+    std::vector<std::string> mask;
+    int columns = 0, rows = 0;
+    if (auto m = g.find("mask"); m != g.end()) {
+        if (!m->is_array()) {
+            AddError(label, "grid.mask: expected an array of strings");
+            return nullptr;
+        }
+        for (const json& row : *m) {
+            if (!row.is_string()) {
+                AddError(label, "grid.mask: expected an array of strings");
+                return nullptr;
+            }
+            mask.push_back(row.get<std::string>());
+            columns = std::max(columns, static_cast<int>(mask.back().size()));
+        }
+        rows = static_cast<int>(mask.size());
+    } else {
+        auto c = g.find("columns"), r = g.find("rows");
+        if (c == g.end() || r == g.end() || !c->is_number_integer() || !r->is_number_integer() || c->get<int>() < 0 ||
+            r->get<int>() < 0) {
+            AddError(label, "grid: needs \"columns\" and \"rows\" (non-negative integers) or a \"mask\"");
+            return nullptr;
+        }
+        columns = c->get<int>();
+        rows = r->get<int>();
+    }
+    if (static_cast<int64_t>(columns) * rows > 200000) {
+        AddError(label, "grid: more than 200000 items");
+        return nullptr;
+    }
+    json instance = {{"template", g["template"]}};
+    GameObject* first = nullptr;
+    for (int row = 0; row < rows; ++row)
+        for (int col = 0; col < columns; ++col) {
+            if (!mask.empty() && (col >= static_cast<int>(mask[static_cast<size_t>(row)].size()) ||
+                                  mask[static_cast<size_t>(row)][static_cast<size_t>(col)] != '#'))
+                continue;
+            Vector3 p = origin + Vector3{col * dx, 0, row * dz};
+            if (jitter > 0) {
+                p.x += HashUnit(static_cast<uint32_t>(row), static_cast<uint32_t>(col)) * jitter;
+                p.z += HashUnit(static_cast<uint32_t>(col) + 7919u, static_cast<uint32_t>(row)) * jitter;
+            }
+            instance["position"] = {p.x, p.y, p.z};
+            GameObject* go = BuildInstance(instance, parent, scope, parentPath, birth);
+            if (!go) return first;
+            if (!first) first = go;
+        }
+    return first;
+}
+
+void SceneBuilder::ApplyFields() {
+    auto pending = std::move(pending_);
+    pending_.clear();
+    for (auto& p : pending) {
+        Component* c = p.component.get();
+        if (!c) continue;
+        for (auto& [key, value] : p.source->items()) {
+            if (kComponentKeys.count(key) && !p.type->isTransform) continue;
+            const StructField<Component>* field = p.type->FindField(key);
+            if (!field) {
+                AddError(p.objectPath, p.type->name + "." + key + ": unknown field");
+                continue;
+            }
+            BuilderContext ctx(data_, p.scope);
+            try {
+                field->read(*c, value, ctx);
+            } catch (const FieldError& e) {
+                std::string sub = ctx.path();
+                AddError(p.objectPath, p.type->name + "." + key + (sub.empty() ? "" : sub.starts_with("[") ? sub : "." + sub) +
+                                           ": " + e.what());
+            }
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+#pragma once
+// Builds objects from scene data in two passes: create every object and component (so ids exist),
+// then read every field. Errors are collected, each naming file, object path and field.
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/assets/SceneData.h"
+
+namespace engine {
+
+class SceneBuilder {
+public:
+    SceneBuilder(SceneData& data, Scene& scene) : data_(data), scene_(scene) {}
+
+    // Builds one object description (object, template instance or grid) under parent. Returns the
+    // object made (the first of a grid), or nullptr after an error.
+    GameObject* BuildEntry(const nlohmann::json& j, Transform* parent, IdScope& scope, const std::string& parentPath,
+                           ObjectBirth birth);
+    // Second pass: reads every field collected so far.
+    void ApplyFields();
+
+    const std::vector<std::string>& errors() const { return errors_; }
+    void AddError(const std::string& objectPath, const std::string& message);
+
+private:
+    struct PendingComponent {
+        Handle<Component> component;
+        const TypeInfo* type;
+        const nlohmann::json* source;
+        std::string objectPath;
+        const IdScope* scope;
+    };
+
+    GameObject* BuildObject(const nlohmann::json& j, Transform* parent, IdScope& scope, const std::string& path,
+                            ObjectBirth birth);
+    GameObject* BuildInstance(const nlohmann::json& j, Transform* parent, IdScope& scope, const std::string& path,
+                              ObjectBirth birth);
+    GameObject* BuildGrid(const nlohmann::json& j, Transform* parent, IdScope& scope, const std::string& path,
+                          ObjectBirth birth);
+    void ApplyLocalPose(const nlohmann::json& j, Transform& t, const std::string& path);
+    void RegisterId(IdScope& scope, const nlohmann::json& j, Object& object, const std::string& path);
+
+    SceneData& data_;
+    Scene& scene_;
+    std::vector<PendingComponent> pending_;
+    std::vector<std::string> errors_;
+    std::vector<std::unique_ptr<IdScope>> localScopes_;  // ids of template instances, until fields are read
+    int templateDepth_ = 0;
+};
+
+}  // namespace engine
