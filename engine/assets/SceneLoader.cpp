@@ -51,7 +51,8 @@ SceneLoadResult SceneLoader::LoadText(std::string_view text, const std::string& 
         // The parser reports the byte after the offending one.
         auto [line, col] = LineColumn(text, e.byte > 0 ? e.byte - 1 : 0);
         std::string what = e.what();
-        if (auto p = what.find("parse error"); p != std::string::npos) what = what.substr(p);
+        // Keep the parser's reason; the position is given as line:column in front.
+        if (auto p = what.find(": syntax error"); p != std::string::npos) what = "parse error" + what.substr(p);
         return {nullptr, {fileLabel + ":" + std::to_string(line) + ":" + std::to_string(col) + ": " + what}};
     }
     if (!doc.is_object()) return {nullptr, {fileLabel + ": a scene file holds one JSON object"}};
