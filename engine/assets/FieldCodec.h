@@ -23,6 +23,7 @@
 namespace engine {
 
 class Prefab;
+class TypeRegistry;
 
 // A reference to a template of the scene data; set by the loader, null when the field is absent.
 struct PrefabRef {
@@ -40,6 +41,8 @@ public:
     virtual Object& ResolveId(const std::string& id) = 0;
     // The named template; fails when unknown.
     virtual const Prefab& ResolvePrefab(const std::string& name) = 0;
+    // The registry the scene is read with (for method bindings).
+    virtual const TypeRegistry& registry() = 0;
     // Names of nested array elements or struct members, for error messages.
     virtual void PushPath(const std::string& part) = 0;
     virtual void PopPath() = 0;

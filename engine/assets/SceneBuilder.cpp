@@ -35,6 +35,7 @@ public:
         return *it->second;
     }
 
+    const TypeRegistry& registry() override { return *data_.registry; }
     void PushPath(const std::string& part) override { path_.push_back(part); }
     void PopPath() override { path_.pop_back(); }
     std::string path() const {

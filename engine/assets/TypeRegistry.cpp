@@ -8,6 +8,12 @@ const StructField<Component>* TypeInfo::FindField(const std::string& field) cons
     return nullptr;
 }
 
+const TypeInfo::Method* TypeInfo::FindMethod(const std::string& method) const {
+    for (auto& m : methods)
+        if (m.name == method) return &m;
+    return nullptr;
+}
+
 TypeRegistry& TypeRegistry::Global() {
     static TypeRegistry registry;
     return registry;

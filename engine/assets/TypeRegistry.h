@@ -25,8 +25,16 @@ struct TypeInfo {
     uint32_t callbacks = 0;
     bool isTransform = false;  // a transform kind (replaces the object's Transform)
     std::vector<StructField<Component>> fields;
+    // Methods scene events may call: the argument (null when the method takes none) is checked and
+    // bound once, when the scene is read.
+    struct Method {
+        std::string name;
+        std::function<std::function<void(Component&)>(const nlohmann::json& arg, FieldContext& ctx)> bind;
+    };
+    std::vector<Method> methods;
 
     const StructField<Component>* FindField(const std::string& field) const;
+    const Method* FindMethod(const std::string& method) const;
 };
 
 template <class T>
@@ -46,6 +54,30 @@ public:
         info_.fields.push_back({std::move(name), [read](Component& c, const nlohmann::json& j, FieldContext& ctx) {
                                     read(static_cast<T&>(c), j, ctx);
                                 }});
+        return *this;
+    }
+
+    // A method scene events may call, taking no argument or one of a field type.
+    template <class Base>
+        requires std::is_base_of_v<Base, T>
+    TypeBuilder& Method(std::string name, void (Base::*method)()) {
+        info_.methods.push_back({std::move(name), [method](const nlohmann::json& arg, FieldContext& ctx) {
+                                     if (!arg.is_null()) ctx.Fail("this method takes no argument");
+                                     return std::function<void(Component&)>(
+                                         [method](Component& c) { (static_cast<T&>(c).*method)(); });
+                                 }});
+        return *this;
+    }
+    template <class Base, class A>
+        requires std::is_base_of_v<Base, T>
+    TypeBuilder& Method(std::string name, void (Base::*method)(A)) {
+        using Arg = std::remove_cvref_t<A>;
+        info_.methods.push_back({std::move(name), [method](const nlohmann::json& arg, FieldContext& ctx) {
+                                     Arg value{};
+                                     FieldCodec<Arg>::Read(arg, value, ctx);
+                                     return std::function<void(Component&)>(
+                                         [method, value](Component& c) { (static_cast<T&>(c).*method)(value); });
+                                 }});
         return *this;
     }
 

@@ -24,6 +24,7 @@ public:
     Scene& operator=(const Scene&) = delete;
 
     const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
     int buildIndex() const { return buildIndex_; }
     const std::string& path() const { return path_; }
     // The world running this scene; only valid once it is added to one.

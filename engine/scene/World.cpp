@@ -46,6 +46,7 @@ Scene& World::AddScene(std::unique_ptr<Scene> scene) {
     s.world_ = this;
     scenes_.push_back(std::move(scene));
     s.Activate();
+    onSceneActivated.Raise(s);
     return s;
 }
 

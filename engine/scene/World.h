@@ -21,6 +21,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/scene/Event.h"
 #include "engine/scene/Routine.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
@@ -53,6 +54,8 @@ public:
     // Unloads every scene now (OnDisable and OnDestroy of all their components).
     void UnloadAll();
     const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
+    // Raised after a scene was added and woken.
+    Event<Scene&> onSceneActivated;
     Scene* activeScene() const { return scenes_.empty() ? nullptr : scenes_.front().get(); }
 
     // Deferred destruction: the object (with its subtree) or component goes at step 9.

@@ -1,0 +1,84 @@
+#include "engine/assets/SceneManager.h"
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+SceneManager::SceneManager(World& world) : world_(world) {
+    activatedSub_ = world_.onSceneActivated.Subscribe([this](Scene&) {
+        if (activating_) {
+            activating_->isDone = true;
+            activating_ = nullptr;
+        }
+    });
+}
+
+SceneManager::~SceneManager() { world_.onSceneActivated.Unsubscribe(activatedSub_); }
+
+SceneLoadResult SceneManager::ReadScene(int buildIndex) const {
+    if (buildIndex < 0 || buildIndex >= sceneCountInBuildSettings())
+        return {nullptr, {"scene build index " + std::to_string(buildIndex) + " is not in the build (" +
+                          std::to_string(sceneCountInBuildSettings()) + " scenes)"}};
+    const BuildEntry& e = build_.scenes[static_cast<size_t>(buildIndex)];
+    SceneLoadResult r = loader_.LoadFile(e.path, buildIndex);
+    if (r.scene) r.scene->setName(e.name);
+    return r;
+}
+
+Scene* SceneManager::LoadSceneNow(int buildIndex) {
+    SceneLoadResult r = ReadScene(buildIndex);
+    for (auto& e : r.errors) Log::Error(e);
+    if (!r.scene) return nullptr;
+    world_.UnloadAll();
+    return &world_.AddScene(std::move(r.scene));
+}
+
+void SceneManager::LoadScene(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= sceneCountInBuildSettings()) {
+        Log::Error("cannot load scene " + std::to_string(buildIndex) + ": not in the build");
+        return;
+    }
+    world_.LoadSceneAtEndOfFrame([this, buildIndex]() -> std::unique_ptr<Scene> {
+        SceneLoadResult r = ReadScene(buildIndex);
+        for (auto& e : r.errors) Log::Error(e);
+        return std::move(r.scene);
+    });
+}
+
+void SceneManager::LoadScene(const std::string& name) {
+    int index = build_.IndexOf(name);
+    if (index < 0) {
+        Log::Error("cannot load scene '" + name + "': not in the build");
+        return;
+    }
+    LoadScene(index);
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
+    auto op = std::make_shared<AsyncOperation>();
+    async_.push_back({buildIndex, op, world_.clock().frameCount});
+    return op;
+}
+
+void SceneManager::ProcessInput() {
+    // Background loads read their data in the frame after the request and switch in at its end.
+    auto pending = std::move(async_);
+    async_.clear();
+    for (auto& p : pending) {
+        if (p.requestedFrame >= world_.clock().frameCount) {
+            async_.push_back(std::move(p));
+            continue;
+        }
+        auto result = std::make_shared<SceneLoadResult>(ReadScene(p.buildIndex));
+        for (auto& e : result->errors) Log::Error(e);
+        if (!result->scene) {
+            p.op->failed = true;
+            continue;
+        }
+        p.op->progress = 0.9f;
+        activating_ = p.op;
+        world_.LoadSceneAtEndOfFrame([result]() { return std::move(result->scene); });
+    }
+}
+
+}  // namespace engine
