@@ -1,0 +1,30 @@
+#pragma once
+// A script of timed inputs for the headless runner, one command per line:
+//   <seconds> down <x> <y> [pointer]     finger down at screen pixels (origin bottom-left)
+//   <seconds> move <x> <y> [pointer]     finger moves
+//   <seconds> up [pointer]               finger lifted
+//   <seconds> pause | resume             the app loses or regains focus
+// Blank lines and lines starting with '#' are ignored. Times must not decrease.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace hayride::sim {
+
+struct ScriptCommand {
+    enum class Kind { Down, Move, Up, Pause, Resume };
+    double time = 0;
+    Kind kind = Kind::Down;
+    float x = 0, y = 0;
+    int pointer = 0;
+};
+
+struct TouchScript {
+    std::vector<ScriptCommand> commands;
+
+    // Parses script text; on a bad line returns nullopt with "line N: reason" in error.
+    static std::optional<TouchScript> Parse(const std::string& text, std::string& error);
+};
+
+}  // namespace hayride::sim

@@ -1,0 +1,42 @@
+#pragma once
+// Level progression over the build's scenes, kept in the preferences store: completed levels, the
+// last completed scene, the level number shown to the player, and the scene at which play resumes.
+// Levels are the build indices from firstLevelSceneIndex to the last; after the last, play wraps.
+
+#include <string>
+
+#include "engine/scene/Component.h"
+
+namespace hayride {
+
+class LevelManager : public engine::Component {
+public:
+    int firstLevelSceneIndex = 0;
+    std::string completedIndexPrefix = "completed_level_";
+    std::string lastCompletedIndexPlayerPref = "last_completed_level_index";
+    std::string lastCompletedNumberPlayerPref = "last_completed_level_number";
+
+    // The stored level number (1 before any completion).
+    int GetCurrentLevelNumber() const;
+    void ReloadLevel();
+    void LoadNextLevel();
+    void LoadUncompletedLevel();
+    // Level number + 1, then the last completed index, then the completion key, in that order.
+    void SaveCompletedLevel();
+    void SetCurrentLevelAsUncompleted();
+    bool IsCurrentLevelUncompleted() const;
+    // The scene after the last completed one, wrapping to firstLevelSceneIndex after the last.
+    int GetUncompletedLevelIndex() const;
+    // Whether the current level's completion key holds exactly 1.
+    bool HasPlayedLevel() const;
+
+private:
+    int GetNextSceneIndex(int sceneIndex) const;
+    bool IsLastLevel(int sceneIndex) const { return sceneIndex >= GetLastSceneIndex(); }
+    int GetCurrentSceneIndex() const;
+    int GetLastSceneIndex() const;
+    int GetLastCompletedLevelIndex() const;
+    std::string CompletedKey(int sceneIndex) const { return completedIndexPrefix + std::to_string(sceneIndex); }
+};
+
+}  // namespace hayride

@@ -1,0 +1,26 @@
+#pragma once
+// The scene's save front: fixes the file name, loads when the scene wakes and saves when the app is
+// paused or resumed.
+
+#include "engine/scene/Component.h"
+
+namespace hayride {
+
+class SavingSystem;
+
+class SavingWrapper : public engine::Component {
+public:
+    static constexpr const char* defaultSaveFile = "save";
+
+    void Awake() override;
+    void OnApplicationPause(bool paused) override;
+
+    void Save();
+    void Load();
+    void Delete();
+
+private:
+    SavingSystem& system() const;
+};
+
+}  // namespace hayride
