@@ -1,0 +1,38 @@
+#include "apps/common/AppSetup.h"
+
+#include <memory>
+
+#include "engine/anim/AnimTypes.h"
+#include "engine/assets/TypeRegistry.h"
+#include "engine/audio/AudioTypes.h"
+#include "engine/io/DataFolder.h"
+#include "engine/io/FilePreferences.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/ui/UiTypes.h"
+#include "game/GameTypes.h"
+
+namespace hayride::app {
+
+void RegisterAllTypes() {
+    engine::TypeRegistry& r = engine::TypeRegistry::Global();
+    if (r.size() > 0) return;
+    engine::RegisterPhysicsTypes(r);
+    engine::RegisterUiTypes(r);
+    engine::RegisterAudioTypes(r);
+    engine::RegisterAnimTypes(r);
+    RegisterGameTypes(r);
+}
+
+std::string SetUpStorage(const std::string& dataDirOverride) {
+    engine::PathResult folder = engine::OpenDataFolder(engine::DataFolderSources::FromEnvironment(dataDirOverride));
+    if (!folder.ok()) return "cannot open the data folder: " + folder.error;
+    engine::SetCurrentDataFolder(folder.path);
+    engine::PathResult prefs = engine::JoinDataPath(folder.path, engine::kPreferencesFileName);
+    if (!prefs.ok()) return prefs.error;
+    engine::Preferences::SetCurrent(std::make_unique<engine::FilePreferences>(prefs.path));
+    return {};
+}
+
+const char* DefaultAssetsFolder() { return HAYRIDE_ASSETS_DIR; }
+
+}  // namespace hayride::app

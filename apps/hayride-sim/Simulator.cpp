@@ -1,0 +1,253 @@
+#include "apps/hayride-sim/Simulator.h"
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "apps/common/AppSetup.h"
+#include "apps/hayride-sim/TouchScript.h"
+#include "apps/hayride-sim/Transcript.h"
+#include "engine/assets/SceneManager.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/ui/EventSystem.h"
+#include "game/flow/GameplayManager.h"
+#include "game/player/FreeJoystick.h"
+#include "game/player/PlayerMovement.h"
+
+namespace hayride::sim {
+namespace {
+
+const char* kUsage =
+    "usage: hayride-sim [--scene INDEX|NAME | --scene-file PATH] [--seconds S | --frames N] [--fps F]\n"
+    "                   [--script FILE] [--seed N] [--data-dir DIR] [--assets DIR] [--transcript FILE|-]\n"
+    "       hayride-sim --check [--scene-file PATH] [--assets DIR]\n"
+    "See docs/sim.md.";
+
+nlohmann::json Vec(engine::Vector3 v) { return {v.x, v.y, v.z}; }
+
+// Follows the game's events for the transcript: the scene's level start and end.
+class GameWatcher {
+public:
+    GameWatcher(engine::World& world, Transcript& out) : world_(world), out_(out) {
+        world.onSceneActivated.Subscribe([this](engine::Scene& s) { OnScene(s); });
+    }
+
+    void Write(nlohmann::json event) { out_.Write(std::move(event), world_.clock().time, world_.clock().frameCount); }
+
+private:
+    void OnScene(engine::Scene& s) {
+        Write({{"event", "scene_loaded"}, {"scene", s.name()}, {"index", s.buildIndex()}});
+        if (auto* gm = world_.FindObjectOfType<GameplayManager>(true)) {
+            gm->onGameStarted.Subscribe([this] { Write({{"event", "level_started"}}); });
+            gm->onGameEnded.Subscribe([this] { Write({{"event", "level_ended"}}); });
+        }
+    }
+
+    engine::World& world_;
+    Transcript& out_;
+};
+
+nlohmann::json FinalState(engine::World& world) {
+    nlohmann::json state = {{"event", "state"}};
+    if (auto* mover = world.FindObjectOfType<PlayerMovement>(true)) {
+        state["vehicle"] = {{"position", Vec(mover->transform().position())},
+                            {"rotation", Vec(mover->transform().eulerAngles())}};
+    }
+    if (auto* gm = world.FindObjectOfType<GameplayManager>(true)) state["running"] = gm->IsGameRunning();
+    if (auto* joystick = world.FindObjectOfType<FreeJoystick>(true)) {
+        engine::Vector2 d = joystick->Direction();
+        state["joystick"] = {d.x, d.y};
+    }
+    return state;
+}
+
+bool ReadText(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    text = ss.str();
+    return true;
+}
+
+}  // namespace
+
+std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
+    Options o;
+    o.assets = app::DefaultAssetsFolder();
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        try {
+            if (a == "--help" || a == "-h") {
+                error = kUsage;
+                return std::nullopt;
+            } else if (a == "--check") {
+                o.check = true;
+            } else if (a == "--scene" && value(v)) {
+                o.scene = v;
+            } else if (a == "--scene-file" && value(v)) {
+                o.sceneFile = v;
+            } else if (a == "--assets" && value(v)) {
+                o.assets = v;
+            } else if (a == "--data-dir" && value(v)) {
+                o.dataDir = v;
+            } else if (a == "--script" && value(v)) {
+                o.script = v;
+            } else if (a == "--transcript" && value(v)) {
+                o.transcript = v;
+            } else if (a == "--fps" && value(v)) {
+                o.fps = std::stod(v);
+                if (!(o.fps > 0 && o.fps <= 1000)) throw std::invalid_argument("fps");
+            } else if (a == "--seconds" && value(v)) {
+                o.seconds = std::stod(v);
+                if (!(*o.seconds >= 0)) throw std::invalid_argument("seconds");
+            } else if (a == "--frames" && value(v)) {
+                o.frames = std::stol(v);
+                if (*o.frames < 0) throw std::invalid_argument("frames");
+            } else if (a == "--seed" && value(v)) {
+                o.seed = std::stoull(v);
+            } else {
+                error = "unknown or incomplete option '" + a + "'\n" + kUsage;
+                return std::nullopt;
+            }
+        } catch (const std::exception&) {
+            error = "bad value '" + v + "' for " + a;
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+int Check(const Options& o) {
+    app::RegisterAllTypes();
+    engine::World world;
+    std::string error;
+    auto build = engine::BuildList::Load(o.assets, error);
+    int failures = 0;
+    if (!build) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    auto& manager = world.system<engine::SceneManager>();
+    manager.SetBuildList(*build);
+    for (int i = 0; i < manager.sceneCountInBuildSettings(); ++i) {
+        engine::SceneLoadResult r = manager.ReadScene(i);
+        for (auto& e : r.errors) std::fprintf(stderr, "%s\n", e.c_str());
+        failures += r.ok() ? 0 : 1;
+        std::printf("%s %d %s\n", r.ok() ? "ok  " : "FAIL", i, build->scenes[static_cast<size_t>(i)].path.c_str());
+    }
+    if (!o.sceneFile.empty()) {
+        engine::SceneLoadResult r = engine::SceneLoader().LoadFile(o.sceneFile);
+        for (auto& e : r.errors) std::fprintf(stderr, "%s\n", e.c_str());
+        failures += r.ok() ? 0 : 1;
+        std::printf("%s %s\n", r.ok() ? "ok  " : "FAIL", o.sceneFile.c_str());
+    }
+    return failures ? 1 : 0;
+}
+
+int Run(const Options& o) {
+    Transcript out(o.transcript);
+    if (!out.ok()) {
+        std::fprintf(stderr, "cannot write the transcript to %s\n", o.transcript.c_str());
+        return 2;
+    }
+    TouchScript script;
+    if (!o.script.empty()) {
+        std::string text, error;
+        if (!ReadText(o.script, text)) {
+            std::fprintf(stderr, "cannot read the script %s\n", o.script.c_str());
+            return 2;
+        }
+        auto parsed = TouchScript::Parse(text, error);
+        if (!parsed) {
+            std::fprintf(stderr, "%s: %s\n", o.script.c_str(), error.c_str());
+            return 2;
+        }
+        script = *parsed;
+    }
+    if (std::string error = app::SetUpStorage(o.dataDir); !error.empty()) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 2;
+    }
+    if (o.seed) engine::Random::InitState(*o.seed);
+    app::RegisterAllTypes();
+
+    engine::World world;
+    GameWatcher watcher(world, out);
+    engine::Log::SetSink([&](engine::Log::Level level, std::string_view message) {
+        std::fprintf(stderr, "[%s] %.*s\n", engine::Log::LevelName(level), static_cast<int>(message.size()),
+                     message.data());
+        watcher.Write({{"event", "log"}, {"level", engine::Log::LevelName(level)}, {"message", std::string(message)}});
+    });
+
+    auto& manager = world.system<engine::SceneManager>();
+    std::string error;
+    auto build = engine::BuildList::Load(o.assets, error);
+    if (!build) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 2;
+    }
+    manager.SetBuildList(*build);
+    if (!o.sceneFile.empty()) {
+        engine::SceneLoadResult r = engine::SceneLoader().LoadFile(o.sceneFile, -1);
+        for (auto& e : r.errors) std::fprintf(stderr, "%s\n", e.c_str());
+        if (!r.ok()) return 1;
+        world.AddScene(std::move(r.scene));
+    } else {
+        int index = build->IndexOf(o.scene);
+        if (index < 0) {
+            char* end = nullptr;
+            long n = std::strtol(o.scene.c_str(), &end, 10);
+            index = (end && *end == '\0' && !o.scene.empty()) ? static_cast<int>(n) : -1;
+        }
+        if (index < 0 || index >= manager.sceneCountInBuildSettings()) {
+            std::fprintf(stderr, "no scene '%s' in the build\n", o.scene.c_str());
+            return 2;
+        }
+        if (!manager.LoadSceneNow(index)) return 1;
+    }
+
+    const float dt = static_cast<float>(1.0 / o.fps);
+    long frames = o.frames ? *o.frames : static_cast<long>(std::llround(o.seconds.value_or(10.0) * o.fps));
+    size_t next = 0;
+    std::map<int, engine::Vector2> lastPosition;  // an "up" is where its finger last was
+    auto& input = world.system<engine::EventSystem>().input();
+    for (long f = 0; f < frames; ++f) {
+        // Commands take effect in the first frame whose start time reaches theirs.
+        double now = world.clock().time;
+        while (next < script.commands.size() && script.commands[next].time <= now + 1e-9) {
+            const ScriptCommand& c = script.commands[next++];
+            switch (c.kind) {
+                case ScriptCommand::Kind::Down:
+                    input.Down(c.pointer, lastPosition[c.pointer] = {c.x, c.y});
+                    break;
+                case ScriptCommand::Kind::Move:
+                    input.Move(c.pointer, lastPosition[c.pointer] = {c.x, c.y});
+                    break;
+                case ScriptCommand::Kind::Up: input.Up(c.pointer, lastPosition[c.pointer]); break;
+                case ScriptCommand::Kind::Pause:
+                    world.SetApplicationPaused(true);
+                    watcher.Write({{"event", "paused"}});
+                    break;
+                case ScriptCommand::Kind::Resume:
+                    world.SetApplicationPaused(false);
+                    watcher.Write({{"event", "resumed"}});
+                    break;
+            }
+        }
+        world.Tick(dt);
+    }
+    watcher.Write(FinalState(world));
+    engine::Log::SetSink({});
+    return 0;
+}
+
+}  // namespace hayride::sim

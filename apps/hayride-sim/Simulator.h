@@ -1,0 +1,31 @@
+#pragma once
+// The headless runner: loads a scene of the build (or a scene file), runs it at a fixed frame rate,
+// replays a touch script and writes the transcript. The command line is in docs/sim.md.
+
+#include <optional>
+#include <string>
+
+namespace hayride::sim {
+
+struct Options {
+    std::string scene = "1";   // build index or scene name
+    std::string sceneFile;     // a scene file instead of a build scene
+    std::string assets;        // assets folder
+    std::string dataDir;       // data folder override
+    std::string script;        // touch script file
+    std::string transcript = "-";
+    double fps = 60;
+    std::optional<double> seconds;
+    std::optional<long> frames;
+    std::optional<unsigned long long> seed;
+    bool check = false;
+};
+
+// Parses argv; on failure returns nullopt and sets error (usage on --help).
+std::optional<Options> ParseOptions(int argc, char** argv, std::string& error);
+// Runs the simulator; the process exit status.
+int Run(const Options& options);
+// Loads every scene of the build (and sceneFile if given) and prints each error; 1 if any.
+int Check(const Options& options);
+
+}  // namespace hayride::sim
