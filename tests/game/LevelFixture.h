@@ -1,0 +1,70 @@
+#pragma once
+// Loads a real level of the build headless, with an in-memory preferences store and a fresh data
+// folder, and drives it with touches frame by frame at 60 frames per second.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "apps/common/AppSetup.h"
+#include "engine/assets/SceneManager.h"
+#include "engine/core/Random.h"
+#include "engine/io/DataFolder.h"
+#include "engine/io/MemoryPreferences.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Screen.h"
+
+namespace hayride::testing {
+
+class LevelFixture : public ::testing::Test {
+protected:
+    static constexpr float kFrame = 1.0f / 60.0f;
+
+    void SetUp() override {
+        app::RegisterAllTypes();
+        engine::Screen::Reset();
+        engine::Random::InitState(7);
+        dataDir_ = std::filesystem::temp_directory_path() /
+                   ("hayride-test-" + std::to_string(::getpid()) + "-" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dataDir_);
+        std::filesystem::create_directories(dataDir_);
+        engine::SetCurrentDataFolder(dataDir_.string());
+        if (!keepPreferences_) engine::Preferences::SetCurrent(std::make_unique<engine::MemoryPreferences>());
+        std::string error;
+        auto build = engine::BuildList::Load(HAYRIDE_ASSETS_DIR, error);
+        ASSERT_TRUE(build) << error;
+        manager().SetBuildList(*build);
+    }
+
+    void TearDown() override { std::filesystem::remove_all(dataDir_); }
+
+    engine::SceneManager& manager() { return world.system<engine::SceneManager>(); }
+    engine::Scene& LoadLevel(int buildIndex = 1) {
+        engine::Scene* s = manager().LoadSceneNow(buildIndex);
+        EXPECT_NE(s, nullptr);
+        return *s;
+    }
+    template <class T>
+    T& Find() {
+        T* t = world.FindObjectOfType<T>(true);
+        EXPECT_NE(t, nullptr);
+        return *t;
+    }
+    void Run(float seconds) {
+        int frames = static_cast<int>(seconds * 60.0f + 0.5f);
+        for (int i = 0; i < frames; ++i) world.Tick(kFrame);
+    }
+    void Frame() { world.Tick(kFrame); }
+    engine::PointerInput& input() { return world.system<engine::EventSystem>().input(); }
+    void Down(float x, float y) { input().Down(0, {x, y}); }
+    void Move(float x, float y) { input().Move(0, {x, y}); }
+    void Up(float x, float y) { input().Up(0, {x, y}); }
+
+    engine::World world;
+    std::filesystem::path dataDir_;
+    bool keepPreferences_ = false;
+};
+
+}  // namespace hayride::testing

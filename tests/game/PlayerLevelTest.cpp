@@ -1,0 +1,166 @@
+// The first level driven by touches: the level waits for the first touch, the vehicle drives and
+// turns under the joystick, stops at the walls, and the arrow follows.
+
+#include "engine/physics/CharacterController.h"
+#include "game/flow/ActionToStart.h"
+#include "game/flow/GameplayManager.h"
+#include "game/player/FreeJoystick.h"
+#include "game/player/MovementDirectionPointer.h"
+#include "game/player/PlayerMovement.h"
+#include "tests/game/LevelFixture.h"
+
+using namespace hayride;
+using engine::Vector3;
+
+namespace {
+
+class PlayerLevelTest : public testing::LevelFixture {
+protected:
+    void SetUp() override {
+        LevelFixture::SetUp();
+        LoadLevel();
+        Frame();
+    }
+    Vector3 VehiclePosition() { return Find<PlayerMovement>().transform().position(); }
+    float VehicleYaw() { return Find<PlayerMovement>().transform().eulerAngles().y; }
+};
+
+constexpr float kCentreX = 540, kCentreY = 700;
+// One physics step at speed 5 covers 0.1 units.
+constexpr float kStep = 0.1f;
+
+}  // namespace
+
+TEST_F(PlayerLevelTest, FirstTouchStartsTheLevelOnce) {
+    auto& game = Find<GameplayManager>();
+    int started = 0;
+    game.onGameStarted.Subscribe([&] {
+        EXPECT_TRUE(game.IsGameRunning()) << "raised after the flag is set";
+        ++started;
+    });
+    Run(0.5f);
+    EXPECT_FALSE(game.IsGameRunning());
+    EXPECT_TRUE(Find<ActionToStart>().gameObject().activeSelf());
+
+    Down(kCentreX, kCentreY);
+    Frame();
+    Up(kCentreX, kCentreY);
+    Frame();
+    EXPECT_TRUE(game.IsGameRunning());
+    EXPECT_FALSE(Find<ActionToStart>().gameObject().activeSelf()) << "the overlay is removed";
+
+    Down(kCentreX, kCentreY);
+    Frame();
+    Up(kCentreX, kCentreY);
+    Frame();
+    EXPECT_EQ(started, 1);
+}
+
+TEST_F(PlayerLevelTest, FullUpwardDragForOneSecondDrivesFiveUnitsAlongX) {
+    auto& vehicle = Find<PlayerMovement>().transform();
+    vehicle.setEulerAngles({0, 0, 0});  // facing +Z, so the turn toward +X shows
+    Vector3 start = VehiclePosition();
+    Down(kCentreX, kCentreY);
+    Move(kCentreX, kCentreY + 400);
+    Run(1.0f);
+    Vector3 moved = VehiclePosition() - start;
+    EXPECT_NEAR(moved.x, 5.0f, kStep);
+    EXPECT_NEAR(moved.z, 0.0f, 1e-3);
+    EXPECT_NEAR(moved.y, 0.0f, 1e-3);
+    EXPECT_GT(VehicleYaw(), 80.0f) << "turned toward +X";
+    EXPECT_LE(VehicleYaw(), 90.001f);
+}
+
+TEST_F(PlayerLevelTest, FullRightDragDrivesAlongMinusZ) {
+    Vector3 start = VehiclePosition();
+    Down(kCentreX, kCentreY);
+    Move(kCentreX + 400, kCentreY);
+    Run(1.0f);
+    Vector3 moved = VehiclePosition() - start;
+    EXPECT_NEAR(moved.z, -5.0f, kStep);
+    EXPECT_NEAR(moved.x, 0.0f, 1e-3);
+}
+
+TEST_F(PlayerLevelTest, SmallDragNeitherMovesNorTurns) {
+    auto& joystick = Find<FreeJoystick>();
+    auto& vehicle = Find<PlayerMovement>().transform();
+    vehicle.setEulerAngles({0, 0, 0});
+    Vector3 start = VehiclePosition();
+    // The ring's radius is 160 canvas units (one pixel each here): 16 pixels is a deflection of 0.1.
+    Down(kCentreX, kCentreY);
+    Move(kCentreX, kCentreY + 16);
+    Run(1.0f);
+    EXPECT_NEAR(joystick.Direction().magnitude(), 0.1f, 1e-4);
+    EXPECT_EQ(VehiclePosition(), start);
+    EXPECT_NEAR(VehicleYaw(), 0.0f, 1e-4);
+
+    Move(kCentreX, kCentreY + 32);  // 0.2: moves at a fifth of the speed
+    Run(1.0f);
+    EXPECT_NEAR((VehiclePosition() - start).x, 1.0f, kStep);
+}
+
+TEST_F(PlayerLevelTest, VehicleStopsAtTheWall) {
+    Down(kCentreX, kCentreY);
+    Move(kCentreX, kCentreY + 400);
+    Run(8.0f);
+    float x = VehiclePosition().x;
+    Run(2.0f);
+    EXPECT_NEAR(VehiclePosition().x, x, 1e-3) << "no further progress into the wall";
+    // The north wall's inner face is at x = 25; the capsule's radius is 0.8.
+    EXPECT_LT(x, 25.0f - 0.8f + 0.05f);
+    EXPECT_GT(x, 23.0f);
+}
+
+TEST_F(PlayerLevelTest, ReleasingStopsAtOnceAndTheArrowShowsOnlyWhilePressed) {
+    auto& arrow = Find<MovementDirectionPointer>();
+    ASSERT_TRUE(arrow.pointer);
+    EXPECT_FALSE(arrow.pointer->activeSelf());
+    Down(kCentreX, kCentreY);
+    Move(kCentreX + 400, kCentreY);
+    Run(0.5f);
+    EXPECT_TRUE(arrow.pointer->activeSelf());
+    EXPECT_NEAR(arrow.transform().eulerAngles().y, 180.0f, 0.5f) << "looks along world -Z";
+    Up(kCentreX + 400, kCentreY);
+    Frame();
+    Vector3 stopped = VehiclePosition();
+    Run(0.5f);
+    EXPECT_EQ(VehiclePosition(), stopped);
+    EXPECT_FALSE(arrow.pointer->activeSelf());
+    EXPECT_NEAR(arrow.transform().eulerAngles().y, 180.0f, 0.5f) << "keeps its last rotation";
+}
+
+TEST_F(PlayerLevelTest, JoystickSettingOffHidesTheRingButSteers) {
+    auto& joystick = Find<FreeJoystick>();
+    int touches = 0;
+    joystick.onJoystick.Subscribe([&] { ++touches; });
+    joystick.ToggleJoystick(false);
+    Down(kCentreX, kCentreY);
+    Move(kCentreX, kCentreY + 400);
+    Frame();
+    EXPECT_EQ(touches, 1);
+    EXPECT_FALSE(joystick.IsPressed()) << "the ring stays hidden";
+    EXPECT_GT(joystick.Direction().magnitude(), 0.99f);
+    joystick.Deactivate();
+    EXPECT_EQ(joystick.Direction().magnitude(), 0.0f) << "released at once";
+    EXPECT_FALSE(joystick.gameObject().activeSelf());
+}
+
+TEST(PlayerMovementRules, AddSpeedIsNotCumulativeAndTurningKeepsItsRatio) {
+    engine::World world;
+    engine::Scene& scene = world.AddScene(std::make_unique<engine::Scene>("s"));
+    auto& vehicle = scene.CreateObject("vehicle", nullptr, engine::ObjectBirth::Deferred);
+    vehicle.AddComponent<engine::CharacterController>();
+    auto& movement = vehicle.AddComponent<PlayerMovement>();
+    movement.rotationSpeed = 10;  // twice the speed: the ratio is taken on wake
+    scene.Spawn(vehicle);
+    movement.AddSpeed(1.5f);
+    movement.AddSpeed(1.5f);
+    EXPECT_FLOAT_EQ(movement.GetMovementSpeed(), 6.5f);
+    EXPECT_FLOAT_EQ(movement.rotationSpeed, 13.0f);
+
+    movement.savePosition = false;
+    EXPECT_TRUE(movement.CaptureState().isNull());
+    vehicle.transform().setPosition({1, 2, 3});
+    movement.RestoreState(engine::nrbf::Null{});
+    EXPECT_EQ(vehicle.transform().position(), (Vector3{1, 2, 3}));
+}
