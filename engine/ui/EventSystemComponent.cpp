@@ -1,0 +1,22 @@
+#include "engine/ui/EventSystemComponent.h"
+
+#include "engine/scene/World.h"
+#include "engine/ui/EventSystem.h"
+
+namespace engine {
+
+EventSystemComponent* EventSystemComponent::current() {
+    if (!World::HasCurrent()) return nullptr;
+    auto* es = World::Current().findSystem<EventSystem>();
+    return es ? es->current() : nullptr;
+}
+
+void EventSystemComponent::OnEnable() {
+    world().system<EventSystem>().Register(*this);
+}
+
+void EventSystemComponent::OnDisable() {
+    if (auto* es = world().findSystem<EventSystem>()) es->Unregister(*this);
+}
+
+}  // namespace engine

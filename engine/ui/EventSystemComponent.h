@@ -1,0 +1,19 @@
+#pragma once
+// The scene object that stands for a UI event system ("EventSystem" in scene data). Routing runs in
+// the world's EventSystem whether or not one is live; scenes keep one so that code can ask whether an
+// event system is present (EventSystemComponent::current) and bring a reserved one in when none is.
+
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class EventSystemComponent : public Component {
+public:
+    // The first live (active and enabled) event system component of the current world, or nullptr.
+    static EventSystemComponent* current();
+
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+}  // namespace engine

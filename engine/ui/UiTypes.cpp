@@ -1,0 +1,173 @@
+#include "engine/ui/UiTypes.h"
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventSystemComponent.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiActions.h"
+
+namespace engine {
+
+template <>
+struct EnumNames<ScaleMode> {
+    static constexpr std::pair<ScaleMode, const char*> names[] = {
+        {ScaleMode::ConstantPixelSize, "ConstantPixelSize"},
+        {ScaleMode::ScaleWithScreenSize, "ScaleWithScreenSize"}};
+};
+template <>
+struct EnumNames<ImageType> {
+    static constexpr std::pair<ImageType, const char*> names[] = {{ImageType::Simple, "Simple"},
+                                                                  {ImageType::Sliced, "Sliced"},
+                                                                  {ImageType::Tiled, "Tiled"},
+                                                                  {ImageType::Filled, "Filled"}};
+};
+template <>
+struct EnumNames<FillMethod> {
+    static constexpr std::pair<FillMethod, const char*> names[] = {{FillMethod::Horizontal, "Horizontal"},
+                                                                   {FillMethod::Vertical, "Vertical"},
+                                                                   {FillMethod::Radial90, "Radial90"},
+                                                                   {FillMethod::Radial180, "Radial180"},
+                                                                   {FillMethod::Radial360, "Radial360"}};
+};
+template <>
+struct EnumNames<TextAnchor> {
+    static constexpr std::pair<TextAnchor, const char*> names[] = {
+        {TextAnchor::UpperLeft, "UpperLeft"},       {TextAnchor::UpperCenter, "UpperCenter"},
+        {TextAnchor::UpperRight, "UpperRight"},     {TextAnchor::MiddleLeft, "MiddleLeft"},
+        {TextAnchor::MiddleCenter, "MiddleCenter"}, {TextAnchor::MiddleRight, "MiddleRight"},
+        {TextAnchor::LowerLeft, "LowerLeft"},       {TextAnchor::LowerCenter, "LowerCenter"},
+        {TextAnchor::LowerRight, "LowerRight"}};
+};
+template <>
+struct EnumNames<FontStyle> {
+    static constexpr std::pair<FontStyle, const char*> names[] = {
+        {FontStyle::Normal, "Normal"},
+        {FontStyle::Bold, "Bold"},
+        {FontStyle::Italic, "Italic"},
+        {FontStyle::BoldAndItalic, "BoldAndItalic"}};
+};
+template <>
+struct EnumNames<ButtonTransition> {
+    static constexpr std::pair<ButtonTransition, const char*> names[] = {
+        {ButtonTransition::None, "None"},
+        {ButtonTransition::ColorTint, "ColorTint"},
+        {ButtonTransition::SpriteSwap, "SpriteSwap"}};
+};
+template <>
+struct StructFields<ColorBlock> {
+    static const std::vector<StructField<ColorBlock>>& Get() {
+        static const std::vector<StructField<ColorBlock>> fields{
+            BindField("normalColor", &ColorBlock::normalColor),
+            BindField("highlightedColor", &ColorBlock::highlightedColor),
+            BindField("pressedColor", &ColorBlock::pressedColor),
+            BindField("selectedColor", &ColorBlock::selectedColor),
+            BindField("disabledColor", &ColorBlock::disabledColor),
+            BindField("colorMultiplier", &ColorBlock::colorMultiplier),
+            BindField("fadeDuration", &ColorBlock::fadeDuration)};
+        return fields;
+    }
+};
+template <>
+struct StructFields<SpriteState> {
+    static const std::vector<StructField<SpriteState>>& Get() {
+        static const std::vector<StructField<SpriteState>> fields{
+            BindField("highlightedSprite", &SpriteState::highlightedSprite),
+            BindField("pressedSprite", &SpriteState::pressedSprite),
+            BindField("selectedSprite", &SpriteState::selectedSprite),
+            BindField("disabledSprite", &SpriteState::disabledSprite)};
+        return fields;
+    }
+};
+
+namespace {
+
+// A field stored through a setter.
+template <class T, class V>
+std::function<void(T&, const nlohmann::json&, FieldContext&)> Setter(void (T::*set)(V)) {
+    return [set](T& o, const nlohmann::json& j, FieldContext& ctx) {
+        std::decay_t<V> v{};
+        FieldCodec<std::decay_t<V>>::Read(j, v, ctx);
+        (o.*set)(v);
+    };
+}
+
+// "onClick": [{"target": "<id>", "method": "<name>", "argument": <value>?}, ...] subscribes each call.
+void ReadClickCalls(Button& button, const nlohmann::json& j, FieldContext& ctx) {
+    if (!j.is_array()) detail::FailType(ctx, "an array of calls", j);
+    for (size_t i = 0; i < j.size(); ++i) {
+        const nlohmann::json& call = j[i];
+        ctx.PushPath("[" + std::to_string(i) + "]");
+        if (!call.is_object()) detail::FailType(ctx, "a call object", call);
+        for (auto& [key, value] : call.items())
+            if (key != "target" && key != "method" && key != "argument")
+                ctx.Fail("unknown key '" + key + "'");
+        auto target = call.find("target");
+        auto method = call.find("method");
+        if (target == call.end() || !target->is_string()) ctx.Fail("a call needs a \"target\" id string");
+        if (method == call.end() || !method->is_string()) ctx.Fail("a call needs a \"method\" name string");
+        auto argument = call.find("argument");
+        std::string error;
+        auto fn =
+            UiActions::Global().Bind(ctx.ResolveId(target->get<std::string>()), method->get<std::string>(),
+                                     argument == call.end() ? nullptr : &*argument, error);
+        if (!fn) ctx.Fail(error);
+        button.onClick.Subscribe(std::move(fn));
+        ctx.PopPath();
+    }
+}
+
+}  // namespace
+
+void RegisterUiTypes(TypeRegistry& registry) {
+    registry.Register<RectTransform>("RectTransform")
+        .Field("anchorMin", Setter(&RectTransform::setAnchorMin))
+        .Field("anchorMax", Setter(&RectTransform::setAnchorMax))
+        .Field("pivot", Setter(&RectTransform::setPivot))
+        .Field("anchoredPosition", Setter(&RectTransform::setAnchoredPosition))
+        .Field("sizeDelta", Setter(&RectTransform::setSizeDelta));
+    registry.Register<Canvas>("Canvas")
+        .Field("sortingOrder", &Canvas::sortingOrder)
+        .Field("overrideSorting", &Canvas::overrideSorting);
+    registry.Register<CanvasScaler>("CanvasScaler")
+        .Field("uiScaleMode", &CanvasScaler::uiScaleMode)
+        .Field("referenceResolution", &CanvasScaler::referenceResolution)
+        .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight)
+        .Field("scaleFactor", &CanvasScaler::scaleFactor);
+    registry.Register<CanvasGroup>("CanvasGroup")
+        .Field("alpha", &CanvasGroup::alpha)
+        .Field("interactable", &CanvasGroup::interactable)
+        .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
+        .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
+    registry.Register<EventSystemComponent>("EventSystem");
+    AddGraphicFields(registry.Register<Image>("Image"))
+        .Field("sprite", &Image::sprite)
+        .Field("type", &Image::type)
+        .Field("fillMethod", &Image::fillMethod)
+        .Field("fillOrigin", &Image::fillOrigin)
+        .Field("fillClockwise", &Image::fillClockwise)
+        .Field("fillAmount", Setter(&Image::setFillAmount))
+        .Field("preserveAspect", &Image::preserveAspect);
+    AddGraphicFields(registry.Register<Text>("Text"))
+        .Field("text", &Text::text)
+        .Field("font", &Text::font)
+        .Field("fontSize", &Text::fontSize)
+        .Field("fontStyle", &Text::fontStyle)
+        .Field("alignment", &Text::alignment)
+        .Field("richText", &Text::richText)
+        .Field("lineSpacing", &Text::lineSpacing);
+    registry.Register<Button>("Button")
+        .Field("interactable", &Button::interactable)
+        .Field("transition", &Button::transition)
+        .Field("colors", &Button::colors)
+        .Field("spriteState", &Button::spriteState)
+        .Field("targetGraphic", &Button::targetGraphic)
+        .Field("onClick", std::function<void(Button&, const nlohmann::json&, FieldContext&)>(ReadClickCalls));
+    AddJoystickFields(registry.Register<Joystick>("Joystick"));
+    AddDynamicJoystickFields(registry.Register<DynamicJoystick>("DynamicJoystick"));
+}
+
+}  // namespace engine
