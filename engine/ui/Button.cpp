@@ -33,7 +33,7 @@ Color Button::tint() const {
 
 void Button::Press() {
     if (!isActiveAndEnabled() || !IsInteractable()) return;
-    onClick.Raise();
+    onClick.Invoke();
 }
 
 void Button::Awake() {

@@ -1,12 +1,12 @@
 #pragma once
-// A pressable control: raises onClick when a press on it (or on a graphic below it) is released over it
+// A pressable control: invokes onClick when a press on it (or on a graphic below it) is released over it
 // while it is interactable. Keeps its visual state (normal, pressed, disabled) and the tint of each as
 // data; the renderer multiplies the target graphic's colour by tint().
 
 #include <string>
 
+#include "engine/assets/SceneEvent.h"
 #include "engine/core/Color.h"
-#include "engine/scene/Event.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/Graphic.h"
 
@@ -45,15 +45,15 @@ public:
     SpriteState spriteState;
     Handle<Graphic> targetGraphic;  // the graphic the transition acts on; the object's own if unset
 
-    // Raised on each click; subscribers live as long as they do not unsubscribe.
-    Event<> onClick;
+    // Invoked on each click: the calls bound in scene data, then listeners added by code.
+    SceneEvent onClick;
 
     // interactable, and no canvas group above forbids interaction.
     bool IsInteractable() const;
     ButtonState state() const;
     // The colour the transition asks for in the current state (white when transition is not ColorTint).
     Color tint() const;
-    // Raises onClick as a tap would, if active and interactable.
+    // Invokes onClick as a tap would, if active and interactable.
     void Press();
 
     void Awake() override;

@@ -8,7 +8,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiActions.h"
 
 namespace engine {
 
@@ -95,31 +94,6 @@ std::function<void(T&, const nlohmann::json&, FieldContext&)> Setter(void (T::*s
     };
 }
 
-// "onClick": [{"target": "<id>", "method": "<name>", "argument": <value>?}, ...] subscribes each call.
-void ReadClickCalls(Button& button, const nlohmann::json& j, FieldContext& ctx) {
-    if (!j.is_array()) detail::FailType(ctx, "an array of calls", j);
-    for (size_t i = 0; i < j.size(); ++i) {
-        const nlohmann::json& call = j[i];
-        ctx.PushPath("[" + std::to_string(i) + "]");
-        if (!call.is_object()) detail::FailType(ctx, "a call object", call);
-        for (auto& [key, value] : call.items())
-            if (key != "target" && key != "method" && key != "argument")
-                ctx.Fail("unknown key '" + key + "'");
-        auto target = call.find("target");
-        auto method = call.find("method");
-        if (target == call.end() || !target->is_string()) ctx.Fail("a call needs a \"target\" id string");
-        if (method == call.end() || !method->is_string()) ctx.Fail("a call needs a \"method\" name string");
-        auto argument = call.find("argument");
-        std::string error;
-        auto fn =
-            UiActions::Global().Bind(ctx.ResolveId(target->get<std::string>()), method->get<std::string>(),
-                                     argument == call.end() ? nullptr : &*argument, error);
-        if (!fn) ctx.Fail(error);
-        button.onClick.Subscribe(std::move(fn));
-        ctx.PopPath();
-    }
-}
-
 }  // namespace
 
 void RegisterUiTypes(TypeRegistry& registry) {
@@ -143,7 +117,7 @@ void RegisterUiTypes(TypeRegistry& registry) {
         .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
         .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
     registry.Register<EventSystemComponent>("EventSystem");
-    AddGraphicFields(registry.Register<Image>("Image"))
+    RegisterGraphicFields(registry.Register<Image>("Image"))
         .Field("sprite", &Image::sprite)
         .Field("type", &Image::type)
         .Field("fillMethod", &Image::fillMethod)
@@ -151,7 +125,7 @@ void RegisterUiTypes(TypeRegistry& registry) {
         .Field("fillClockwise", &Image::fillClockwise)
         .Field("fillAmount", Setter(&Image::setFillAmount))
         .Field("preserveAspect", &Image::preserveAspect);
-    AddGraphicFields(registry.Register<Text>("Text"))
+    RegisterGraphicFields(registry.Register<Text>("Text"))
         .Field("text", &Text::text)
         .Field("font", &Text::font)
         .Field("fontSize", &Text::fontSize)
@@ -165,9 +139,9 @@ void RegisterUiTypes(TypeRegistry& registry) {
         .Field("colors", &Button::colors)
         .Field("spriteState", &Button::spriteState)
         .Field("targetGraphic", &Button::targetGraphic)
-        .Field("onClick", std::function<void(Button&, const nlohmann::json&, FieldContext&)>(ReadClickCalls));
-    AddJoystickFields(registry.Register<Joystick>("Joystick"));
-    AddDynamicJoystickFields(registry.Register<DynamicJoystick>("DynamicJoystick"));
+        .Field("onClick", &Button::onClick);
+    RegisterJoystickFields(registry.Register<Joystick>("Joystick"));
+    RegisterJoystickFields(registry.Register<DynamicJoystick>("DynamicJoystick"));
 }
 
 }  // namespace engine

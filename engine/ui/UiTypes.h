@@ -3,8 +3,8 @@
 // of objects with a "rect"), "Canvas", "CanvasScaler", "CanvasGroup", "EventSystem", "Image", "Text",
 // "Button", "Joystick", "DynamicJoystick". Enum values are written as their C++ names ("Filled").
 //
-// A type derived from a UI control registers its base fields with the Add...Fields helpers:
-//   AddDynamicJoystickFields(registry.Register<MyStick>("MyStick")).Field("extra", &MyStick::extra);
+// A type derived from a UI control registers its base fields with the Register...Fields helpers:
+//   RegisterJoystickFields(registry.Register<MyStick>("MyStick")).Field("extra", &MyStick::extra);
 
 #include "engine/assets/TypeRegistry.h"
 #include "engine/ui/DynamicJoystick.h"
@@ -24,39 +24,32 @@ struct EnumNames<AxisOptions> {
 
 // color, raycastTarget.
 template <class T>
-TypeBuilder<T>& AddGraphicFields(TypeBuilder<T>& b) {
+TypeBuilder<T>& RegisterGraphicFields(TypeBuilder<T>& b) {
     return b.Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);
 }
 template <class T>
-TypeBuilder<T>& AddGraphicFields(TypeBuilder<T>&& b) {
-    return AddGraphicFields(b);
+TypeBuilder<T>& RegisterGraphicFields(TypeBuilder<T>&& b) {
+    return RegisterGraphicFields(b);
 }
 
-// handleRange, deadZone, axisOptions, snapX, snapY, background, handle.
+// handleRange, deadZone, axisOptions, snapX, snapY, background, handle, and moveThreshold when T is a
+// DynamicJoystick.
 template <class T>
-TypeBuilder<T>& AddJoystickFields(TypeBuilder<T>& b) {
-    return b.Field("handleRange", &Joystick::handleRange)
+TypeBuilder<T>& RegisterJoystickFields(TypeBuilder<T>& b) {
+    b.Field("handleRange", &Joystick::handleRange)
         .Field("deadZone", &Joystick::deadZone)
         .Field("axisOptions", &Joystick::axisOptions)
         .Field("snapX", &Joystick::snapX)
         .Field("snapY", &Joystick::snapY)
         .Field("background", &Joystick::background)
         .Field("handle", &Joystick::handle);
-}
-
-template <class T>
-TypeBuilder<T>& AddJoystickFields(TypeBuilder<T>&& b) {
-    return AddJoystickFields(b);
-}
-
-// The joystick fields and moveThreshold.
-template <class T>
-TypeBuilder<T>& AddDynamicJoystickFields(TypeBuilder<T>& b) {
-    return AddJoystickFields(b).Field("moveThreshold", &DynamicJoystick::moveThreshold);
+    if constexpr (std::is_base_of_v<DynamicJoystick, T>)
+        b.Field("moveThreshold", &DynamicJoystick::moveThreshold);
+    return b;
 }
 template <class T>
-TypeBuilder<T>& AddDynamicJoystickFields(TypeBuilder<T>&& b) {
-    return AddDynamicJoystickFields(b);
+TypeBuilder<T>& RegisterJoystickFields(TypeBuilder<T>&& b) {
+    return RegisterJoystickFields(b);
 }
 
 }  // namespace engine
