@@ -13,8 +13,8 @@ enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 
 class Image : public Graphic {
 public:
-    std::string sprite;  // sprite asset name; empty draws a plain rectangle of color
-    ImageType type = ImageType::Simple;
+    std::string sprite;                       // sprite asset name; empty draws a plain rectangle of color
+    ImageType imageType = ImageType::Simple;  // "imageType" in scene data ("type" names the component)
     FillMethod fillMethod = FillMethod::Radial360;
     // Where the fill starts: for Horizontal 0 left, 1 right; Vertical 0 bottom, 1 top; radial modes
     // 0 bottom, 1 right, 2 top, 3 left (corners for Radial90).

@@ -119,7 +119,7 @@ void RegisterUiTypes(TypeRegistry& registry) {
     registry.Register<EventSystemComponent>("EventSystem");
     RegisterGraphicFields(registry.Register<Image>("Image"))
         .Field("sprite", &Image::sprite)
-        .Field("type", &Image::type)
+        .Field("imageType", &Image::imageType)
         .Field("fillMethod", &Image::fillMethod)
         .Field("fillOrigin", &Image::fillOrigin)
         .Field("fillClockwise", &Image::fillClockwise)
