@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
+#include <unistd.h>
 #include <string>
 
 #include "apps/common/AppSetup.h"
@@ -32,15 +34,28 @@ protected:
         std::filesystem::create_directories(dataDir_);
         engine::SetCurrentDataFolder(dataDir_.string());
         if (!keepPreferences_) engine::Preferences::SetCurrent(std::make_unique<engine::MemoryPreferences>());
+        Restart();
+    }
+
+    // A fresh start of the app: a new world over the same preferences and data folder.
+    void Restart() {
+        world_.reset();
+        world_ = std::make_unique<engine::World>();
         std::string error;
         auto build = engine::BuildList::Load(HAYRIDE_ASSETS_DIR, error);
         ASSERT_TRUE(build) << error;
         manager().SetBuildList(*build);
     }
 
-    void TearDown() override { std::filesystem::remove_all(dataDir_); }
+    void TearDown() override {
+        world_.reset();
+        std::filesystem::remove_all(dataDir_);
+    }
 
-    engine::SceneManager& manager() { return world.system<engine::SceneManager>(); }
+    engine::World& world() { return *world_; }
+    std::string SavePath() const { return (dataDir_ / "save.sav").string(); }
+
+    engine::SceneManager& manager() { return world().system<engine::SceneManager>(); }
     engine::Scene& LoadLevel(int buildIndex = 1) {
         engine::Scene* s = manager().LoadSceneNow(buildIndex);
         EXPECT_NE(s, nullptr);
@@ -48,21 +63,21 @@ protected:
     }
     template <class T>
     T& Find() {
-        T* t = world.FindObjectOfType<T>(true);
+        T* t = world().FindObjectOfType<T>(true);
         EXPECT_NE(t, nullptr);
         return *t;
     }
     void Run(float seconds) {
         int frames = static_cast<int>(seconds * 60.0f + 0.5f);
-        for (int i = 0; i < frames; ++i) world.Tick(kFrame);
+        for (int i = 0; i < frames; ++i) world().Tick(kFrame);
     }
-    void Frame() { world.Tick(kFrame); }
-    engine::PointerInput& input() { return world.system<engine::EventSystem>().input(); }
+    void Frame() { world().Tick(kFrame); }
+    engine::PointerInput& input() { return world().system<engine::EventSystem>().input(); }
     void Down(float x, float y) { input().Down(0, {x, y}); }
     void Move(float x, float y) { input().Move(0, {x, y}); }
     void Up(float x, float y) { input().Up(0, {x, y}); }
 
-    engine::World world;
+    std::unique_ptr<engine::World> world_;
     std::filesystem::path dataDir_;
     bool keepPreferences_ = false;
 };
