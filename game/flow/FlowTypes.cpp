@@ -1,0 +1,36 @@
+#include "game/flow/FlowTypes.h"
+
+#include "game/flow/ActionToStart.h"
+#include "game/flow/GameplayManager.h"
+#include "game/flow/LevelManager.h"
+#include "game/flow/PlayerPrefsManager.h"
+#include "game/flow/VersionManager.h"
+
+namespace hayride {
+
+void RegisterFlowTypes(engine::TypeRegistry& r) {
+    r.Register<GameplayManager>("Corvel.Managers.GameplayManager")
+        .Field("levelManager", &GameplayManager::levelManager)
+        .Method("StartGame", &GameplayManager::StartGame);
+    r.Register<ActionToStart>("Corvel.Gameplay.ActionToStart")
+        .Field("hideOnStart", &ActionToStart::hideOnStart)
+        .Method("StartGame", &ActionToStart::StartGame);
+    r.Register<LevelManager>("Corvel.Managers.LevelManager")
+        .Field("firstLevelSceneIndex", &LevelManager::firstLevelSceneIndex)
+        .Field("completedIndexPrefix", &LevelManager::completedIndexPrefix)
+        .Field("lastCompletedIndexPlayerPref", &LevelManager::lastCompletedIndexPlayerPref)
+        .Field("lastCompletedNumberPlayerPref", &LevelManager::lastCompletedNumberPlayerPref)
+        .Method("ReloadLevel", &LevelManager::ReloadLevel)
+        .Method("LoadNextLevel", &LevelManager::LoadNextLevel)
+        .Method("LoadUncompletedLevel", &LevelManager::LoadUncompletedLevel);
+    r.Register<PlayerPrefsManager>("Corvel.Managers.PlayerPrefsManager")
+        .Field("playerNamePref", &PlayerPrefsManager::playerNamePref)
+        .Field("playerRankPref", &PlayerPrefsManager::playerRankPref)
+        .Field("playerScorePref", &PlayerPrefsManager::playerScorePref)
+        .Field("currentVersionPref", &PlayerPrefsManager::currentVersionPref)
+        .Field("defaultPlayerName", &PlayerPrefsManager::defaultPlayerName);
+    r.Register<VersionManager>("Corvel.Managers.VersionManager")
+        .Field("playerPrefsManager", &VersionManager::playerPrefsManager);
+}
+
+}  // namespace hayride

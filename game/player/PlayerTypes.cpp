@@ -1,0 +1,29 @@
+#include "game/player/PlayerTypes.h"
+
+#include "engine/ui/UiTypes.h"
+#include "game/player/FreeJoystick.h"
+#include "game/player/MovementDirectionPointer.h"
+#include "game/player/PlayerController.h"
+#include "game/player/PlayerMovement.h"
+
+namespace hayride {
+
+void RegisterPlayerTypes(engine::TypeRegistry& r) {
+    engine::RegisterJoystickFields(r.Register<FreeJoystick>("FreeJoystick"))
+        .Field("isJoystickOn", &FreeJoystick::isJoystickOn)
+        .Method("ToggleJoystick", &FreeJoystick::ToggleJoystick)
+        .Method("Activate", &FreeJoystick::Activate)
+        .Method("Deactivate", &FreeJoystick::Deactivate);
+    r.Register<PlayerController>("PlayerController");
+    r.Register<PlayerMovement>("PlayerMovement")
+        .Field("movementEffect", &PlayerMovement::movementEffect)
+        .Field("movementSpeed", &PlayerMovement::movementSpeed)
+        .Field("rotationSpeed", &PlayerMovement::rotationSpeed)
+        .Field("relativeToCamera", &PlayerMovement::relativeToCamera)
+        .Field("savePosition", &PlayerMovement::savePosition);
+    r.Register<MovementDirectionPointer>("MovementDirectionPointer")
+        .Field("pointer", &MovementDirectionPointer::pointer)
+        .Field("isPointerUsed", &MovementDirectionPointer::isPointerUsed);
+}
+
+}  // namespace hayride

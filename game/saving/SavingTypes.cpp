@@ -1,0 +1,18 @@
+#include "game/saving/SavingTypes.h"
+
+#include "game/saving/SaveableEntity.h"
+#include "game/saving/SavingSystem.h"
+#include "game/saving/SavingWrapper.h"
+
+namespace hayride {
+
+void RegisterSavingTypes(engine::TypeRegistry& r) {
+    r.Register<SaveableEntity>("Corvel.Saving.SaveableEntity").Field("uniqueIdentifier", &SaveableEntity::uniqueIdentifier);
+    r.Register<SavingSystem>("Corvel.Saving.SavingSystem").Field("wipeOnNewVersion", &SavingSystem::wipeOnNewVersion);
+    r.Register<SavingWrapper>("Corvel.Saving.SavingWrapper")
+        .Method("Save", &SavingWrapper::Save)
+        .Method("Load", &SavingWrapper::Load)
+        .Method("Delete", &SavingWrapper::Delete);
+}
+
+}  // namespace hayride
