@@ -94,7 +94,8 @@ TEST_F(JoystickTest, SnappingGivesEightWaysOfUnitLength) {
         stick.axisOptions = c.axes;
         input().Down(0, RingCentre() + c.offset);
         Frame();
-        ExpectNear(stick.Direction(), c.direction, "offset " + std::to_string(c.offset.x) + "," + std::to_string(c.offset.y));
+        ExpectNear(stick.Direction(), c.direction,
+                   "offset " + std::to_string(c.offset.x) + "," + std::to_string(c.offset.y));
         input().Up(0, RingCentre());
         Frame();
     }

@@ -18,11 +18,16 @@ TEST(RichText, MarkupSplitsIntoStyledRuns) {
     };
     const Case cases[] = {
         {"plain", {{"plain", false, false, kWhite, 14}}},
-        {"a <b>bold</b> word", {{"a ", false, false, kWhite, 14}, {"bold", true, false, kWhite, 14}, {" word", false, false, kWhite, 14}}},
+        {"a <b>bold</b> word",
+         {{"a ", false, false, kWhite, 14},
+          {"bold", true, false, kWhite, 14},
+          {" word", false, false, kWhite, 14}}},
         {"<b><i>both</i> b</b>", {{"both", true, true, kWhite, 14}, {" b", true, false, kWhite, 14}}},
         {"<color=#FF0000>$</color>150", {{"$", false, false, kRed, 14}, {"150", false, false, kWhite, 14}}},
         {"<size=40>big<size=\"20\">small</size>big</size>",
-         {{"big", false, false, kWhite, 40}, {"small", false, false, kWhite, 20}, {"big", false, false, kWhite, 40}}},
+         {{"big", false, false, kWhite, 40},
+          {"small", false, false, kWhite, 20},
+          {"big", false, false, kWhite, 40}}},
         {"<b>open to the end", {{"open to the end", true, false, kWhite, 14}}},
         {"<b></b>", {}},
         // Kept as text: unknown tags, bad values, closers of nothing, unterminated tags.
@@ -44,7 +49,8 @@ TEST(RichText, LabelStyleIsTheBaseAndRichTextCanBeOff) {
     label.fontSize = 60;
     label.fontStyle = FontStyle::Italic;
     label.color = kRed;
-    EXPECT_EQ(label.runs(), (std::vector<TextRun>{{"Level", true, true, kRed, 60}, {" 7", false, true, kRed, 60}}));
+    EXPECT_EQ(label.runs(),
+              (std::vector<TextRun>{{"Level", true, true, kRed, 60}, {" 7", false, true, kRed, 60}}));
     EXPECT_EQ(label.displayedText(), "Level 7");
     label.richText = false;
     EXPECT_EQ(label.displayedText(), "<b>Level</b> 7");
