@@ -56,6 +56,7 @@ public:
     // Invokes onClick as a tap would, if active and interactable.
     void Press();
 
+    // Takes the own graphic as target when unset; press state for the tint; click invokes onClick.
     void Awake() override;
     void OnDisable() override;
     void OnPointerDown(PointerEventData& eventData) override;

@@ -1,3 +1,6 @@
+// Sections: handler lookup and delivery; draw order; ray casts; press, move and release;
+// registration.
+
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>

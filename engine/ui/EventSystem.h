@@ -57,6 +57,7 @@ public:
     // The first live event system component, nullptr when none.
     EventSystemComponent* current() const;
 
+    // Live graphics and event system components (non-owning; kept from OnEnable to OnDisable).
     void Register(Graphic& g);
     void Unregister(Graphic& g);
     void Register(EventSystemComponent& c);

@@ -29,6 +29,7 @@ struct PointerEvent {
 
 class PointerInput {
 public:
+    // Queues one event (copied); the shorthands below queue one of each phase.
     void Push(const PointerEvent& e) { events_.push_back(e); }
     void Down(int pointerId, Vector2 position) { Push({PointerPhase::Down, pointerId, position}); }
     void Move(int pointerId, Vector2 position) { Push({PointerPhase::Move, pointerId, position}); }
@@ -41,6 +42,7 @@ public:
         out.swap(events_);
         return out;
     }
+    // Queued events, waiting for the next input step.
     bool empty() const { return events_.empty(); }
     size_t size() const { return events_.size(); }
     void Clear() { events_.clear(); }

@@ -1,3 +1,5 @@
+// Sections: enum names and struct fields of the UI types; setter fields; the registration.
+
 #include "engine/ui/UiTypes.h"
 
 #include "engine/ui/Button.h"
