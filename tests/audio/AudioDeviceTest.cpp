@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/audio/AudioClipLibrary.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioDevice.h"
+#include "engine/audio/OpenAlAudioDevice.h"
+#include "engine/audio/Synth.h"
+
+using namespace engine;
+
+namespace {
+
+PlayRequest Request(AudioClipRef clip, double time = 0.0, float pitch = 1.0f, bool loop = false) {
+    PlayRequest r;
+    r.clip = std::move(clip);
+    r.time = time;
+    r.pitch = pitch;
+    r.loop = loop;
+    return r;
+}
+
+AudioClipRef Clip(float seconds) {
+    synth::Tone tone;
+    tone.duration = seconds;
+    tone.envelope.release = 0.0f;
+    return synth::ToClip("tone", synth::Render(tone));
+}
+
+TEST(AudioDevice, NullDeviceKeepsTimeOfEachVoice) {
+    NullAudioDevice device;
+    AudioClipRef clip = Clip(0.5f);
+    VoiceId a = device.Play(Request(clip, 1.0));
+    VoiceId b = device.Play(Request(clip, 1.0, 0.5f));
+    VoiceId looped = device.Play(Request(clip, 1.0, 1.0f, true));
+    EXPECT_NE(a, b);
+    EXPECT_TRUE(device.IsPlaying(a, 1.49));
+    EXPECT_FALSE(device.IsPlaying(a, 1.5));
+    EXPECT_TRUE(device.IsPlaying(b, 1.99));  // half speed: twice as long
+    EXPECT_TRUE(device.IsPlaying(looped, 100.0));
+    device.Stop(looped);
+    EXPECT_FALSE(device.IsPlaying(looped, 1.0));
+
+    EXPECT_EQ(device.Play({}), 0u);
+    EXPECT_EQ(device.Play(Request(AudioClip::FromFloat("empty", 100, {}))), 0u);
+}
+
+TEST(AudioDevice, NullDeviceForgetsFinishedVoices) {
+    NullAudioDevice device;
+    AudioClipRef clip = Clip(0.1f);
+    for (int i = 0; i < 1000; ++i) device.Play(Request(clip, i * 1.0));
+    EXPECT_LT(device.voiceCount(), 100u);
+}
+
+// The test binaries run with ALSOFT_DRIVERS=null, so OpenAL opens its null back end here.
+TEST(AudioDevice, OpenAlDevicePlaysWhereADeviceOpens) {
+    const char* drivers = std::getenv("ALSOFT_DRIVERS");
+    if (!drivers || std::string(drivers) != "null") GTEST_SKIP() << "needs ALSOFT_DRIVERS=null";
+    std::unique_ptr<AudioDevice> device = OpenAlAudioDevice::Open();
+    ASSERT_NE(device, nullptr);
+    EXPECT_STREQ(device->name(), "openal");
+
+    AudioClipRef clip = Clip(2.0f);
+    VoiceId voice = device->Play(Request(clip));
+    ASSERT_NE(voice, 0u);
+    EXPECT_TRUE(device->IsPlaying(voice, 0.0));
+    device->SetVoice(voice, 0.2f, 1.5f, true, false);
+    device->SetPaused(true);
+    EXPECT_TRUE(device->IsPlaying(voice, 0.0));
+    device->SetPaused(false);
+    device->Stop(voice);
+    EXPECT_FALSE(device->IsPlaying(voice, 0.0));
+
+    // Every voice busy: the next request is dropped, not queued.
+    std::vector<VoiceId> voices;
+    for (int i = 0; i < OpenAlAudioDevice::kMaxVoices; ++i) voices.push_back(device->Play(Request(clip)));
+    EXPECT_EQ(std::count(voices.begin(), voices.end(), 0u), 0);
+    EXPECT_EQ(device->Play(Request(clip)), 0u);
+    device->Stop(voices[3]);
+    EXPECT_NE(device->Play(Request(clip)), 0u);
+}
+
+// OpenAL reads its driver list once per process, so this runs in a fresh child process. An unknown
+// driver list leaves OpenAL without any back end, as on a machine with no sound card.
+TEST(AudioDeviceDeathTest, NoOpenAlDeviceMeansTheNullDevice) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("ALSOFT_DRIVERS", "no-such-driver", 1);
+            bool silent = OpenAlAudioDevice::Open() == nullptr &&
+                          std::string(AudioSystem::OpenDefaultDevice().name()) == "null";
+            std::exit(silent ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "running silent");
+}
+
+TEST(AudioClip, Pcm16RoundTripsAndClipsFullScale) {
+    std::vector<int16_t> pcm = {0, 1, -1, 32767, -32768, 12345};
+    auto clip = AudioClip::FromPcm16("pcm", 8000, pcm);
+    EXPECT_EQ(clip->ToPcm16(), pcm);
+    EXPECT_FLOAT_EQ(clip->length(), 6.0f / 8000.0f);
+
+    auto loud = AudioClip::FromFloat("loud", 8000, {2.0f, -2.0f, std::nanf("")});
+    EXPECT_EQ(loud->ToPcm16(), (std::vector<int16_t>{32767, -32768, 0}));
+    EXPECT_THROW(AudioClip::FromFloat("bad", 0, {}), std::invalid_argument);
+}
+
+TEST(AudioClipLibrary, FindsByNameAndReplaces) {
+    AudioClipLibrary library;
+    auto a = AudioClip::FromFloat("a", 100, {0.1f});
+    auto a2 = AudioClip::FromFloat("a", 100, {0.2f});
+    library.Add(a);
+    library.Add(AudioClip::FromFloat("b", 100, {}));
+    library.Add(a2);
+    EXPECT_EQ(library.Find("a"), a2);
+    EXPECT_EQ(library.Find("c"), nullptr);
+    EXPECT_EQ(library.names(), (std::vector<std::string>{"a", "b"}));
+    EXPECT_TRUE(library.Remove("b"));
+    EXPECT_FALSE(library.Remove("b"));
+}
+
+}  // namespace
