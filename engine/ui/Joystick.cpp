@@ -38,6 +38,10 @@ void Joystick::OnPointerDown(PointerEventData& eventData) {
     OnDrag(eventData);
 }
 
+void Joystick::OnInitializePotentialDrag(PointerEventData& eventData) {
+    eventData.useDragThreshold = false;
+}
+
 void Joystick::OnDrag(PointerEventData& eventData) {
     if (!background) return;
     Vector2 local;

@@ -16,7 +16,11 @@ namespace engine {
 
 enum class AxisOptions { Both, Horizontal, Vertical };
 
-class Joystick : public Component, public IPointerDownHandler, public IDragHandler, public IPointerUpHandler {
+class Joystick : public Component,
+                 public IPointerDownHandler,
+                 public IInitializePotentialDragHandler,
+                 public IDragHandler,
+                 public IPointerUpHandler {
 public:
     float handleRange = 1.0f;  // how far the knob travels, in ring radii
     float deadZone = 0.0f;     // deflections up to this (ring radii) read as zero
@@ -35,6 +39,8 @@ public:
     // Takes absolute values of the range and dead zone, centres the ring's pivot and the knob.
     void Start() override;
     void OnPointerDown(PointerEventData& eventData) override;
+    // Turns off the drag threshold: every move of the finger steers.
+    void OnInitializePotentialDrag(PointerEventData& eventData) override;
     void OnDrag(PointerEventData& eventData) override;
     // Accepts null: releases the control without a pointer.
     void OnPointerUp(PointerEventData* eventData) override;

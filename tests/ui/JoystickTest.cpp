@@ -105,6 +105,9 @@ TEST_F(JoystickTest, KnobFollowsWithinHandleRangeAndReleaseRecentres) {
     stick.handleRange = 0.5f;
     Frame();
     input().Down(0, RingCentre() + Vector2{0, 40});
+    input().Move(0, RingCentre() + Vector2{0, 44});
+    Frame();
+    ExpectNear(stick.Direction(), {0, 0.275f}, "a move of a few pixels steers at once");
     input().Move(0, RingCentre() + Vector2{0, 400});
     Frame();
     ExpectNear(stick.Direction(), {0, 1}, "dragged past the edge");
