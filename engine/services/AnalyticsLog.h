@@ -1,0 +1,31 @@
+#pragma once
+// The analytics log file in the data folder: one JSON line appended per event. When a line would take
+// the file past its cap, the file is renamed to the backup name (replacing an older backup) and a new
+// one begins, so the log never holds more than about twice the cap.
+
+#include <cstddef>
+#include <string>
+
+namespace engine {
+
+class AnalyticsLog {
+public:
+    // fileName is a plain name inside the current data folder; maxBytes is the cap of one file.
+    AnalyticsLog(std::string fileName, size_t maxBytes);
+
+    // Appends line and a newline. Nothing (and true) while no data folder is set or the file name is
+    // empty; false, with one warning in the log, when the file cannot be written.
+    bool Append(const std::string& line);
+
+    const std::string& fileName() const { return fileName_; }
+    // "analytics.jsonl" rotates to "analytics.1.jsonl".
+    std::string backupName() const;
+    size_t maxBytes() const { return maxBytes_; }
+
+private:
+    std::string fileName_;
+    size_t maxBytes_;
+    bool warned_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,14 @@
+#pragma once
+// The back end of a platform without haptics: every impact is ignored.
+
+#include "engine/services/Haptics.h"
+
+namespace engine {
+
+class NullHaptics : public Haptics {
+public:
+    void Impact(HapticImpact) override {}
+    const char* name() const override { return "none"; }
+};
+
+}  // namespace engine
