@@ -40,10 +40,29 @@ void GameObject::SetActive(bool active) {
     RefreshActivation();
 }
 
-void GameObject::RefreshActivation() {
+bool GameObject::ShouldBeActive() const {
     Transform* parent = transform_->parent();
-    bool should = born_ && scene_->live_ && activeSelf_ && !destroying_ &&
-                  (parent ? parent->gameObject().activeInHierarchy_ : true);
+    return born_ && scene_->live_ && activeSelf_ && !destroying_ &&
+           (parent ? parent->gameObject().activeInHierarchy_ : true);
+}
+
+void GameObject::RefreshActivationTree() {
+    if (activeInHierarchy_ || !ShouldBeActive()) {
+        RefreshActivation();
+        return;
+    }
+    MarkActiveTree();
+    RunActivation();
+}
+
+void GameObject::MarkActiveTree() {
+    if (activeInHierarchy_ || !ShouldBeActive()) return;
+    activeInHierarchy_ = true;
+    for (Transform* child : transform_->children()) child->gameObject().MarkActiveTree();
+}
+
+void GameObject::RefreshActivation() {
+    bool should = ShouldBeActive();
     if (should == activeInHierarchy_) return;
     if (should)
         Activate();
@@ -53,6 +72,12 @@ void GameObject::RefreshActivation() {
 
 void GameObject::Activate() {
     activeInHierarchy_ = true;
+    RunActivation();
+}
+
+// Runs Awake/OnEnable for an object already marked active, then activates its children (running
+// those marked with it, refreshing the others).
+void GameObject::RunActivation() {
     World& w = scene_->world();
     // Index loop: Awake may add components to this object.
     for (size_t i = 0; i < components_.size() && activeInHierarchy_; ++i) {
@@ -69,8 +94,13 @@ void GameObject::Activate() {
         }
     }
     if (!activeInHierarchy_) return;
-    for (Transform* child : std::vector<Transform*>(transform_->children()))
-        child->gameObject().RefreshActivation();
+    for (Transform* child : std::vector<Transform*>(transform_->children())) {
+        GameObject& go = child->gameObject();
+        if (go.activeInHierarchy_)
+            go.RunActivation();
+        else
+            go.RefreshActivation();
+    }
 }
 
 void GameObject::Deactivate() {

@@ -90,7 +90,13 @@ private:
 
     // Recomputes activeInHierarchy from the parent and runs the lifecycle for the change.
     void RefreshActivation();
+    // Activates a whole subtree as one step: every object that becomes active is marked active in the
+    // hierarchy before any Awake runs, so that an Awake finds the objects loaded after its own.
+    void RefreshActivationTree();
+    bool ShouldBeActive() const;
+    void MarkActiveTree();
     void Activate();
+    void RunActivation();
     void Deactivate();
 
     Scene* scene_;

@@ -36,7 +36,7 @@ GameObject& Scene::CreateObject(std::string name, Transform* parent, ObjectBirth
 
 void Scene::Spawn(GameObject& root) {
     MarkBorn(root.transform());
-    root.RefreshActivation();
+    root.RefreshActivationTree();
 }
 
 void Scene::Register(Component& c) {
@@ -48,9 +48,17 @@ void Scene::Register(Component& c) {
 
 void Scene::Activate() {
     live_ = true;
-    for (Transform* root : std::vector<Transform*>(roots_)) {
+    std::vector<Transform*> roots(roots_);
+    for (Transform* root : roots) {
         MarkBorn(*root);
-        root->gameObject().RefreshActivation();
+        root->gameObject().MarkActiveTree();
+    }
+    for (Transform* root : roots) {
+        GameObject& go = root->gameObject();
+        if (go.activeInHierarchy_)
+            go.RunActivation();
+        else
+            go.RefreshActivation();
     }
 }
 

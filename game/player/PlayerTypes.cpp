@@ -1,5 +1,6 @@
 #include "game/player/PlayerTypes.h"
 
+#include "engine/anim/ParticleSystem.h"
 #include "engine/ui/UiTypes.h"
 #include "game/player/FreeJoystick.h"
 #include "game/player/MovementDirectionPointer.h"

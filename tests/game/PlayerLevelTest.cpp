@@ -14,7 +14,7 @@ using engine::Vector3;
 
 namespace {
 
-class PlayerLevelTest : public testing::LevelFixture {
+class PlayerLevelTest : public hayride::testing::LevelFixture {
 protected:
     void SetUp() override {
         LevelFixture::SetUp();

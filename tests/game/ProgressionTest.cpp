@@ -13,7 +13,7 @@ namespace {
 engine::Preferences& Prefs() { return engine::Preferences::Current(); }
 }  // namespace
 
-class ProgressionTest : public testing::LevelFixture {};
+class ProgressionTest : public hayride::testing::LevelFixture {};
 
 TEST_F(ProgressionTest, ThreeCompletionsFromAFreshInstallCountUpAndWrap) {
     // Build: 0 loader, 1 and 2 levels; first level index 1.

@@ -37,7 +37,7 @@ engine::nrbf::Map ReadRoot(const std::string& path) {
 
 }  // namespace
 
-class SavingTest : public testing::LevelFixture {
+class SavingTest : public hayride::testing::LevelFixture {
 protected:
     // Launches the first level: wake (load), then the first frame (starts, storing the version).
     PlayerMovement& Launch() {

@@ -68,6 +68,31 @@ TEST_F(SceneTest, EveryAwakeRunsBeforeAnyStartAtLoad) {
     EXPECT_EQ(gLog, expected);
 }
 
+// A component that looks for the Recorder of a later object while it wakes.
+struct Seeker : Component {
+    bool found = false;
+    bool foundInactive = false;
+    void Awake() override {
+        found = world().FindObjectOfType<Recorder>() != nullptr;
+        foundInactive = world().FindObjectOfType<Recorder>(true) != nullptr;
+    }
+};
+
+TEST_F(SceneTest, AnAwakeAtLoadFindsActiveObjectsLoadedAfterIt) {
+    for (bool laterActive : {true, false}) {
+        World w;
+        auto scene = std::make_unique<Scene>("s");
+        Seeker& seeker = scene->CreateObject("first", nullptr, ObjectBirth::Deferred).AddComponent<Seeker>();
+        GameObject& later = scene->CreateObject("later", nullptr, ObjectBirth::Deferred);
+        GameObject& deep = scene->CreateObject("deep", &later.transform(), ObjectBirth::Deferred);
+        deep.AddComponent<Recorder>("deep");
+        later.SetActive(laterActive);
+        w.AddScene(std::move(scene));
+        EXPECT_EQ(seeker.found, laterActive);
+        EXPECT_TRUE(seeker.foundInactive);
+    }
+}
+
 TEST_F(SceneTest, InactiveObjectWakesOnFirstActivationOnly) {
     Scene& s = world.AddScene(std::make_unique<Scene>("s"));
     GameObject& parent = s.CreateObject("parent");

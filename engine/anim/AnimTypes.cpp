@@ -1,0 +1,70 @@
+#include "engine/anim/AnimTypes.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/Camera.h"
+#include "engine/anim/CameraBrain.h"
+#include "engine/anim/MeshRenderer.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/anim/VirtualCamera.h"
+#include "engine/assets/TypeRegistry.h"
+
+namespace engine {
+
+template <>
+struct EnumNames<PrimitiveMesh> {
+    static constexpr std::pair<PrimitiveMesh, const char*> names[] = {
+        {PrimitiveMesh::Box, "Box"},         {PrimitiveMesh::Cylinder, "Cylinder"}, {PrimitiveMesh::Sphere, "Sphere"},
+        {PrimitiveMesh::Capsule, "Capsule"}, {PrimitiveMesh::Cone, "Cone"},         {PrimitiveMesh::Plane, "Plane"},
+        {PrimitiveMesh::Quad, "Quad"},
+    };
+};
+
+template <>
+struct StructFields<Material> {
+    static const std::vector<StructField<Material>>& Get() {
+        static const std::vector<StructField<Material>> fields = {
+            BindField("color", &Material::color),
+            BindField("texture", &Material::texture),
+            BindField("textureScale", &Material::textureScale),
+            BindField("textureOffset", &Material::textureOffset),
+            BindField("unlit", &Material::unlit),
+        };
+        return fields;
+    }
+};
+
+void RegisterAnimTypes(TypeRegistry& registry) {
+    registry.Register<Camera>("Camera")
+        .Field("isMain", &Camera::isMain)
+        .Field("fieldOfView", &Camera::fieldOfView)
+        .Field("nearClipPlane", &Camera::nearClipPlane)
+        .Field("farClipPlane", &Camera::farClipPlane)
+        .Field("backgroundColor", &Camera::backgroundColor);
+    registry.Register<CameraBrain>("CameraBrain").Field("blendTime", &CameraBrain::blendTime);
+    registry.Register<VirtualCamera>("VirtualCamera")
+        .Field("priority", &VirtualCamera::priority)
+        .Field("follow", &VirtualCamera::follow)
+        .Field("lookAt", &VirtualCamera::lookAt)
+        .Field("followOffset", &VirtualCamera::followOffset)
+        .Field("damping", &VirtualCamera::damping);
+    registry.Register<MeshRenderer>("MeshRenderer")
+        .Field("mesh", &MeshRenderer::mesh)
+        .Field("castShadows", &MeshRenderer::castShadows)
+        .Field("material", &MeshRenderer::material_);
+    registry.Register<ParticleSystem>("ParticleSystem")
+        .Field("duration", &ParticleSystem::duration)
+        .Field("looping", &ParticleSystem::looping)
+        .Field("playOnAwake", &ParticleSystem::playOnAwake)
+        .Field("emissionRate", &ParticleSystem::emissionRate)
+        .Field("burstCount", &ParticleSystem::burstCount)
+        .Field("startLifetime", &ParticleSystem::startLifetime)
+        .Field("startSpeed", &ParticleSystem::startSpeed)
+        .Field("startSize", &ParticleSystem::startSize)
+        .Field("startColor", &ParticleSystem::startColor)
+        .Field("gravityModifier", &ParticleSystem::gravityModifier)
+        .Field("shapeRadius", &ParticleSystem::shapeRadius)
+        .Field("maxParticles", &ParticleSystem::maxParticles);
+    registry.Register<Animator>("Animator").Field("controller", &Animator::controller);
+}
+
+}  // namespace engine

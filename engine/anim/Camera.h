@@ -1,0 +1,25 @@
+#pragma once
+// A view into the scene for the renderer. The main camera is the most recently enabled camera marked
+// isMain that is active and enabled; game code reads it through Camera::main().
+
+#include "engine/core/Color.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class Camera : public Component {
+public:
+    bool isMain = true;
+    float fieldOfView = 60.0f;  // vertical, degrees
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000.0f;
+    Color backgroundColor{0.55f, 0.78f, 0.95f, 1.0f};
+
+    // The current main camera, or nullptr when no main camera is active.
+    static Camera* main();
+
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+}  // namespace engine

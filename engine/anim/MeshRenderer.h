@@ -1,0 +1,29 @@
+#pragma once
+// Draws one of the renderer's built-in shapes at its object's transform with its own material.
+// Models are composed in scene data from child objects, each with a mesh renderer.
+
+#include "engine/anim/Material.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+// The shapes the renderer builds in code; each fits a unit cube centred on the origin (the plane
+// and quad are 1 x 1 and flat: the plane in x-z facing +Y, the quad in x-y facing -Z).
+enum class PrimitiveMesh { Box, Cylinder, Sphere, Capsule, Cone, Plane, Quad };
+
+class MeshRenderer : public Component {
+public:
+    PrimitiveMesh mesh = PrimitiveMesh::Box;
+    // Whether a soft blob shadow is drawn under the object.
+    bool castShadows = false;
+
+    // This renderer's own material instance.
+    Material& material() { return material_; }
+    const Material& material() const { return material_; }
+
+private:
+    friend void RegisterAnimTypes(class TypeRegistry&);
+    Material material_;
+};
+
+}  // namespace engine
