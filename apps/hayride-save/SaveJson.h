@@ -1,0 +1,41 @@
+#pragma once
+// The JSON form of a save file, for the hayride-save tool (docs/save-tool.md):
+//
+//   {"entities": {"<entity id>": {"<component key>": <record>, ...}, ...}}
+//
+// where a record is null, an integer (a boxed int32), {"type": "List<int>", "items": [...]},
+// {"type": "List<string>", "items": [...]}, or a class record {"type": "<full type name>",
+// "<member>": <value>, ...} with its members in the schema's order. An int32 member is an integer,
+// a single member a number in the shortest form that reads back as the same float ("Infinity",
+// "-Infinity" and "NaN:0x7fc00000" with its bits for the values JSON has no number for), a record
+// member an object as above or null. Objects keep their order (the save's insertion order).
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/nrbf/Error.h"
+#include "engine/nrbf/Schema.h"
+#include "engine/nrbf/Value.h"
+
+namespace hayride::savejson {
+
+using Json = nlohmann::ordered_json;
+
+// The problems that make `root` something other than a save of the game's shape: a root map of
+// entity maps whose values are records (not maps). Empty when the save is well formed.
+std::vector<std::string> CheckShape(const engine::nrbf::Value& root);
+
+// The JSON form of a save of the game's shape (CheckShape gives no problem).
+Json ToJson(const engine::nrbf::Value& root);
+
+// The save graph of a JSON document, checked against the schema; an Error (offset 0) names the
+// JSON path of the first fault.
+engine::nrbf::Result<engine::nrbf::Value> FromJson(const Json& document, const engine::nrbf::Schema& schema);
+
+// The shortest decimal text that reads back as `value` ("1.1", "-0.0", "1e-45"); not for NaN or
+// infinities.
+std::string ShortestFloatText(float value);
+
+}  // namespace hayride::savejson

@@ -1,0 +1,77 @@
+// Writing and reading the save file: a field of 100,000 harvested indices (the yardstick:
+// the reference serializer takes about 2 ms to write and 1 ms to read it, warmed up), and a
+// typical save of a few entities.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "engine/nrbf/Reader.h"
+#include "engine/nrbf/Writer.h"
+#include "game/saving/SaveRecords.h"
+
+namespace {
+
+using namespace engine::nrbf;
+
+Record Vector3(float x, float y, float z) {
+    return Record{std::string(hayride::kSerializableVector3Type), {{"x", x}, {"y", y}, {"z", z}}};
+}
+
+// The root map of a save: one field with `harvested` indices, the player's entity, and `levels`
+// more level entities with a few records each.
+Value Save(int harvested, int levels) {
+    IntList indices;
+    for (int i = 0; i < harvested; ++i) indices.push_back(i);
+    Map root;
+    Set(root, "Level 1 Field", Map{{"FieldManager", std::move(indices)}});
+    Map player;
+    Set(player, "PlayerMovement",
+        Record{std::string(hayride::kMovementSaveDataType),
+               {{"position", Vector3(10.25f, 0.5f, -3.75f)}, {"rotation", Vector3(0, 90, 0)}}});
+    Set(player, "Corvel.Currency.CurrencyManager", 1250);
+    Set(player, "Corvel.Store.StoreUI", StringList{"hat", "scarecrow"});
+    Set(root, "Player", std::move(player));
+    for (int i = 0; i < levels; ++i) {
+        Set(root, "Level " + std::to_string(i + 2),
+            Map{{"TutorialManager", i},
+                {"CapacityUpgradeManager",
+                 Record{std::string(hayride::kCapacitySaveDataType),
+                        {{"currentLevel", 2}, {"unlockedCarts", 3}, {"currentCartHayCount", 40}}}},
+                {"FieldManager", IntList{1, 2, 3, 4, 5}}});
+    }
+    return root;
+}
+
+void Write(benchmark::State& state, const Value& save) {
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        auto written = engine::nrbf::Write(save, hayride::SaveSchema());
+        bytes = written.value().size();
+        benchmark::DoNotOptimize(written);
+    }
+    state.counters["file_bytes"] = static_cast<double>(bytes);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+
+void Read(benchmark::State& state, const Value& save) {
+    const std::vector<std::uint8_t> bytes = engine::nrbf::Write(save, hayride::SaveSchema()).value();
+    for (auto _ : state) {
+        auto read = engine::nrbf::Read(bytes, hayride::SaveSchema());
+        if (!read.ok()) state.SkipWithError(read.error().ToString().c_str());
+        benchmark::DoNotOptimize(read);
+    }
+    state.counters["file_bytes"] = static_cast<double>(bytes.size());
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+
+void BM_WriteHarvested100000(benchmark::State& state) { Write(state, Save(100000, 0)); }
+void BM_ReadHarvested100000(benchmark::State& state) { Read(state, Save(100000, 0)); }
+void BM_WriteTypicalSave(benchmark::State& state) { Write(state, Save(300, 20)); }
+void BM_ReadTypicalSave(benchmark::State& state) { Read(state, Save(300, 20)); }
+
+}  // namespace
+
+BENCHMARK(BM_WriteHarvested100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadHarvested100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WriteTypicalSave)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadTypicalSave)->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,145 @@
+#pragma once
+// The object graph that a save file holds, as plain values that own everything they hold.
+//
+// A Value is one object slot of the graph: null, a boxed int32, a List<int>, a List<string>, a
+// Dictionary<string, object> (a Map, in insertion order, as .NET enumerates it) or a class record.
+// A Record is one instance of a caller's class type: its full type name and its members in the
+// declared order. A member holds an int32, a float (Single) or a reference to another record (or null).
+//
+// Equality compares floats bit for bit (NaN payloads and the sign of zero count), since a save must
+// come back exactly as it was written.
+//
+// Sections: RecordRef (nullable owning reference) · Record and Member · Value · Map helpers.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace engine::nrbf {
+
+struct Record;
+
+// ---- RecordRef ---------------------------------------------------------------------------------
+
+// A member that refers to another record, or null. Owns the record; copies are deep.
+class RecordRef {
+public:
+    RecordRef() = default;  // null
+    RecordRef(Record record);
+    RecordRef(const RecordRef& other);
+    RecordRef(RecordRef&&) noexcept = default;
+    RecordRef& operator=(const RecordRef& other);
+    RecordRef& operator=(RecordRef&&) noexcept = default;
+    ~RecordRef();
+
+    bool isNull() const { return record_ == nullptr; }
+    explicit operator bool() const { return record_ != nullptr; }
+    const Record& operator*() const { return *record_; }
+    Record& operator*() { return *record_; }
+    const Record* operator->() const { return record_.get(); }
+    Record* operator->() { return record_.get(); }
+    const Record* get() const { return record_.get(); }
+
+    friend bool operator==(const RecordRef& a, const RecordRef& b);
+
+private:
+    std::unique_ptr<Record> record_;
+};
+
+// ---- Record and Member -------------------------------------------------------------------------
+
+// What one member of a record holds: an int32, a Single, or a reference to a record (maybe null).
+using MemberValue = std::variant<std::int32_t, float, RecordRef>;
+
+struct Member {
+    std::string name;
+    MemberValue value;
+
+    friend bool operator==(const Member& a, const Member& b);
+};
+
+// An instance of a caller's class type, e.g. "Corvel.Utilities.SerializableVector3" {x, y, z}.
+struct Record {
+    std::string type;              // full type name; a nested type is "Outer+Inner"
+    std::vector<Member> members;   // in the type's declared order
+
+    // The member named `name`, or nullptr.
+    const MemberValue* Find(std::string_view name) const;
+    // Typed member access; nullptr when the member is missing or holds another kind.
+    const std::int32_t* FindInt32(std::string_view name) const;
+    const float* FindSingle(std::string_view name) const;
+    const RecordRef* FindRecord(std::string_view name) const;
+
+    friend bool operator==(const Record& a, const Record& b) = default;
+};
+
+// ---- Value -------------------------------------------------------------------------------------
+
+struct Null {
+    friend bool operator==(Null, Null) { return true; }
+};
+using IntList = std::vector<std::int32_t>;
+using StringList = std::vector<std::string>;
+struct MapEntry;
+using Map = std::vector<MapEntry>;  // insertion order; keys are unique (see Set)
+
+enum class Kind { Null, Int32, Ints, Strings, Dictionary, Record };
+const char* KindName(Kind kind);  // "null", "int", "List<int>", "List<string>", "map", "record"
+
+class Value {
+public:
+    // Out of line: a Map holds Values, so the members are defined where MapEntry is complete.
+    Value();  // null
+    Value(Null);
+    Value(std::int32_t boxed);
+    Value(IntList list);
+    Value(StringList list);
+    Value(Map map);
+    Value(Record record);
+    Value(const Value& other);
+    Value(Value&& other) noexcept;
+    Value& operator=(const Value& other);
+    Value& operator=(Value&& other) noexcept;
+    ~Value();
+
+    Kind kind() const { return static_cast<Kind>(data_.index()); }
+    bool isNull() const { return kind() == Kind::Null; }
+
+    // Typed access; nullptr when the value is of another kind.
+    const std::int32_t* AsInt32() const { return std::get_if<std::int32_t>(&data_); }
+    const IntList* AsIntList() const { return std::get_if<IntList>(&data_); }
+    const StringList* AsStringList() const { return std::get_if<StringList>(&data_); }
+    const Map* AsMap() const { return std::get_if<Map>(&data_); }
+    Map* AsMap() { return std::get_if<Map>(&data_); }
+    const Record* AsRecord() const { return std::get_if<Record>(&data_); }
+    IntList* AsIntList() { return std::get_if<IntList>(&data_); }
+    StringList* AsStringList() { return std::get_if<StringList>(&data_); }
+    Record* AsRecord() { return std::get_if<Record>(&data_); }
+
+    friend bool operator==(const Value& a, const Value& b);
+
+private:
+    // The order matches Kind.
+    std::variant<Null, std::int32_t, IntList, StringList, Map, Record> data_;
+};
+
+struct MapEntry {
+    std::string key;
+    Value value;
+
+    friend bool operator==(const MapEntry& a, const MapEntry& b) = default;
+};
+
+// ---- Map helpers -------------------------------------------------------------------------------
+
+// The value stored under `key`, or nullptr.
+const Value* Find(const Map& map, std::string_view key);
+Value* Find(Map& map, std::string_view key);
+// Stores `value` under `key`: replaces an existing entry in place (its position is kept, as in a
+// .NET Dictionary) or appends a new one.
+void Set(Map& map, std::string key, Value value);
+
+}  // namespace engine::nrbf
