@@ -6,6 +6,10 @@ set(HAYRIDE_ASSETS_DIR "${PROJECT_SOURCE_DIR}/assets")
 function(hayride_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
                                            -Wold-style-cast -Wcast-align -Woverloaded-virtual)
+  # GCC 12 at -O2 and above reports -Wrestrict inside std::string's operator+ (a known false positive).
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   if(HAYRIDE_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

@@ -16,6 +16,12 @@
 namespace hayride {
 
 std::string SavingSystem::GetPathFromSaveFile(const std::string& saveFile) const {
+    // The name is the player's save slot, never a path: no separators, no "..", not empty.
+    if (saveFile.empty() || saveFile.find("..") != std::string::npos ||
+        saveFile.find_first_of("/\\") != std::string::npos) {
+        engine::Log::Error("save file name '" + saveFile + "' rejected: not a plain file name");
+        return {};
+    }
     auto joined = engine::JoinDataPath(engine::CurrentDataFolder(), saveFile + kExtension);
     if (!joined.ok()) {
         engine::Log::Error("save file name '" + saveFile + "' rejected: " + joined.error);
