@@ -1,6 +1,7 @@
 #include "engine/assets/SceneLoader.h"
 
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -32,30 +33,104 @@ std::string StemOf(const std::string& path) {
     return dot == std::string::npos ? base : base.substr(0, dot);
 }
 
-}  // namespace
-
-SceneLoadResult SceneLoader::LoadFile(const std::string& path, int buildIndex) const {
+std::optional<std::string> ReadText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return {nullptr, {path + ": cannot open the scene file"}};
+    if (!in) return std::nullopt;
     std::stringstream ss;
     ss << in.rdbuf();
-    SceneLoadResult r = LoadText(ss.str(), path, buildIndex);
-    return r;
+    return ss.str();
 }
 
-SceneLoadResult SceneLoader::LoadText(std::string_view text, const std::string& fileLabel, int buildIndex) const {
-    json doc;
+// Parses JSON with comments; on failure the error names the file, line and column.
+std::optional<json> Parse(std::string_view text, const std::string& fileLabel, std::string& error) {
     try {
-        doc = json::parse(text.begin(), text.end(), nullptr, true, /*ignore_comments=*/true);
+        return json::parse(text.begin(), text.end(), nullptr, true, /*ignore_comments=*/true);
     } catch (const json::parse_error& e) {
         // The parser reports the byte after the offending one.
         auto [line, col] = LineColumn(text, e.byte > 0 ? e.byte - 1 : 0);
         std::string what = e.what();
         // Keep the parser's reason; the position is given as line:column in front.
         if (auto p = what.find(": syntax error"); p != std::string::npos) what = "parse error" + what.substr(p);
-        return {nullptr, {fileLabel + ":" + std::to_string(line) + ":" + std::to_string(col) + ": " + what}};
+        error = fileLabel + ":" + std::to_string(line) + ":" + std::to_string(col) + ": " + what;
+        return std::nullopt;
     }
+}
+
+std::string FolderOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// Splices the parts a scene file includes: each part ({"templates": {...}, "objects": [...]}, a path
+// relative to the including file, never leaving its folder) adds its templates and appends its
+// objects, in the order listed. Parts may include parts of their own.
+void ExpandIncludes(json& doc, const std::string& fileLabel, std::vector<std::string>& errors, int depth = 0) {
+    auto it = doc.find("include");
+    if (it == doc.end()) return;
+    json includes = std::move(*it);
+    doc.erase("include");
+    if (!includes.is_array()) {
+        errors.push_back(fileLabel + ": include: expected an array of file names");
+        return;
+    }
+    if (depth > 8) {
+        errors.push_back(fileLabel + ": include: parts nest too deep (a part including itself?)");
+        return;
+    }
+    for (const json& entry : includes) {
+        if (!entry.is_string() || entry.get<std::string>().empty() || entry.get<std::string>()[0] == '/' ||
+            entry.get<std::string>().find("..") != std::string::npos) {
+            errors.push_back(fileLabel + ": include: expected a relative file name inside the scene's folder, got " +
+                             entry.dump());
+            continue;
+        }
+        std::string path = FolderOf(fileLabel) + entry.get<std::string>();
+        std::optional<std::string> text = ReadText(path);
+        if (!text) {
+            errors.push_back(fileLabel + ": include: cannot open " + path);
+            continue;
+        }
+        std::string error;
+        std::optional<json> part = Parse(*text, path, error);
+        if (!part || !part->is_object()) {
+            errors.push_back(part ? path + ": a scene part holds one JSON object" : error);
+            continue;
+        }
+        ExpandIncludes(*part, path, errors, depth + 1);
+        for (auto& [key, value] : part->items()) {
+            if (key == "templates" && value.is_object()) {
+                for (auto& [name, source] : value.items()) {
+                    if (doc["templates"].contains(name))
+                        errors.push_back(path + ": templates: '" + name + "' is defined twice");
+                    doc["templates"][name] = source;
+                }
+            } else if (key == "objects" && value.is_array()) {
+                for (json& o : value) doc["objects"].push_back(std::move(o));
+            } else {
+                errors.push_back(path + ": a scene part holds only \"templates\" (an object) and \"objects\" (an array), not '" +
+                                 key + "'");
+            }
+        }
+    }
+}
+
+}  // namespace
+
+SceneLoadResult SceneLoader::LoadFile(const std::string& path, int buildIndex) const {
+    std::optional<std::string> text = ReadText(path);
+    if (!text) return {nullptr, {path + ": cannot open the scene file"}};
+    return LoadText(*text, path, buildIndex);
+}
+
+SceneLoadResult SceneLoader::LoadText(std::string_view text, const std::string& fileLabel, int buildIndex) const {
+    std::string parseError;
+    std::optional<json> parsed = Parse(text, fileLabel, parseError);
+    if (!parsed) return {nullptr, {parseError}};
+    json doc = std::move(*parsed);
     if (!doc.is_object()) return {nullptr, {fileLabel + ": a scene file holds one JSON object"}};
+    std::vector<std::string> includeErrors;
+    ExpandIncludes(doc, fileLabel, includeErrors);
+    if (!includeErrors.empty()) return {nullptr, std::move(includeErrors)};
 
     auto data = std::make_shared<SceneData>();
     data->file = fileLabel;

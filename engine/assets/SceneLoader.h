@@ -6,7 +6,9 @@
 // Scene file:
 //   { "name": "Level 1",
 //     "templates": { "<name>": <object>, ... },
-//     "objects": [ <object>, ... ] }
+//     "objects": [ <object>, ... ],
+//     "include": [ "parts/field.json", ... ] }   (parts: templates and objects spliced in, in order,
+//                                                after the file's own objects; paths relative to it)
 // Object:
 //   { "name": "...", "id": "...", "active": true,
 //     "position": [x, y, z], "rotation": [x, y, z] (Euler degrees), "scale": [x, y, z],   (local)

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/assets/Prefab.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/scene/World.h"
@@ -127,4 +130,33 @@ TEST_F(SceneLoaderTest, TemplatesInstantiateWithTheirOwnIds) {
     // Each copy's reference points into its own subtree.
     EXPECT_EQ(first.GetComponent<Mover>()->target.get(), &first.transform().GetChild(0)->gameObject());
     EXPECT_EQ(second.GetComponent<Mover>()->target.get(), &second.transform().GetChild(0)->gameObject());
+}
+
+TEST_F(SceneLoaderTest, IncludedPartsSpliceTemplatesAndObjectsAndShareIds) {
+    std::filesystem::path dir = std::filesystem::path(HAYRIDE_TEST_OUTPUT_DIR) / "scene-include";
+    std::filesystem::create_directories(dir / "parts");
+    auto write = [&](const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; };
+    write("main.json", R"({ "objects": [ { "name": "Own", "id": "own" } ],
+                            "include": [ "parts/field.json" ] })");
+    write("parts/field.json", R"({ "templates": { "Crop": { "name": "Crop" } },
+        "include": [ "hud.json" ],
+        "objects": [ { "name": "Field", "components": [ { "type": "Test.Mover", "target": "own" } ],
+                       "children": [ { "grid": { "template": "Crop", "columns": 2, "rows": 1 } } ] } ] })");
+    write("parts/hud.json", R"({ "objects": [ { "name": "Hud" } ] })");
+    auto r = SceneLoader(registry).LoadFile((dir / "main.json").string());
+    ASSERT_TRUE(r.ok()) << (r.errors.empty() ? "" : r.errors[0]);
+    Scene& s = world.AddScene(std::move(r.scene));
+    ASSERT_EQ(s.roots().size(), 3u);
+    EXPECT_EQ(s.roots()[2]->gameObject().name(), "Hud") << "a part's own parts come after its objects";
+    GameObject& field = s.roots()[1]->gameObject();
+    EXPECT_EQ(field.GetComponent<Mover>()->target.get(), &s.roots()[0]->gameObject());
+    EXPECT_EQ(field.transform().childCount(), 2);
+
+    for (const char* bad : {R"("../main.json")", R"("/etc/passwd")", R"("missing.json")", R"(3)"}) {
+        write("bad.json", std::string(R"({ "include": [ )") + bad + " ] }");
+        auto broken = SceneLoader(registry).LoadFile((dir / "bad.json").string());
+        EXPECT_FALSE(broken.ok()) << bad;
+        ASSERT_FALSE(broken.errors.empty());
+        EXPECT_NE(broken.errors[0].find("include"), std::string::npos) << broken.errors[0];
+    }
 }
