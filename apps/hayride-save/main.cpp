@@ -45,7 +45,7 @@ int LoadSave(const std::string& path, engine::nrbf::Value& root) {
         std::cerr << path << ": cannot open the file\n";
         return kUsage;
     }
-    if (bytes.empty()) {  // the game reads an empty file as an empty save (Part 2.2)
+    if (bytes.empty()) {  // the game reads an empty file as an empty save
         root = engine::nrbf::Map{};
         return kOk;
     }

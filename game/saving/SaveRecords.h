@@ -1,5 +1,5 @@
 #pragma once
-// The save file's record types (Parts 2.1 and 2.2): the class types that the game's saveable
+// The save file's record types: the class types that the game's saveable
 // components write, with their members in declared (and serialised) order, and the library name
 // under which our files record them. The reader accepts these types from any library.
 

@@ -1,4 +1,4 @@
-// The game's saved record types as the reference (C#) game declares them (spec Parts 2.1, 2.2).
+// The game's saved record types declared in C#, for the peer test against the reference serializer.
 // Built as the assembly Hayride.Game 1.0.0.0, the library name that our writer records
 // (game/saving/SaveRecords.h), so the reference serializer binds our files to these types.
 using System;
