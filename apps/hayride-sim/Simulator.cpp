@@ -25,7 +25,8 @@ const char* kUsage =
     "       hayride-sim --check [--scene-file PATH] [--assets DIR]\n"
     "See docs/sim.md.";
 
-nlohmann::json Vec(engine::Vector3 v) { return {v.x, v.y, v.z}; }
+// Adding 0 turns a negative zero into 0, so that the transcript never reads "-0.0".
+nlohmann::json Vec(engine::Vector3 v) { return {v.x + 0.0f, v.y + 0.0f, v.z + 0.0f}; }
 
 // Follows the game's events for the transcript: the scene's level start and end.
 class GameWatcher {
