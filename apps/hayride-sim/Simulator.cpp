@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -9,6 +10,10 @@
 #include "apps/hayride-sim/TouchScript.h"
 #include "apps/hayride-sim/Transcript.h"
 #include "engine/assets/SceneManager.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/RecordingAudioDevice.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/RecordingHaptics.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/ui/EventSystem.h"
@@ -188,6 +193,28 @@ int Run(const Options& o) {
                      message.data());
         watcher.Write({{"event", "log"}, {"level", engine::Log::LevelName(level)}, {"message", std::string(message)}});
     });
+
+    // Sounds, haptics and SDK events go to the transcript as they happen; nothing is heard.
+    auto recorder = std::make_unique<engine::RecordingAudioDevice>();
+    recorder->onPlay.Subscribe([&](const engine::PlayedSound& s) {
+        watcher.Write({{"event", "sound"}, {"clip", s.clip}, {"source", s.source}, {"oneShot", s.oneShot}});
+    });
+    engine::ScopedAudioDevice audio(std::move(recorder));
+    auto haptics = std::make_unique<engine::RecordingHaptics>();
+    haptics->onImpact.Subscribe([&](const engine::HapticRecord& h) {
+        watcher.Write({{"event", "haptic"}, {"impact", engine::HapticImpactName(h.impact)}});
+    });
+    auto previousHaptics = engine::Haptics::SetCurrent(std::move(haptics));
+    auto sdkListener = engine::Analytics::Global().AddListener([&](const engine::AnalyticsEvent& e) {
+        watcher.Write({{"event", "sdk"}, {"name", e.name}, {"fields", e.fields}});
+    });
+    struct Restore {
+        std::function<void()> f;
+        ~Restore() { f(); }
+    } restore{[&] {
+        engine::Analytics::Global().RemoveListener(sdkListener);
+        engine::Haptics::SetCurrent(std::move(previousHaptics));
+    }};
 
     auto& manager = world.system<engine::SceneManager>();
     std::string error;
