@@ -320,9 +320,15 @@ bool Tweens::Goto(uint32_t index, double time, bool forceEnd) {
             local = 0.0;                  // a sequence playing backward over it
         }
         if (s.duration > 0.0f) {
+            // A step that lands on a loop boundary shows the end of the loop just finished.
             double q = local / s.duration;
-            loop = int(std::floor(q));
-            position = q - loop;
+            double boundary = std::round(q);
+            if (boundary >= 1.0 && std::fabs(q - boundary) * s.duration < kTimeEpsilon) {
+                loop = int(boundary) - 1;
+            } else {
+                loop = int(std::floor(q));
+                position = q - loop;
+            }
         }
     }
     if (!s.started) {
@@ -380,8 +386,8 @@ bool Tweens::MoveTimeline(uint32_t index, int loop, double p) {
     return MoveChildren(index, s.timeline, to);
 }
 
-// Plays a sequence's children from one timeline position to another: forward in timeline order
-// (callbacks run when passed), backward in reverse order (callbacks do not run).
+// Plays a sequence's children from one timeline position to another: forward in order of their
+// start (callbacks run when passed), backward in reverse order (callbacks do not run).
 bool Tweens::MoveChildren(uint32_t index, double from, double to) {
     const uint32_t generation = slots_[index].generation;
     const size_t n = slots_[index].children.size();
@@ -599,7 +605,14 @@ void Tweens::AddToSequence(const Tween& sequence, const Tween& tween, Placement 
     child->parent = sequence.index_;
     seq->lastStart = start;
     seq->duration = float(std::max(double(seq->duration), start + c.span));
-    seq->children.push_back(c);
+    InsertChild(*seq, c);
+}
+
+// Keeps the timeline sorted by start time; parts starting together play in the order they were added.
+void Tweens::InsertChild(Slot& sequence, const Child& child) {
+    auto at = std::upper_bound(sequence.children.begin(), sequence.children.end(), child.start,
+                               [](double start, const Child& c) { return start < c.start; });
+    sequence.children.insert(at, child);
 }
 
 void Tweens::AddInterval(const Tween& sequence, float seconds) {
@@ -615,7 +628,7 @@ void Tweens::AddCallback(const Tween& sequence, std::function<void()> callback) 
     c.start = seq->duration;
     c.callback = int(seq->calls.size());
     seq->calls.push_back(std::move(callback));
-    seq->children.push_back(c);
+    InsertChild(*seq, c);
 }
 
 // ---- handles

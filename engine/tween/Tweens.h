@@ -115,6 +115,7 @@ private:
     void AddToSequence(const Tween& sequence, const Tween& tween, Placement placement, float at);
     void AddInterval(const Tween& sequence, float seconds);
     void AddCallback(const Tween& sequence, std::function<void()> callback);
+    static void InsertChild(Slot& sequence, const Child& child);
 
     Slot& Make(Kind kind, const Object* target, float duration, Tween& handle);
     bool Alive(uint32_t index, uint32_t generation) const;
