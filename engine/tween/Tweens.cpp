@@ -108,6 +108,19 @@ private:
     Tweens& t_;
 };
 
+namespace {
+constexpr size_t kChunk = 256;
+}
+
+Tweens::Pool::Pool() = default;
+Tweens::Pool::~Pool() = default;
+Tweens::Slot& Tweens::Pool::operator[](size_t index) { return chunks_[index / kChunk][index % kChunk]; }
+const Tweens::Slot& Tweens::Pool::operator[](size_t index) const { return chunks_[index / kChunk][index % kChunk]; }
+void Tweens::Pool::emplace_back() {
+    if (size_ == chunks_.size() * kChunk) chunks_.push_back(std::make_unique<Slot[]>(kChunk));
+    ++size_;
+}
+
 Tweens::Tweens(World& world) : world_(world) {}
 Tweens::~Tweens() = default;
 
@@ -292,7 +305,7 @@ void Tweens::Advance(uint32_t index, float dt) {
 // Puts a tween at time (delay included) and writes its target. False when the tween ended on the way
 // (its target died, or a callback killed it).
 bool Tweens::Goto(uint32_t index, double time, bool forceEnd) {
-    Slot& s = slots_[index];  // stable: slots live in a deque and are never erased
+    Slot& s = slots_[index];  // stable: slots never move
     const uint32_t generation = s.generation;
     if ((s.target.index != 0 && !Object::Resolve(s.target)) || (s.link.index != 0 && !Object::Resolve(s.link))) {
         EndRoot(index);

@@ -24,8 +24,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Vector2.h"
@@ -90,6 +90,8 @@ public:
     void KillAll(bool complete = false);
     // Tweens and sequences alive, those inside sequences included.
     size_t activeCount() const { return alive_; }
+    // Slots in the pool, alive or free for reuse.
+    size_t slotCount() const { return slots_.size(); }
 
     void Animate(float dt) override;
     void OnSceneUnloading(Scene& scene) override;
@@ -107,6 +109,20 @@ private:
         uint32_t generation;
     };
     class Batch;
+    // Slots in fixed chunks that never move: a running callback's slot stays put when the pool grows.
+    class Pool {
+    public:
+        Pool();
+        ~Pool();
+        Slot& operator[](size_t index);
+        const Slot& operator[](size_t index) const;
+        size_t size() const { return size_; }
+        void emplace_back();
+
+    private:
+        std::vector<std::unique_ptr<Slot[]>> chunks_;
+        size_t size_ = 0;
+    };
 
     // Handle operations.
     Slot* Find(const Tween& t);
@@ -135,7 +151,7 @@ private:
     void Call(const char* what, F&& f);
 
     World& world_;
-    std::deque<Slot> slots_;  // a deque: a running callback's slot never moves when the pool grows
+    Pool slots_;
     std::vector<uint32_t> free_;
     std::vector<uint32_t> garbage_;  // ended slots to free once no callback is running
     std::vector<Entry> order_;       // top-level tweens in the order they were made
