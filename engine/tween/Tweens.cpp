@@ -114,8 +114,12 @@ constexpr size_t kChunk = 256;
 
 Tweens::Pool::Pool() = default;
 Tweens::Pool::~Pool() = default;
-Tweens::Slot& Tweens::Pool::operator[](size_t index) { return chunks_[index / kChunk][index % kChunk]; }
-const Tweens::Slot& Tweens::Pool::operator[](size_t index) const { return chunks_[index / kChunk][index % kChunk]; }
+Tweens::Slot& Tweens::Pool::operator[](size_t index) {
+    return chunks_[index / kChunk][index % kChunk];
+}
+const Tweens::Slot& Tweens::Pool::operator[](size_t index) const {
+    return chunks_[index / kChunk][index % kChunk];
+}
 void Tweens::Pool::emplace_back() {
     if (size_ == chunks_.size() * kChunk) chunks_.push_back(std::make_unique<Slot[]>(kChunk));
     ++size_;
@@ -124,8 +128,12 @@ void Tweens::Pool::emplace_back() {
 Tweens::Tweens(World& world) : world_(world) {}
 Tweens::~Tweens() = default;
 
-Tweens& Tweens::Of(World& world) { return world.system<Tweens>(); }
-Tweens& Tweens::Current() { return Of(World::Current()); }
+Tweens& Tweens::Of(World& world) {
+    return world.system<Tweens>();
+}
+Tweens& Tweens::Current() {
+    return Of(World::Current());
+}
 
 template <class F>
 void Tweens::Call(const char* what, F&& f) {
@@ -307,7 +315,8 @@ void Tweens::Advance(uint32_t index, float dt) {
 bool Tweens::Goto(uint32_t index, double time, bool forceEnd) {
     Slot& s = slots_[index];  // stable: slots never move
     const uint32_t generation = s.generation;
-    if ((s.target.index != 0 && !Object::Resolve(s.target)) || (s.link.index != 0 && !Object::Resolve(s.link))) {
+    if ((s.target.index != 0 && !Object::Resolve(s.target)) ||
+        (s.link.index != 0 && !Object::Resolve(s.link))) {
         EndRoot(index);
         return false;
     }
@@ -439,21 +448,40 @@ void Tweens::ReadStart(Slot& s) {
     Object* target = Object::Resolve(s.target);
     if (!target) return;
     switch (s.kind) {
-        case Kind::Position: s.from = static_cast<Transform*>(target)->position(); break;
-        case Kind::PositionX: s.from.x = static_cast<Transform*>(target)->position().x; break;
-        case Kind::PositionY: s.from.x = static_cast<Transform*>(target)->position().y; break;
-        case Kind::PositionZ: s.from.x = static_cast<Transform*>(target)->position().z; break;
-        case Kind::LocalPosition: s.from = static_cast<Transform*>(target)->localPosition(); break;
-        case Kind::LocalScale: s.from = static_cast<Transform*>(target)->localScale(); break;
-        case Kind::Rotation: s.from = static_cast<Transform*>(target)->eulerAngles(); break;
+        case Kind::Position:
+            s.from = static_cast<Transform*>(target)->position();
+            break;
+        case Kind::PositionX:
+            s.from.x = static_cast<Transform*>(target)->position().x;
+            break;
+        case Kind::PositionY:
+            s.from.x = static_cast<Transform*>(target)->position().y;
+            break;
+        case Kind::PositionZ:
+            s.from.x = static_cast<Transform*>(target)->position().z;
+            break;
+        case Kind::LocalPosition:
+            s.from = static_cast<Transform*>(target)->localPosition();
+            break;
+        case Kind::LocalScale:
+            s.from = static_cast<Transform*>(target)->localScale();
+            break;
+        case Kind::Rotation:
+            s.from = static_cast<Transform*>(target)->eulerAngles();
+            break;
         case Kind::Anchored: {
             Vector2 p = static_cast<RectTransform*>(target)->anchoredPosition();
             s.from = {p.x, p.y, 0.0f};
             break;
         }
-        case Kind::AnchoredY: s.from.x = static_cast<RectTransform*>(target)->anchoredPosition().y; break;
-        case Kind::Alpha: s.from.x = static_cast<Graphic*>(target)->color.a; break;
-        default: break;
+        case Kind::AnchoredY:
+            s.from.x = static_cast<RectTransform*>(target)->anchoredPosition().y;
+            break;
+        case Kind::Alpha:
+            s.from.x = static_cast<Graphic*>(target)->color.a;
+            break;
+        default:
+            break;
     }
 }
 
@@ -467,9 +495,12 @@ void Tweens::Write(Slot& s, float e) {
     }
     Object* target = Object::Resolve(s.target);
     if (!target) return;
-    const Vector3 v{LerpExact(s.from.x, s.to.x, e), LerpExact(s.from.y, s.to.y, e), LerpExact(s.from.z, s.to.z, e)};
+    const Vector3 v{LerpExact(s.from.x, s.to.x, e), LerpExact(s.from.y, s.to.y, e),
+                    LerpExact(s.from.z, s.to.z, e)};
     switch (s.kind) {
-        case Kind::Position: static_cast<Transform*>(target)->setPosition(v); break;
+        case Kind::Position:
+            static_cast<Transform*>(target)->setPosition(v);
+            break;
         case Kind::PositionX:
         case Kind::PositionY:
         case Kind::PositionZ: {
@@ -479,8 +510,12 @@ void Tweens::Write(Slot& s, float e) {
             transform->setPosition(p);
             break;
         }
-        case Kind::LocalPosition: static_cast<Transform*>(target)->setLocalPosition(v); break;
-        case Kind::LocalScale: static_cast<Transform*>(target)->setLocalScale(v); break;
+        case Kind::LocalPosition:
+            static_cast<Transform*>(target)->setLocalPosition(v);
+            break;
+        case Kind::LocalScale:
+            static_cast<Transform*>(target)->setLocalScale(v);
+            break;
         case Kind::Rotation: {
             Vector3 angles = s.to;
             if (e != 1.0f)
@@ -488,14 +523,19 @@ void Tweens::Write(Slot& s, float e) {
             static_cast<Transform*>(target)->setRotation(Quaternion::Euler(angles));
             break;
         }
-        case Kind::Anchored: static_cast<RectTransform*>(target)->setAnchoredPosition({v.x, v.y}); break;
+        case Kind::Anchored:
+            static_cast<RectTransform*>(target)->setAnchoredPosition({v.x, v.y});
+            break;
         case Kind::AnchoredY: {
             auto* rect = static_cast<RectTransform*>(target);
             rect->setAnchoredPosition({rect->anchoredPosition().x, v.x});
             break;
         }
-        case Kind::Alpha: static_cast<Graphic*>(target)->color.a = v.x; break;
-        default: break;
+        case Kind::Alpha:
+            static_cast<Graphic*>(target)->color.a = v.x;
+            break;
+        default:
+            break;
     }
 }
 
@@ -652,13 +692,17 @@ Tweens::Slot* Tweens::Find(const Tween& t) {
     return s.alive && s.generation == t.generation_ ? &s : nullptr;
 }
 
-const Tweens::Slot* Tweens::Find(const Tween& t) const { return const_cast<Tweens*>(this)->Find(t); }
+const Tweens::Slot* Tweens::Find(const Tween& t) const {
+    return const_cast<Tweens*>(this)->Find(t);
+}
 
 void Tweens::KillHandle(const Tween& t, bool complete) {
     if (Find(t)) Finish(t.index_, complete);
 }
 
-bool Tween::IsActive() const { return owner_ && owner_->Find(*this); }
+bool Tween::IsActive() const {
+    return owner_ && owner_->Find(*this);
+}
 
 bool Tween::IsPlaying() const {
     const Tweens::Slot* s = owner_ ? owner_->Find(*this) : nullptr;

@@ -67,9 +67,9 @@ public:
     Tween Rotate(Transform& target, Vector3 eulerTo, float duration);
 
     // UI tweens.
-    Tween Anchor(RectTransform& target, Vector2 to, float duration);   // anchoredPosition
-    Tween AnchorY(RectTransform& target, float to, float duration);    // anchoredPosition.y
-    Tween Fade(Graphic& target, float alphaTo, float duration);        // color.a
+    Tween Anchor(RectTransform& target, Vector2 to, float duration);  // anchoredPosition
+    Tween AnchorY(RectTransform& target, float to, float duration);   // anchoredPosition.y
+    Tween Fade(Graphic& target, float alphaTo, float duration);       // color.a
 
     // Plain numbers through a getter (read on the first step) and a setter (called at every step).
     Tween To(std::function<float()> getter, std::function<void(float)> setter, float to, float duration);
@@ -139,7 +139,8 @@ private:
     bool Goto(uint32_t index, double time, bool forceEnd = false);
     bool MoveTimeline(uint32_t index, int loop, double position);
     bool MoveChildren(uint32_t index, double from, double to);
-    bool RunCallback(uint32_t index, uint32_t generation, std::function<void()> Slot::*member, const char* what);
+    bool RunCallback(uint32_t index, uint32_t generation, std::function<void()> Slot::*member,
+                     const char* what);
     void ReadStart(Slot& s);
     void Write(Slot& s, float eased);
     void Finish(uint32_t index, bool complete);

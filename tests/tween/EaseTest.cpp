@@ -8,10 +8,10 @@ using namespace engine;
 
 namespace {
 
-constexpr Ease kAllEases[] = {Ease::Linear,    Ease::InSine,    Ease::OutSine,     Ease::InOutSine,
-                              Ease::InQuad,    Ease::OutQuad,   Ease::InOutQuad,   Ease::InCubic,
-                              Ease::OutCubic,  Ease::InOutCubic, Ease::InBack,     Ease::OutBack,
-                              Ease::InOutBack, Ease::InBounce,  Ease::OutBounce,   Ease::InOutBounce};
+constexpr Ease kAllEases[] = {Ease::Linear,    Ease::InSine,     Ease::OutSine,   Ease::InOutSine,
+                              Ease::InQuad,    Ease::OutQuad,    Ease::InOutQuad, Ease::InCubic,
+                              Ease::OutCubic,  Ease::InOutCubic, Ease::InBack,    Ease::OutBack,
+                              Ease::InOutBack, Ease::InBounce,   Ease::OutBounce, Ease::InOutBounce};
 
 }  // namespace
 
@@ -35,9 +35,15 @@ TEST(EaseTest, HandWorkedValues) {
         float expected;
     };
     const Case cases[] = {
-        {Ease::Linear, 0.3f, 0.3f},      {Ease::OutQuad, 0.5f, 0.75f},   {Ease::OutQuad, 0.2f, 0.36f},
-        {Ease::InQuad, 0.5f, 0.25f},     {Ease::InOutQuad, 0.25f, 0.125f}, {Ease::InOutQuad, 0.5f, 0.5f},
-        {Ease::InOutQuad, 0.75f, 0.875f}, {Ease::OutCubic, 0.5f, 0.875f}, {Ease::InOutSine, 0.5f, 0.5f},
+        {Ease::Linear, 0.3f, 0.3f},
+        {Ease::OutQuad, 0.5f, 0.75f},
+        {Ease::OutQuad, 0.2f, 0.36f},
+        {Ease::InQuad, 0.5f, 0.25f},
+        {Ease::InOutQuad, 0.25f, 0.125f},
+        {Ease::InOutQuad, 0.5f, 0.5f},
+        {Ease::InOutQuad, 0.75f, 0.875f},
+        {Ease::OutCubic, 0.5f, 0.875f},
+        {Ease::InOutSine, 0.5f, 0.5f},
         // InBack(t) = t^2 (2.70158 t - 1.70158); OutBack(t) = 1 - InBack(1 - t).
         {Ease::InBack, 0.5f, 0.25f * (2.70158f * 0.5f - 1.70158f)},
         {Ease::OutBack, 0.5f, 1.0f - 0.25f * (2.70158f * 0.5f - 1.70158f)},

@@ -14,7 +14,9 @@ class SequenceTest : public TweenFixture {
 protected:
     // The log entry for tag in the current frame.
     std::function<void()> NoteFrame(std::string tag) {
-        return [this, tag = std::move(tag)] { log.push_back(tag + "@" + std::to_string(world.clock().frameCount)); };
+        return [this, tag = std::move(tag)] {
+            log.push_back(tag + "@" + std::to_string(world.clock().frameCount));
+        };
     }
 };
 

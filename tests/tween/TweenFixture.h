@@ -23,7 +23,8 @@ protected:
         return t;
     }
     RectTransform& MakeRect(const char* name = "rect", Vector2 anchored = {}) {
-        GameObject& go = scene.CreateObject(name, nullptr, ObjectBirth::Now, std::make_unique<RectTransform>());
+        GameObject& go =
+            scene.CreateObject(name, nullptr, ObjectBirth::Now, std::make_unique<RectTransform>());
         auto& r = static_cast<RectTransform&>(go.transform());
         r.setAnchoredPosition(anchored);
         return r;

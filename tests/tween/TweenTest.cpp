@@ -21,9 +21,9 @@ struct StartsOnUpdate : Component {
     void Update() override {
         if (startedAt >= 0.0) return;
         startedAt = world().clock().time;
-        Tweens::Of(world())
-            .Move(transform(), {1, 2, 3}, duration)
-            .OnComplete([this] { completedAt = world().clock().time; });
+        Tweens::Of(world()).Move(transform(), {1, 2, 3}, duration).OnComplete([this] {
+            completedAt = world().clock().time;
+        });
     }
 };
 
@@ -101,7 +101,8 @@ TEST_F(TweenTest, PropertiesOfEveryKindEndOnTheirTargets) {
     EXPECT_EQ(text.color.a, 0.25f);
     EXPECT_EQ(text.color.r, 1.0f) << "a fade leaves the tint";
     // The world position was written while the parent moved and scaled; it keeps the local pose it got.
-    EXPECT_NEAR(Vector3::Distance(child.position(), parent.TransformPoint(child.localPosition())), 0.0f, 1e-5f);
+    EXPECT_NEAR(Vector3::Distance(child.position(), parent.TransformPoint(child.localPosition())), 0.0f,
+                1e-5f);
 }
 
 TEST_F(TweenTest, AxisTweensMoveOneAxisAndLeaveTheOthersToOtherCode) {
@@ -127,9 +128,9 @@ TEST_F(TweenTest, RotationGoesTheShortestWayOnEachAxis) {
         Vector3 halfway;
     };
     const Case cases[] = {
-        {{0, 350, 0}, {0, 10, 0}, {0, 0, 0}},      // through 0, not back through 180
-        {{0, 10, 0}, {0, -10, 0}, {0, 0, 0}},      // a negative target
-        {{0, 100, 0}, {0, 270, 0}, {0, 185, 0}},   // up, not down through 0
+        {{0, 350, 0}, {0, 10, 0}, {0, 0, 0}},          // through 0, not back through 180
+        {{0, 10, 0}, {0, -10, 0}, {0, 0, 0}},          // a negative target
+        {{0, 100, 0}, {0, 270, 0}, {0, 185, 0}},       // up, not down through 0
         {{20, 270, 0}, {-20, -90, 30}, {0, 270, 15}},  // yaw already there, tilt through 0
     };
     for (const Case& c : cases) {
@@ -182,7 +183,9 @@ TEST_F(TweenTest, CountedLoopsRestartOrReturnAndCompleteOnce) {
         SCOPED_TRACE(static_cast<int>(c.type));
         Transform& t = MakeObject("looper");
         int completions = 0;
-        tweens.MoveX(t, 10.0f, 0.5f).SetEase(Ease::Linear).SetLoops(2, c.type).OnComplete([&] { ++completions; });
+        tweens.MoveX(t, 10.0f, 0.5f).SetEase(Ease::Linear).SetLoops(2, c.type).OnComplete([&] {
+            ++completions;
+        });
         Frames(4, 0.125f);
         EXPECT_EQ(t.position().x, 10.0f);
         Frame(0.125f);
