@@ -1,8 +1,12 @@
 #include "game/GameTypes.h"
 
+#include "game/carts/CartsTypes.h"
+#include "game/field/FieldTypes.h"
 #include "game/flow/FlowTypes.h"
 #include "game/player/PlayerTypes.h"
 #include "game/saving/SavingTypes.h"
+#include "game/sdk/SdkTypes.h"
+#include "game/settings/SettingsTypes.h"
 
 namespace hayride {
 
@@ -10,6 +14,10 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
     RegisterFlowTypes(registry);
     RegisterSavingTypes(registry);
     RegisterPlayerTypes(registry);
+    RegisterSettingsTypes(registry);
+    RegisterSdkTypes(registry);
+    RegisterFieldTypes(registry);
+    RegisterCartsTypes(registry);
 }
 
 }  // namespace hayride

@@ -1,0 +1,10 @@
+#pragma once
+// Scene-data registration of the cart components.
+
+#include "engine/assets/TypeRegistry.h"
+
+namespace hayride {
+
+void RegisterCartsTypes(engine::TypeRegistry& registry);
+
+}  // namespace hayride
