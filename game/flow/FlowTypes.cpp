@@ -4,14 +4,26 @@
 #include "game/flow/GameplayManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/PlayerPrefsManager.h"
+#include "game/flow/UIManager.h"
 #include "game/flow/VersionManager.h"
 
 namespace hayride {
 
 void RegisterFlowTypes(engine::TypeRegistry& r) {
     r.Register<GameplayManager>("Corvel.Managers.GameplayManager")
+        .Field("uiManager", &GameplayManager::uiManager)
         .Field("levelManager", &GameplayManager::levelManager)
-        .Method("StartGame", &GameplayManager::StartGame);
+        .Method("StartGame", &GameplayManager::StartGame)
+        .Method("CompleteGame", &GameplayManager::CompleteGame)
+        .Method("FailGame", &GameplayManager::FailGame);
+    r.Register<UIManager>("Corvel.Managers.UIManager")
+        .Field("eventSystem", &UIManager::eventSystem)
+        .Field("completeUI", &UIManager::completeUI)
+        .Field("failUI", &UIManager::failUI)
+        .Field("levelText", &UIManager::levelText)
+        .Field("objectsToHideOnEnd", &UIManager::objectsToHideOnEnd)
+        .Method("ShowCompleteUI", &UIManager::ShowCompleteUI)
+        .Method("ShowFailUI", &UIManager::ShowFailUI);
     r.Register<ActionToStart>("Corvel.Gameplay.ActionToStart")
         .Field("hideOnStart", &ActionToStart::hideOnStart)
         .Method("StartGame", &ActionToStart::StartGame);

@@ -1,0 +1,42 @@
+#include "game/flow/UIManager.h"
+
+#include <string>
+
+#include "engine/scene/World.h"
+#include "engine/tween/Tweens.h"
+#include "game/flow/LevelManager.h"
+#include "game/sdk/M_Mission.h"
+
+namespace hayride {
+
+void UIManager::Awake() {
+    if (engine::EventSystemComponent::current() == nullptr && eventSystem) eventSystem->gameObject().SetActive(true);
+}
+
+void UIManager::Start() {
+    LevelManager* levels = world().FindObjectOfType<LevelManager>();
+    levelText->text = "Level " + std::to_string(levels->GetCurrentLevelNumber());
+}
+
+void UIManager::ShowCompleteUI() {
+    world().FindObjectOfType<M_Mission>()->FinishScene();
+    completeUI->SetActive(true);
+    HideInPlayInterface();
+    PopOpen(completeUI->transform());
+}
+
+void UIManager::ShowFailUI() {
+    failUI->SetActive(true);
+    HideInPlayInterface();
+}
+
+void UIManager::HideInPlayInterface() {
+    for (auto& object : objectsToHideOnEnd)
+        if (object) object->SetActive(false);
+}
+
+void UIManager::PopOpen(engine::Transform& screen) {
+    engine::Tweens::Of(world()).Scale(screen, 1.0f, completePopDuration).SetEase(engine::Ease::OutBack);
+}
+
+}  // namespace hayride

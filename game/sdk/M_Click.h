@@ -1,0 +1,13 @@
+#pragma once
+// Sets up the publisher's analytics SDK when its object wakes.
+
+#include "engine/scene/Component.h"
+
+namespace hayride {
+
+class M_Click : public engine::Component {
+public:
+    void Awake() override;
+};
+
+}  // namespace hayride

@@ -1,0 +1,19 @@
+#include "game/sdk/M_Mission.h"
+
+#include <string>
+
+#include "engine/assets/SceneManager.h"
+#include "engine/scene/World.h"
+#include "engine/services/Analytics.h"
+
+namespace hayride {
+
+void M_Mission::Start() { engine::Analytics::Global().MissionStarted(1, {{"StartGame", "PlayScene"}}); }
+
+void M_Mission::FinishScene() {
+    const engine::Scene* active = world().system<engine::SceneManager>().GetActiveScene();
+    const std::string index = std::to_string(active ? active->buildIndex() : scene().buildIndex());
+    engine::Analytics::Global().MissionComplete({{"LevelComplete", index}});
+}
+
+}  // namespace hayride

@@ -1,0 +1,18 @@
+#pragma once
+// The game's sounds, synthesised in code (the game ships no sound files) and added to the clip
+// library under the names scene data uses for them.
+
+#include "engine/audio/AudioClipLibrary.h"
+
+namespace hayride {
+
+// Clip names in scene data.
+inline constexpr const char* kCollectClipName = "collect";    // an item cut: a short bright snip
+inline constexpr const char* kPlaceClipName = "place";        // a bale set down: a soft thump
+inline constexpr const char* kUseClipName = "use";            // a store item put on: a two-note chime
+inline constexpr const char* kCompleteClipName = "complete";  // the level completed: a rising jingle
+
+// Renders the four clips and adds them to library, replacing clips of the same names.
+void RegisterGameSounds(engine::AudioClipLibrary& library);
+
+}  // namespace hayride

@@ -1,0 +1,26 @@
+#include "game/settings/SoundManager.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
+
+namespace hayride {
+
+void SoundManager::Awake() { audioSource_ = gameObject().GetComponent<engine::AudioSource>(); }
+
+void SoundManager::Start() { audioTimer_ = audioCooldown; }
+
+void SoundManager::Update() {
+    if (audioTimer_ > 0.0f)
+        audioTimer_ -= engine::Time::deltaTime();
+    else
+        audioTimer_ = 0.0f;
+}
+
+void SoundManager::PlaySound(const engine::AudioClipRef& clip) {
+    if (!isSoundOn_ || audioTimer_ > 0.0f) return;
+    audioSource_->PlayOneShot(clip);
+    audioTimer_ = audioCooldown;
+}
+
+}  // namespace hayride
