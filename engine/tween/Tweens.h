@@ -83,7 +83,8 @@ public:
     // An empty sequence, playing (see Sequence.h).
     engine::Sequence Sequence();
 
-    // Ends every tween bound to target (tweens inside sequences included; the sequences play on).
+    // Ends every tween bound to target, the object given to the factory (a Transform or Graphic, not
+    // its GameObject); tweens inside sequences included, the sequences play on.
     // With complete, each first jumps to its end and runs its callbacks. Returns how many ended.
     int Kill(const Object& target, bool complete = false);
     // Ends every tween.

@@ -15,7 +15,7 @@ constexpr Ease kAllEases[] = {Ease::Linear,    Ease::InSine,     Ease::OutSine, 
 
 }  // namespace
 
-TEST(EaseTest, EveryCurveStartsAtZeroAndEndsExactlyAtOneAndClampsOutside) {
+TEST(TweenEaseTest, EveryCurveStartsAtZeroAndEndsExactlyAtOneAndClampsOutside) {
     for (Ease e : kAllEases) {
         SCOPED_TRACE(static_cast<int>(e));
         EXPECT_EQ(EaseValue(e, 0.0f), 0.0f);
@@ -28,7 +28,7 @@ TEST(EaseTest, EveryCurveStartsAtZeroAndEndsExactlyAtOneAndClampsOutside) {
     }
 }
 
-TEST(EaseTest, HandWorkedValues) {
+TEST(TweenEaseTest, HandWorkedValues) {
     struct Case {
         Ease ease;
         float t;
@@ -54,7 +54,7 @@ TEST(EaseTest, HandWorkedValues) {
     }
 }
 
-TEST(EaseTest, BackCurvesOvershoot) {
+TEST(TweenEaseTest, BackCurvesOvershoot) {
     float outBackPeak = 0.0f;
     float inBackLow = 0.0f;
     for (int i = 0; i <= 100; ++i) {

@@ -11,7 +11,7 @@ using engine::testing::TweenFixture;
 
 namespace {
 
-class LifetimeTest : public TweenFixture {};
+class TweenLifetimeTest : public TweenFixture {};
 
 // Stops every tween of its transform when destroyed, as the field's crops do.
 struct KillsOnDestroy : Component {
@@ -20,7 +20,7 @@ struct KillsOnDestroy : Component {
 
 }  // namespace
 
-TEST_F(LifetimeTest, KillStopsWhereItIsAndKillCompleteJumpsToTheEnd) {
+TEST_F(TweenLifetimeTest, KillStopsWhereItIsAndKillCompleteJumpsToTheEnd) {
     Transform& a = MakeObject("a");
     Transform& b = MakeObject("b");
     Tween stop = tweens.MoveX(a, 1.0f, 0.5f).SetEase(Ease::Linear).OnComplete(Note("a"));
@@ -40,7 +40,7 @@ TEST_F(LifetimeTest, KillStopsWhereItIsAndKillCompleteJumpsToTheEnd) {
     EXPECT_EQ(tweens.activeCount(), 0u);
 }
 
-TEST_F(LifetimeTest, StaleHandleDoesNotReachTheTweenThatReusedItsSlot) {
+TEST_F(TweenLifetimeTest, StaleHandleDoesNotReachTheTweenThatReusedItsSlot) {
     Transform& t = MakeObject("t");
     Tween old = tweens.MoveX(t, 1.0f, 0.1f);
     Frame(0.1f);  // completes; its slot is free
@@ -56,7 +56,7 @@ TEST_F(LifetimeTest, StaleHandleDoesNotReachTheTweenThatReusedItsSlot) {
     EXPECT_FALSE(fresh.IsActive());
 }
 
-TEST_F(LifetimeTest, KillByTargetEndsOnlyThatTargetsTweensAndSequencesPlayOn) {
+TEST_F(TweenLifetimeTest, KillByTargetEndsOnlyThatTargetsTweensAndSequencesPlayOn) {
     Transform& crop = MakeObject("crop");
     Transform& other = MakeObject("other");
     tweens.Rotate(crop, {20, -90, 0}, 0.5f).OnComplete(Note("tilt"));
@@ -75,7 +75,7 @@ TEST_F(LifetimeTest, KillByTargetEndsOnlyThatTargetsTweensAndSequencesPlayOn) {
     EXPECT_LT(crop.position().y, 1.0f);
 }
 
-TEST_F(LifetimeTest, DestroyedTargetEndsItsTweenSilently) {
+TEST_F(TweenLifetimeTest, DestroyedTargetEndsItsTweenSilently) {
     Transform& doomed = MakeObject("doomed");
     int updates = 0;
     Tween tween = tweens.MoveX(doomed, 1.0f, 0.5f).OnUpdate([&] { ++updates; }).OnComplete(Note("completed"));
@@ -89,7 +89,7 @@ TEST_F(LifetimeTest, DestroyedTargetEndsItsTweenSilently) {
     EXPECT_FALSE(tween.IsActive());
 }
 
-TEST_F(LifetimeTest, SequenceEndsSilentlyWhenATargetInsideDies) {
+TEST_F(TweenLifetimeTest, SequenceEndsSilentlyWhenATargetInsideDies) {
     // A pooled price text: its rectangle rises while its label fades; the pool goes with the scene.
     RectTransform& rect = MakeRect("price");
     Text& label = MakeText("label");
@@ -106,7 +106,7 @@ TEST_F(LifetimeTest, SequenceEndsSilentlyWhenATargetInsideDies) {
     EXPECT_GT(label.color.a, 0.25f) << "the surviving part stopped with the sequence";
 }
 
-TEST_F(LifetimeTest, TweensKeepRunningOnInactiveObjects) {
+TEST_F(TweenLifetimeTest, TweensKeepRunningOnInactiveObjects) {
     // A crop tilts and is deactivated when the tilt completes.
     Transform& crop = MakeObject("crop");
     tweens.Rotate(crop, {15, -90, 0}, 0.5f).OnComplete([&] { crop.gameObject().SetActive(false); });
@@ -119,7 +119,7 @@ TEST_F(LifetimeTest, TweensKeepRunningOnInactiveObjects) {
     EXPECT_EQ(log, (std::vector<std::string>{"hidden scaled"}));
 }
 
-TEST_F(LifetimeTest, KillingInOnDestroyStopsWithoutCompletion) {
+TEST_F(TweenLifetimeTest, KillingInOnDestroyStopsWithoutCompletion) {
     Transform& crop = MakeObject("crop");
     crop.gameObject().AddComponent<KillsOnDestroy>();
     tweens.Rotate(crop, {15, -90, 0}, 0.5f).OnComplete(Note("completed"));
@@ -130,7 +130,7 @@ TEST_F(LifetimeTest, KillingInOnDestroyStopsWithoutCompletion) {
     EXPECT_TRUE(log.empty());
 }
 
-TEST_F(LifetimeTest, SceneUnloadEndsUnboundAndSceneBoundTweens) {
+TEST_F(TweenLifetimeTest, SceneUnloadEndsUnboundAndSceneBoundTweens) {
     // Number tweens are bound to no object; their setters may point into the scene.
     Transform& label = MakeObject("label");
     int unbound = 0;
@@ -148,7 +148,7 @@ TEST_F(LifetimeTest, SceneUnloadEndsUnboundAndSceneBoundTweens) {
     EXPECT_EQ(linked, linkedBefore);
 }
 
-TEST_F(LifetimeTest, LinkedNumberTweenEndsWithItsOwner) {
+TEST_F(TweenLifetimeTest, LinkedNumberTweenEndsWithItsOwner) {
     Transform& owner = MakeObject("owner");
     int calls = 0;
     tweens.Value(0.0f, 1.0f, 1.0f, [&](float) { ++calls; }).SetLink(owner).OnComplete(Note("completed"));
@@ -161,7 +161,7 @@ TEST_F(LifetimeTest, LinkedNumberTweenEndsWithItsOwner) {
     EXPECT_TRUE(log.empty());
 }
 
-TEST_F(LifetimeTest, CompletionCanStartTheNextTweenWhichStartsNextFrame) {
+TEST_F(TweenLifetimeTest, CompletionCanStartTheNextTweenWhichStartsNextFrame) {
     // A crop that is only bent tilts over 0.5 s, then turns back over 0.5 s.
     Transform& crop = MakeObject("crop");
     crop.setEulerAngles({0, -90, 0});
@@ -176,7 +176,7 @@ TEST_F(LifetimeTest, CompletionCanStartTheNextTweenWhichStartsNextFrame) {
     EXPECT_LT(Quaternion::Angle(crop.rotation(), Quaternion::Euler(0, -90, 0)), 1e-3f);
 }
 
-TEST_F(LifetimeTest, CallbacksMayKillTweensTheirOwnIncluded) {
+TEST_F(TweenLifetimeTest, CallbacksMayKillTweensTheirOwnIncluded) {
     Transform& a = MakeObject("a");
     Transform& b = MakeObject("b");
     int aUpdates = 0;
@@ -198,7 +198,7 @@ TEST_F(LifetimeTest, CallbacksMayKillTweensTheirOwnIncluded) {
     EXPECT_TRUE(log.empty());
 }
 
-TEST_F(LifetimeTest, CallbackThatGrowsThePoolKeepsRunningSafely) {
+TEST_F(TweenLifetimeTest, CallbackThatGrowsThePoolKeepsRunningSafely) {
     // The callback's own state must survive the pool growing under it.
     Transform& t = MakeObject("t");
     std::vector<Transform*> crops;
@@ -217,7 +217,7 @@ TEST_F(LifetimeTest, CallbackThatGrowsThePoolKeepsRunningSafely) {
     EXPECT_EQ(tweens.activeCount(), 0u);
 }
 
-TEST_F(LifetimeTest, ThrowingCallbackIsLoggedAndTheTweenCarriesOn) {
+TEST_F(TweenLifetimeTest, ThrowingCallbackIsLoggedAndTheTweenCarriesOn) {
     std::vector<std::string> errors;
     Log::Sink previous = Log::SetSink([&](Log::Level level, std::string_view line) {
         if (level == Log::Level::Error) errors.emplace_back(line);
@@ -234,7 +234,7 @@ TEST_F(LifetimeTest, ThrowingCallbackIsLoggedAndTheTweenCarriesOn) {
     EXPECT_NE(errors[0].find("boom"), std::string::npos);
 }
 
-TEST_F(LifetimeTest, SteadyStateReusesSlots) {
+TEST_F(TweenLifetimeTest, SteadyStateReusesSlots) {
     // A field of crops tilting again and again: the pool stops growing.
     std::vector<Transform*> crops;
     for (int i = 0; i < 200; ++i) crops.push_back(&MakeObject("crop"));

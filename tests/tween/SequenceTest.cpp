@@ -10,7 +10,7 @@ using engine::testing::TweenFixture;
 
 namespace {
 
-class SequenceTest : public TweenFixture {
+class TweenSequenceTest : public TweenFixture {
 protected:
     // The log entry for tag in the current frame.
     std::function<void()> NoteFrame(std::string tag) {
@@ -22,7 +22,7 @@ protected:
 
 }  // namespace
 
-TEST_F(SequenceTest, AppendRunsAfterJoinRunsAlongAndCompletionsComeInTimelineOrder) {
+TEST_F(TweenSequenceTest, AppendRunsAfterJoinRunsAlongAndCompletionsComeInTimelineOrder) {
     RectTransform& rect = MakeRect("price", {0, 0});
     Text& text = MakeText();
     auto seq = tweens.Sequence();
@@ -47,7 +47,7 @@ TEST_F(SequenceTest, AppendRunsAfterJoinRunsAlongAndCompletionsComeInTimelineOrd
     EXPECT_EQ(log, expected);
 }
 
-TEST_F(SequenceTest, OneLongStepPlaysEveryPartInOrder) {
+TEST_F(TweenSequenceTest, OneLongStepPlaysEveryPartInOrder) {
     Transform& t = MakeObject("mover");
     auto seq = tweens.Sequence();
     seq.Append(tweens.MoveX(t, 1.0f, 0.1f).OnComplete(Note("a")))
@@ -60,7 +60,7 @@ TEST_F(SequenceTest, OneLongStepPlaysEveryPartInOrder) {
     EXPECT_EQ(log, expected);
 }
 
-TEST_F(SequenceTest, IntervalsInsertsAndCallbacksTakeTheirPlaceOnTheTimeline) {
+TEST_F(TweenSequenceTest, IntervalsInsertsAndCallbacksTakeTheirPlaceOnTheTimeline) {
     Transform& a = MakeObject("a");
     Transform& b = MakeObject("b");
     auto seq = tweens.Sequence();
@@ -77,7 +77,7 @@ TEST_F(SequenceTest, IntervalsInsertsAndCallbacksTakeTheirPlaceOnTheTimeline) {
     EXPECT_EQ(log, expected);
 }
 
-TEST_F(SequenceTest, LoopsReplayTheTimeline) {
+TEST_F(TweenSequenceTest, LoopsReplayTheTimeline) {
     Transform& t = MakeObject("mover");
     int parts = 0;
     int rounds = 0;
@@ -96,7 +96,7 @@ TEST_F(SequenceTest, LoopsReplayTheTimeline) {
     EXPECT_FALSE(seq.IsActive());
 }
 
-TEST_F(SequenceTest, RefusesTweensThatAlreadyPlayed) {
+TEST_F(TweenSequenceTest, RefusesTweensThatAlreadyPlayed) {
     std::vector<std::string> warnings;
     Log::Sink previous = Log::SetSink([&](Log::Level level, std::string_view line) {
         if (level == Log::Level::Warning) warnings.emplace_back(line);
@@ -120,7 +120,7 @@ TEST_F(SequenceTest, RefusesTweensThatAlreadyPlayed) {
     EXPECT_EQ(warnings.size(), 2u);
 }
 
-TEST_F(SequenceTest, KillCompletesTheRestOfTheTimeline) {
+TEST_F(TweenSequenceTest, KillCompletesTheRestOfTheTimeline) {
     Transform& t = MakeObject("mover");
     auto seq = tweens.Sequence();
     seq.Append(tweens.MoveX(t, 1.0f, 0.5f).OnComplete(Note("a")))
