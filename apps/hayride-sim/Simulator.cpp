@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "apps/common/AppSetup.h"
-#include "apps/hayride-sim/TouchScript.h"
+#include "apps/common/TouchScript.h"
 #include "apps/hayride-sim/Transcript.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/audio/AudioSystem.h"
