@@ -1,4 +1,4 @@
-#include "apps/hayride-sim/TouchScript.h"
+#include "apps/common/TouchScript.h"
 
 #include <sstream>
 
