@@ -4,8 +4,9 @@
 
 namespace engine {
 
-SceneManager::SceneManager(World& world) : world_(world) {
+SceneManager::SceneManager(World& world) : world_(world), levelLoadTime_(world.clock().time) {
     activatedSub_ = world_.onSceneActivated.Subscribe([this](Scene&) {
+        levelLoadTime_ = world_.clock().time;
         if (activating_) {
             activating_->isDone = true;
             activating_ = nullptr;

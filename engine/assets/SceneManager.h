@@ -28,6 +28,8 @@ public:
     const BuildList& buildList() const { return build_; }
     int sceneCountInBuildSettings() const { return static_cast<int>(build_.scenes.size()); }
     Scene* GetActiveScene() const { return world_.activeScene(); }
+    // Game seconds since the last scene became active (or since this manager was made, before any).
+    float timeSinceLevelLoad() const { return static_cast<float>(world_.clock().time - levelLoadTime_); }
 
     // Loads a build scene now (for the app's first scene and tests); null with errors logged on failure.
     Scene* LoadSceneNow(int buildIndex);
@@ -54,6 +56,7 @@ private:
     std::vector<Pending> async_;
     std::shared_ptr<AsyncOperation> activating_;
     SubscriptionId activatedSub_ = 0;
+    double levelLoadTime_ = 0.0;  // game time of the frame in which the last scene became active
 };
 
 }  // namespace engine

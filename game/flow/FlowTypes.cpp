@@ -2,9 +2,13 @@
 
 #include "game/flow/ActionToStart.h"
 #include "game/flow/GameplayManager.h"
+#include "game/flow/LevelLoader.h"
+#include "game/flow/LevelLoadingScreen.h"
 #include "game/flow/LevelManager.h"
+#include "game/flow/LoadingBar.h"
 #include "game/flow/PlayerPrefsManager.h"
 #include "game/flow/UIManager.h"
+#include "game/flow/SceneLoader.h"
 #include "game/flow/VersionManager.h"
 
 namespace hayride {
@@ -43,6 +47,26 @@ void RegisterFlowTypes(engine::TypeRegistry& r) {
         .Field("defaultPlayerName", &PlayerPrefsManager::defaultPlayerName);
     r.Register<VersionManager>("Corvel.Managers.VersionManager")
         .Field("playerPrefsManager", &VersionManager::playerPrefsManager);
+    r.Register<LoadingBar>("Corvel.UI.LoadingBar")
+        .Field("fillImage", &LoadingBar::fillImage)
+        .Field("minWaitingTime", &LoadingBar::minWaitingTime)
+        .Field("maxWaitingTime", &LoadingBar::maxWaitingTime)
+        .Field("onLoadingDone", &LoadingBar::onLoadingDone);
+    r.Register<LevelLoader>("Corvel.SceneManagement.LevelLoader")
+        .Field("levelManager", &LevelLoader::levelManager)
+        .Field("loadingBar", &LevelLoader::loadingBar)
+        .Field("loadOnStart", &LevelLoader::loadOnStart)
+        .Method("LoadLevel", &LevelLoader::LoadLevel);
+    r.Register<LevelLoadingScreen>("Corvel.SceneManagement.LevelLoadingScreen")
+        .Field("levelManager", &LevelLoadingScreen::levelManager)
+        .Field("sceneLoader", &LevelLoadingScreen::sceneLoader)
+        .Field("loadingBar", &LevelLoadingScreen::loadingBar)
+        .Field("loadOnStart", &LevelLoadingScreen::loadOnStart)
+        .Method("LoadLevel", &LevelLoadingScreen::LoadLevel);
+    r.Register<SceneLoader>("Corvel.SceneManagement.SceneLoader")
+        .Field("mainMenu", &SceneLoader::mainMenu)
+        .Method("LoadMainMenu", &SceneLoader::LoadMainMenu)
+        .Method("LoadScene", &SceneLoader::LoadScene);
 }
 
 }  // namespace hayride
