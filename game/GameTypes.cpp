@@ -1,6 +1,8 @@
 #include "game/GameTypes.h"
 
 #include "game/carts/CartsTypes.h"
+#include "game/carts/SellingTypes.h"
+#include "game/economy/EconomyTypes.h"
 #include "game/field/FieldTypes.h"
 #include "game/flow/FlowTypes.h"
 #include "game/player/PlayerTypes.h"
@@ -18,6 +20,8 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
     RegisterSdkTypes(registry);
     RegisterFieldTypes(registry);
     RegisterCartsTypes(registry);
+    RegisterSellingTypes(registry);
+    RegisterEconomyTypes(registry);
 }
 
 }  // namespace hayride

@@ -1,0 +1,44 @@
+#pragma once
+// The hay capacity track: each level either grows the last enabled cart by one bale slot or, once
+// the cart it watches is full, enables the next cart. Saved as a SaveData record; the carts are
+// rebuilt on start by replaying one cart step per level above 1.
+
+#include "game/economy/UpgradeTrack.h"
+
+namespace hayride {
+
+class CartsManager;
+
+class CapacityUpgradeManager : public UpgradeTrack {
+public:
+    engine::Handle<CartsManager> cartsManager;  // found on wake
+
+    // SaveData {currentLevel, unlockedCarts, currentCartHayCount = currentCartCapacity}.
+    engine::nrbf::Value CaptureState() override;
+    // Sets the three fields from a SaveData record and applies nothing; another record throws
+    // CorruptSave.
+    void RestoreState(const engine::nrbf::Value& state) override;
+
+    // Index of the cart the live step tests for fullness; one more for each cart added live.
+    int unlockedCarts() const { return unlockedCarts_; }
+    // Capacity steps taken live on top of 1; saved, read by nothing else.
+    int currentCartCapacity() const { return currentCartCapacity_; }
+
+protected:
+    void FindUpgraded() override;
+    // Slots per cart × carts not yet enabled + 2.
+    int ComputeMaxLevels() override;
+    void ApplyStep() override { UpdateCapacity(); }
+    void RebuildEffect() override { RestoreCapacity(); }
+
+private:
+    void UpdateCapacity();
+    // currentLevel - 1 cart steps with an index of its own; unlockedCarts and currentCartCapacity
+    // stay as restored.
+    void RestoreCapacity();
+
+    int unlockedCarts_ = 0;
+    int currentCartCapacity_ = 1;
+};
+
+}  // namespace hayride

@@ -1,0 +1,58 @@
+#include "game/economy/EconomyTypes.h"
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/economy/CapacityUpgradeManager.h"
+#include "game/economy/CurrencyDisplay.h"
+#include "game/economy/CurrencyManager.h"
+#include "game/economy/RangeUpgradeManager.h"
+#include "game/economy/SpeedUpgradeManager.h"
+#include "game/economy/UpgradeUI.h"
+#include "game/economy/UpgradesStation.h"
+
+namespace hayride {
+
+namespace {
+
+template <class T>
+engine::TypeBuilder<T>& TrackFields(engine::TypeBuilder<T>& builder) {
+    return builder.Field("upgradeUI", &T::upgradeUI)
+        .Field("basePrice", &T::basePrice)
+        .Field("priceMultiplier", &T::priceMultiplier)
+        .Method("Upgrade", &T::Upgrade);
+}
+
+}  // namespace
+
+void RegisterEconomyTypes(engine::TypeRegistry& r) {
+    r.Register<CurrencyManager>("Corvel.Currency.CurrencyManager")
+        .Field("initialCurrency", &CurrencyManager::initialCurrency);
+    r.Register<CurrencyDisplay>("Corvel.Currency.CurrencyDisplay")
+        .Field("currencyText", &CurrencyDisplay::currencyText);
+    auto capacity = r.Register<CapacityUpgradeManager>("CapacityUpgradeManager");
+    TrackFields(capacity);
+    auto range = r.Register<RangeUpgradeManager>("RangeUpgradeManager");
+    TrackFields(range);
+    auto speed = r.Register<SpeedUpgradeManager>("SpeedUpgradeManager");
+    TrackFields(speed)
+        .Field("speedInterval", &SpeedUpgradeManager::speedInterval)
+        .Field("maxSpeed", &SpeedUpgradeManager::maxSpeed);
+    r.Register<UpgradesStation>("UpgradesStation")
+        .Field("upgradesPanel", &UpgradesStation::upgradesPanel)
+        .Field("panelOpenY", &UpgradesStation::panelOpenY)
+        .Field("panelCloseY", &UpgradesStation::panelCloseY)
+        .Field("panelDuration", &UpgradesStation::panelDuration);
+    r.Register<UpgradeUI>("UpgradeUI")
+        .Field("descriptionText", &UpgradeUI::descriptionText)
+        .Field("levelText", &UpgradeUI::levelText)
+        .Field("costText", &UpgradeUI::costText)
+        .Field("iconImage", &UpgradeUI::iconImage)
+        .Field("buyButton", &UpgradeUI::buyButton)
+        .Field("maxedButton", &UpgradeUI::maxedButton)
+        .Field("description", &UpgradeUI::description)
+        .Field("icon", &UpgradeUI::icon);
+}
+
+}  // namespace hayride

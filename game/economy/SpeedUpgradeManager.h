@@ -1,0 +1,34 @@
+#pragma once
+// The vehicle speed track: level L runs the vehicle L speed steps above its scene speed, never above
+// maxSpeed at the top level. Saves the level.
+
+#include "game/economy/UpgradeTrack.h"
+
+namespace hayride {
+
+class PlayerMovement;
+
+class SpeedUpgradeManager : public UpgradeTrack {
+public:
+    float speedInterval = 0.15f;                    // speed added per level (movement speed units)
+    float maxSpeed = 12;                            // speed ceiling (movement speed units)
+    engine::Handle<PlayerMovement> playerMovement;  // found on wake
+
+    // The level as a boxed int.
+    engine::nrbf::Value CaptureState() override;
+    // Takes a boxed int as the level and applies nothing; another record throws CorruptSave.
+    void RestoreState(const engine::nrbf::Value& state) override;
+
+protected:
+    void FindUpgraded() override;
+    // floor((maxSpeed - scene speed) / speedInterval), in 32-bit floats, before the first step.
+    int ComputeMaxLevels() override;
+    void ApplyStep() override { UpdateSpeed(); }
+    void RebuildEffect() override { UpdateSpeed(); }
+
+private:
+    // Speed bonus speedInterval × level (level 1 already runs one step above the scene speed).
+    void UpdateSpeed();
+};
+
+}  // namespace hayride
