@@ -10,7 +10,8 @@
 namespace hayride {
 
 void UIManager::Awake() {
-    if (engine::EventSystemComponent::current() == nullptr && eventSystem) eventSystem->gameObject().SetActive(true);
+    if (engine::EventSystemComponent::current() == nullptr && eventSystem)
+        eventSystem->gameObject().SetActive(true);
 }
 
 void UIManager::Start() {

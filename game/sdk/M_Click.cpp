@@ -4,6 +4,8 @@
 
 namespace hayride {
 
-void M_Click::Awake() { engine::Analytics::Global().Initialize(); }
+void M_Click::Awake() {
+    engine::Analytics::Global().Initialize();
+}
 
 }  // namespace hayride

@@ -8,7 +8,9 @@
 
 namespace hayride {
 
-void M_Mission::Start() { engine::Analytics::Global().MissionStarted(1, {{"StartGame", "PlayScene"}}); }
+void M_Mission::Start() {
+    engine::Analytics::Global().MissionStarted(1, {{"StartGame", "PlayScene"}});
+}
 
 void M_Mission::FinishScene() {
     const engine::Scene* active = world().system<engine::SceneManager>().GetActiveScene();

@@ -4,6 +4,8 @@
 
 namespace hayride {
 
-void SDKInitializer::OnGameHidden(bool hidden) { world().clock().timeScale = hidden ? 0.0f : 1.0f; }
+void SDKInitializer::OnGameHidden(bool hidden) {
+    world().clock().timeScale = hidden ? 0.0f : 1.0f;
+}
 
 }  // namespace hayride

@@ -59,6 +59,8 @@ void SettingsUI::OnSoundToggle(bool toggle) {
     SaveSetting(sound_pref_key, toggle);
 }
 
-void SettingsUI::SaveSetting(const char* key, bool toggle) { PlayerPrefsBool::SetBool(key, toggle); }
+void SettingsUI::SaveSetting(const char* key, bool toggle) {
+    PlayerPrefsBool::SetBool(key, toggle);
+}
 
 }  // namespace hayride

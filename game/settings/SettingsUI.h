@@ -37,8 +37,8 @@ private:
     void OnSoundToggle(bool toggle);
     void SaveSetting(const char* key, bool toggle);
     // Subscribes handler to the switch's onToggle, then applies the stored setting through both.
-    void Wire(const engine::Handle<hayride::Toggle>& toggle, const char* key, void (SettingsUI::*handler)(bool),
-              engine::SubscriptionId& subscription);
+    void Wire(const engine::Handle<hayride::Toggle>& toggle, const char* key,
+              void (SettingsUI::*handler)(bool), engine::SubscriptionId& subscription);
     void Unwire(const engine::Handle<hayride::Toggle>& toggle, engine::SubscriptionId subscription);
 
     engine::Handle<FreeJoystick> joystick_;

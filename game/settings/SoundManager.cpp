@@ -6,9 +6,13 @@
 
 namespace hayride {
 
-void SoundManager::Awake() { audioSource_ = gameObject().GetComponent<engine::AudioSource>(); }
+void SoundManager::Awake() {
+    audioSource_ = gameObject().GetComponent<engine::AudioSource>();
+}
 
-void SoundManager::Start() { audioTimer_ = audioCooldown; }
+void SoundManager::Start() {
+    audioTimer_ = audioCooldown;
+}
 
 void SoundManager::Update() {
     if (audioTimer_ > 0.0f)

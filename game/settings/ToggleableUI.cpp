@@ -15,7 +15,7 @@ void ToggleableUI::Awake() {
 }
 
 void ToggleableUI::OnPointerClick(engine::PointerEventData& eventData) {
-    if (!open_) return;  // still opening
+    if (!open_) return;                                           // still opening
     if (eventData.currentRaycast.get() != &gameObject()) return;  // a tap on the panel's own content
     Toggle(false);
     onClosed.Raise();

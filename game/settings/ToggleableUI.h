@@ -21,7 +21,7 @@ public:
     static constexpr float toggleDuration = 0.5f;  // seconds of the opening and the closing tween
     static constexpr float closedScale = 0.1f;     // the uniform scale a closing panel shrinks to
 
-    engine::Handle<engine::Transform> panel;           // the panel inside the backdrop
+    engine::Handle<engine::Transform> panel;            // the panel inside the backdrop
     engine::Handle<engine::Image> toggleRaycastTarget;  // the tap catcher; the own image when unset
     float fullScale = 1.0f;                             // the open panel's uniform scale
 

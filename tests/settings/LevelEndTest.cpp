@@ -1,0 +1,223 @@
+// The end of a level in the real first level: the completion and fail sequences, their screens, the
+// reports to the publisher SDK, and the level label.
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets/SceneManager.h"
+#include "engine/io/Preferences.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/RecordingAnalytics.h"
+#include "engine/ui/Button.h"
+#include "game/flow/GameplayManager.h"
+#include "game/flow/UIManager.h"
+#include "game/player/FreeJoystick.h"
+#include "tests/game/LevelFixture.h"
+
+using namespace hayride;
+
+namespace {
+
+engine::Preferences& Prefs() {
+    return engine::Preferences::Current();
+}
+
+// An in-memory store that notes, for every key written, whether the save file existed by then.
+class WatchedPreferences : public engine::Preferences {
+public:
+    explicit WatchedPreferences(std::function<bool()> saveExists) : saveExists_(std::move(saveExists)) {}
+    bool Save() override { return true; }
+    std::map<std::string, bool> savedBeforeWrite;  // key -> the save file existed when it was written
+
+protected:
+    const Value* Find(std::string_view key) const override {
+        auto it = values_.find(key);
+        return it == values_.end() ? nullptr : &it->second;
+    }
+    void Store(std::string_view key, Value value) override {
+        savedBeforeWrite[std::string(key)] = saveExists_();
+        values_[std::string(key)] = std::move(value);
+    }
+    void Erase(std::string_view key) override { values_.erase(values_.find(key)); }
+    void EraseAll() override { values_.clear(); }
+    bool Empty() const override { return values_.empty(); }
+
+private:
+    std::function<bool()> saveExists_;
+    std::map<std::string, Value, std::less<>> values_;
+};
+
+class LevelEndTest : public hayride::testing::LevelFixture {
+protected:
+    void SetUp() override {
+        keepPreferences_ = true;
+        auto prefs =
+            std::make_unique<WatchedPreferences>([this] { return std::filesystem::exists(SavePath()); });
+        prefs_ = prefs.get();
+        engine::Preferences::SetCurrent(std::move(prefs));
+        LevelFixture::SetUp();
+    }
+
+    // Loads the level and starts it with a finger on the joystick, still held and steering.
+    void StartDriving(int buildIndex = 1) {
+        LoadLevel(buildIndex);
+        Frame();
+        Down(540, 700);
+        Frame();
+        Move(540, 1000);
+        Frame();
+        ASSERT_TRUE(Find<GameplayManager>().IsGameRunning());
+        ASSERT_GT(Find<FreeJoystick>().Direction().magnitude(), 0.0f);
+    }
+    std::vector<engine::AnalyticsEvent> Completions() const {
+        std::vector<engine::AnalyticsEvent> out;
+        for (const auto& e : sdk_.events())
+            if (e.name == "mission_complete") out.push_back(e);
+        return out;
+    }
+
+    WatchedPreferences* prefs_ = nullptr;
+    engine::RecordingAnalytics sdk_;
+};
+
+TEST_F(LevelEndTest, CompletionRecordsSavesReleasesReportsAndPopsTheScreen) {
+    StartDriving();
+    auto& game = Find<GameplayManager>();
+    auto& ui = Find<UIManager>();
+    auto& joystick = Find<FreeJoystick>();
+    engine::GameObject& screen = *ui.completeUI;
+    ASSERT_FALSE(screen.activeSelf());
+    ASSERT_FLOAT_EQ(screen.transform().localScale().x, 0.0f) << "authored closed";
+
+    std::vector<std::string> order;
+    game.onGameEnded.Subscribe([&] {
+        order.push_back(game.IsGameRunning() ? "ended while running" : "ended");
+        if (Prefs().HasKey("completed_level_1")) order.push_back("level recorded too early");
+    });
+    auto id = engine::Analytics::Global().AddListener([&](const engine::AnalyticsEvent& e) {
+        if (e.name != "mission_complete") return;
+        order.push_back(std::filesystem::exists(SavePath()) ? "reported after the save"
+                                                            : "reported before the save");
+        if (screen.activeSelf()) order.push_back("screen shown before the report");
+    });
+    game.CompleteGame();
+    engine::Analytics::Global().RemoveListener(id);
+
+    EXPECT_EQ(order, (std::vector<std::string>{"ended", "reported after the save"}));
+    EXPECT_FALSE(game.IsGameRunning());
+    EXPECT_EQ(Prefs().GetInt("completed_level_1"), 1);
+    EXPECT_EQ(Prefs().GetInt("last_completed_level_index"), 1);
+    EXPECT_EQ(Prefs().GetInt("last_completed_level_number"), 2);
+    for (const auto* key : {"completed_level_1", "last_completed_level_index", "last_completed_level_number"})
+        EXPECT_FALSE(prefs_->savedBeforeWrite.at(key)) << key << " is written before the save file";
+    EXPECT_TRUE(std::filesystem::exists(SavePath()));
+
+    EXPECT_FALSE(joystick.gameObject().activeSelf());
+    EXPECT_EQ(joystick.Direction().magnitude(), 0.0f) << "released as if the finger were lifted";
+
+    auto completions = Completions();
+    ASSERT_EQ(completions.size(), 1u);
+    EXPECT_EQ(completions[0].fields["parameters"], (nlohmann::json{{"LevelComplete", "1"}}));
+
+    EXPECT_TRUE(screen.activeSelf());
+    for (auto& hidden : ui.objectsToHideOnEnd) EXPECT_FALSE(hidden->activeSelf()) << hidden->name();
+    Run(0.25f);
+    EXPECT_GT(screen.transform().localScale().x, 0.5f);
+    Run(0.3f);
+    EXPECT_FLOAT_EQ(screen.transform().localScale().x, 1.0f);
+}
+
+TEST_F(LevelEndTest, ASecondEndChangesNothing) {
+    StartDriving();
+    auto& game = Find<GameplayManager>();
+    auto& ui = Find<UIManager>();
+    int ended = 0;
+    game.onGameEnded.Subscribe([&] { ++ended; });
+    game.CompleteGame();
+    Run(0.6f);
+    std::filesystem::remove(SavePath());
+    prefs_->savedBeforeWrite.clear();
+
+    game.CompleteGame();
+    game.FailGame();
+    Run(0.1f);
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(Prefs().GetInt("last_completed_level_number"), 2) << "no second level increment";
+    EXPECT_TRUE(prefs_->savedBeforeWrite.empty()) << "no preference written";
+    EXPECT_FALSE(std::filesystem::exists(SavePath())) << "no second save";
+    EXPECT_EQ(Completions().size(), 1u) << "no second report";
+    EXPECT_FALSE(ui.failUI->activeSelf());
+}
+
+TEST_F(LevelEndTest, NeitherEndRunsBeforeTheFirstTouch) {
+    LoadLevel(1);
+    Frame();
+    auto& game = Find<GameplayManager>();
+    game.CompleteGame();
+    game.FailGame();
+    Frame();
+    EXPECT_FALSE(Find<UIManager>().completeUI->activeSelf());
+    EXPECT_FALSE(Find<UIManager>().failUI->activeSelf());
+    EXPECT_FALSE(Prefs().HasKey("last_completed_level_number"));
+    EXPECT_TRUE(Completions().empty());
+}
+
+TEST_F(LevelEndTest, AFailedLevelShowsItsScreenAndRecordsNothing) {
+    StartDriving();
+    auto& ui = Find<UIManager>();
+    prefs_->savedBeforeWrite.clear();
+    Find<GameplayManager>().FailGame();
+    EXPECT_TRUE(ui.failUI->activeSelf());
+    EXPECT_FALSE(ui.completeUI->activeSelf());
+    for (auto& hidden : ui.objectsToHideOnEnd) EXPECT_FALSE(hidden->activeSelf()) << hidden->name();
+    EXPECT_FALSE(Find<FreeJoystick>().gameObject().activeSelf());
+    EXPECT_TRUE(prefs_->savedBeforeWrite.empty());
+    EXPECT_FALSE(std::filesystem::exists(SavePath()));
+    EXPECT_TRUE(Completions().empty());
+
+    ui.failUI->GetComponentInChildren<engine::Button>()->Press();
+    Frame();
+    EXPECT_EQ(manager().GetActiveScene()->buildIndex(), 1) << "the retry button reloads the level";
+}
+
+TEST_F(LevelEndTest, TheCompletionScreenLeadsOnAndEachLevelReportsItsIndex) {
+    StartDriving(2);
+    Find<GameplayManager>().CompleteGame();
+    auto completions = Completions();
+    ASSERT_EQ(completions.size(), 1u);
+    EXPECT_EQ(completions[0].fields["parameters"], (nlohmann::json{{"LevelComplete", "2"}}));
+    Run(0.6f);
+
+    sdk_.Clear();
+    Find<UIManager>().completeUI->GetComponentInChildren<engine::Button>()->Press();
+    Frame();
+    EXPECT_EQ(manager().GetActiveScene()->buildIndex(), 1) << "next after the last level wraps to the first";
+    Frame();
+    ASSERT_EQ(sdk_.names(), (std::vector<std::string>{"setup", "mission_started"}));
+    EXPECT_EQ(sdk_.events()[1].fields,
+              (nlohmann::json{{"missionNumber", 1}, {"parameters", {{"StartGame", "PlayScene"}}}}));
+    EXPECT_EQ(Find<UIManager>().levelText->text, "Level 2");
+}
+
+TEST_F(LevelEndTest, TheLabelShowsTheStoredLevelNumber) {
+    for (auto [stored, label] : {std::pair{0, "Level 1"}, std::pair{12, "Level 12"}}) {
+        Prefs().DeleteAll();
+        if (stored) Prefs().SetInt("last_completed_level_number", stored);
+        Restart();
+        LoadLevel(1);
+        Frame();
+        EXPECT_EQ(Find<UIManager>().levelText->text, label);
+    }
+}
+
+TEST_F(LevelEndTest, TheReservedEventSystemStaysOffWhileTheLevelHasOne) {
+    LoadLevel(1);
+    Frame();
+    EXPECT_FALSE(Find<UIManager>().EventSystem()->gameObject().activeSelf());
+    EXPECT_NE(engine::EventSystemComponent::current(), nullptr);
+}
+
+}  // namespace
