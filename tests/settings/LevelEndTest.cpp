@@ -1,6 +1,7 @@
 // The end of a level in the real first level: the completion and fail sequences, their screens, the
 // reports to the publisher SDK, and the level label.
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -8,6 +9,8 @@
 #include <vector>
 
 #include "engine/assets/SceneManager.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/RecordingAudioDevice.h"
 #include "engine/io/Preferences.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/RecordingAnalytics.h"
@@ -79,8 +82,16 @@ protected:
         return out;
     }
 
+    // Plays of the named clip so far.
+    long Plays(const std::string& clip) const {
+        const auto& plays = static_cast<engine::RecordingAudioDevice&>(audio_.device()).plays();
+        return std::count_if(plays.begin(), plays.end(),
+                             [&](const engine::PlayedSound& p) { return p.clip == clip; });
+    }
+
     WatchedPreferences* prefs_ = nullptr;
     engine::RecordingAnalytics sdk_;
+    engine::ScopedAudioDevice audio_{std::make_unique<engine::RecordingAudioDevice>()};
 };
 
 TEST_F(LevelEndTest, CompletionRecordsSavesReleasesReportsAndPopsTheScreen) {
@@ -123,6 +134,7 @@ TEST_F(LevelEndTest, CompletionRecordsSavesReleasesReportsAndPopsTheScreen) {
     EXPECT_EQ(completions[0].fields["parameters"], (nlohmann::json{{"LevelComplete", "1"}}));
 
     EXPECT_TRUE(screen.activeSelf());
+    EXPECT_EQ(Plays("complete"), 1) << "the screen plays its jingle as it opens";
     for (auto& hidden : ui.objectsToHideOnEnd) EXPECT_FALSE(hidden->activeSelf()) << hidden->name();
     Run(0.25f);
     EXPECT_GT(screen.transform().localScale().x, 0.5f);
@@ -149,6 +161,7 @@ TEST_F(LevelEndTest, ASecondEndChangesNothing) {
     EXPECT_TRUE(prefs_->savedBeforeWrite.empty()) << "no preference written";
     EXPECT_FALSE(std::filesystem::exists(SavePath())) << "no second save";
     EXPECT_EQ(Completions().size(), 1u) << "no second report";
+    EXPECT_EQ(Plays("complete"), 1);
     EXPECT_FALSE(ui.failUI->activeSelf());
 }
 
