@@ -8,6 +8,7 @@
 
 #include "apps/common/AppSetup.h"
 #include "apps/common/TouchScript.h"
+#include "apps/hayride-sim/Autopilot.h"
 #include "apps/hayride-sim/Transcript.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/audio/AudioSystem.h"
@@ -17,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/ui/EventSystem.h"
+#include "game/economy/CurrencyManager.h"
 #include "game/flow/GameplayManager.h"
 #include "game/player/FreeJoystick.h"
 #include "game/player/PlayerMovement.h"
@@ -26,7 +28,7 @@ namespace {
 
 const char* kUsage =
     "usage: hayride-sim [--scene INDEX|NAME | --scene-file PATH] [--seconds S | --frames N] [--fps F]\n"
-    "                   [--script FILE] [--seed N] [--data-dir DIR] [--assets DIR] [--transcript FILE|-]\n"
+    "                   [--script FILE | --autopilot] [--seed N] [--data-dir DIR] [--assets DIR] [--transcript FILE|-]\n"
     "       hayride-sim --check [--scene-file PATH] [--assets DIR]\n"
     "See docs/sim.md.";
 
@@ -45,11 +47,32 @@ public:
 private:
     void OnScene(engine::Scene& s) {
         Write({{"event", "scene_loaded"}, {"scene", s.name()}, {"index", s.buildIndex()}});
-        if (auto* gm = world_.FindObjectOfType<GameplayManager>(true)) {
-            gm->onGameStarted.Subscribe([this] { Write({{"event", "level_started"}}); });
-            gm->onGameEnded.Subscribe([this] { Write({{"event", "level_ended"}}); });
+        gameplay_ = world_.FindObjectOfType<GameplayManager>(true);
+        if (gameplay_) {
+            gameplay_->onGameStarted.Subscribe([this] {
+                startedAt_ = world_.clock().time;
+                Write({{"event", "level_started"}});
+            });
+            gameplay_->onGameEnded.Subscribe([this] {
+                endedAt_ = world_.clock().time;
+                Write({{"event", "level_ended"}, {"levelTime", *endedAt_ - startedAt_.value_or(0.0)}});
+            });
+        }
+        if (auto* currency = world_.FindObjectOfType<CurrencyManager>(true)) {
+            // Only sales add currency while the level runs; only purchases take it away.
+            currency->onCurrencyUpdated.Subscribe([this](int from, int to) {
+                bool running = gameplay_ && gameplay_->IsGameRunning();
+                const char* kind = to < from ? "purchase" : running ? "sale" : "grant";
+                Write({{"event", kind}, {"amount", static_cast<long long>(to) - from}, {"currency", to}});
+            });
         }
     }
+
+public:
+    std::optional<double> startedAt_, endedAt_;
+
+private:
+    GameplayManager* gameplay_ = nullptr;
 
     engine::World& world_;
     Transcript& out_;
@@ -95,6 +118,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             if (a == "--help" || a == "-h") {
                 error = kUsage;
                 return std::nullopt;
+            } else if (a == "--autopilot") {
+                o.autopilot = true;
             } else if (a == "--check") {
                 o.check = true;
             } else if (a == "--scene" && value(v)) {
@@ -244,7 +269,13 @@ int Run(const Options& o) {
     }
 
     const float dt = static_cast<float>(1.0 / o.fps);
-    long frames = o.frames ? *o.frames : static_cast<long>(std::llround(o.seconds.value_or(10.0) * o.fps));
+    double defaultSeconds = o.autopilot ? 900.0 : 10.0;
+    long frames = o.frames ? *o.frames : static_cast<long>(std::llround(o.seconds.value_or(defaultSeconds) * o.fps));
+    std::optional<Autopilot> autopilot;
+    if (o.autopilot) autopilot.emplace(world, world.system<engine::EventSystem>().input(), [&](nlohmann::json e) {
+        watcher.Write(std::move(e));
+    });
+    long framesAfterEnd = -1;  // the autopilot's run ends one second after the level does
     size_t next = 0;
     std::map<int, engine::Vector2> lastPosition;  // an "up" is where its finger last was
     auto& input = world.system<engine::EventSystem>().input();
@@ -271,9 +302,26 @@ int Run(const Options& o) {
                     break;
             }
         }
+        if (autopilot) {
+            autopilot->BeforeFrame();
+            if (autopilot->finished() && framesAfterEnd < 0) framesAfterEnd = static_cast<long>(o.fps);
+            if (framesAfterEnd == 0) break;
+            if (framesAfterEnd > 0) --framesAfterEnd;
+        }
         world.Tick(dt);
     }
     watcher.Write(FinalState(world));
+    if (autopilot) {
+        bool completed = watcher.endedAt_.has_value();
+        nlohmann::json result = {{"event", "autopilot_result"}, {"completed", completed}};
+        if (completed) result["levelTime"] = *watcher.endedAt_ - watcher.startedAt_.value_or(0.0);
+        watcher.Write(result);
+        if (!completed) {
+            std::fprintf(stderr, "the autopilot did not finish the level in time\n");
+            engine::Log::SetSink({});
+            return 1;
+        }
+    }
     engine::Log::SetSink({});
     return 0;
 }

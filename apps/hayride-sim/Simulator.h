@@ -19,6 +19,7 @@ struct Options {
     std::optional<long> frames;
     std::optional<unsigned long long> seed;
     bool check = false;
+    bool autopilot = false;  // play the level to its end (docs/sim.md)
 };
 
 // Parses argv; on failure returns nullopt and sets error (usage on --help).

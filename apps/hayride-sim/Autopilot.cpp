@@ -1,0 +1,209 @@
+#include "apps/hayride-sim/Autopilot.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/core/Mathf.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/PointerInput.h"
+#include "engine/ui/RectTransform.h"
+#include "game/carts/CartsManager.h"
+#include "game/carts/SellingStation.h"
+#include "game/economy/CurrencyManager.h"
+#include "game/economy/UpgradeTrack.h"
+#include "game/economy/UpgradeUI.h"
+#include "game/economy/UpgradesStation.h"
+#include "game/field/Harvestable.h"
+#include "game/flow/GameplayManager.h"
+#include "game/player/PlayerMovement.h"
+
+namespace hayride::sim {
+namespace {
+
+using engine::Vector2;
+using engine::Vector3;
+
+constexpr int kFinger = 0;
+constexpr int kTapFinger = 1;
+// Where the thumb rests: the lower middle of the 1080 x 1920 screen, and how far it drags.
+constexpr Vector2 kThumb{540, 600};
+constexpr float kDrag = 300;
+
+Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
+
+}  // namespace
+
+Autopilot::Autopilot(engine::World& world, engine::PointerInput& input, Writer write)
+    : world_(world), input_(input), write_(std::move(write)) {}
+
+double Autopilot::now() const { return world_.clock().time; }
+
+Vector3 Autopilot::VehiclePosition() const {
+    auto* mover = world_.FindObjectOfType<PlayerMovement>();
+    return mover ? mover->transform().position() : Vector3{};
+}
+
+void Autopilot::SetMode(Mode mode, const char* why) {
+    if (mode == mode_) return;
+    mode_ = mode;
+    hasTarget_ = false;
+    static const char* kNames[] = {"harvest", "sell", "shop", "done"};
+    write_({{"event", "autopilot"}, {"mode", kNames[static_cast<int>(mode)]}, {"why", why}});
+}
+
+void Autopilot::BeforeFrame() {
+    if (mode_ == Mode::Done) return;
+    auto* gameplay = world_.FindObjectOfType<GameplayManager>();
+    if (!gameplay) return;
+    if (started_ && !gameplay->IsGameRunning()) {
+        Release();
+        SetMode(Mode::Done, "the level ended");
+        return;
+    }
+    if (now() < waitUntil_) return;
+    switch (mode_) {
+        case Mode::Harvest: Harvest(); break;
+        case Mode::Sell: Sell(); break;
+        case Mode::Shop: Shop(); break;
+        case Mode::Done: break;
+    }
+    started_ = started_ || gameplay->IsGameRunning();
+}
+
+void Autopilot::Harvest() {
+    auto* carts = world_.FindObjectOfType<CartsManager>();
+    if (carts && carts->IsFull()) {
+        SetMode(Mode::Sell, "the carts are full");
+        return;
+    }
+    // A new target a few times a second: the standing crop that is nearest, counting a turn as distance.
+    if (!hasTarget_ || now() >= retargetAt_) {
+        auto* mover = world_.FindObjectOfType<PlayerMovement>();
+        Vector3 position = VehiclePosition();
+        Vector3 heading = mover ? Flat(mover->transform().forward()).normalized() : Vector3::forward();
+        float best = std::numeric_limits<float>::max();
+        hasTarget_ = false;
+        for (Harvestable* crop : world_.FindObjectsOfType<Harvestable>()) {
+            Vector3 to = Flat(crop->transform().position() - position);
+            float distance = to.magnitude();
+            float turn = distance > 1e-3f ? 1.0f - Vector3::Dot(heading, to / distance) : 0.0f;
+            float score = distance + 4.0f * turn;
+            if (score < best) {
+                best = score;
+                target_ = crop->transform().position();
+                hasTarget_ = true;
+            }
+        }
+        retargetAt_ = now() + 0.25;
+    }
+    if (!hasTarget_) {
+        // Nothing left standing: what is carried still has to be sold.
+        if (carts && carts->HasHay()) SetMode(Mode::Sell, "the field is clear");
+        else Release();
+        return;
+    }
+    DriveTo(target_, 0.0f);
+}
+
+void Autopilot::Sell() {
+    auto* station = world_.FindObjectOfType<SellingStation>();
+    auto* carts = world_.FindObjectOfType<CartsManager>();
+    if (!station || !carts) return;
+    if (!carts->HasHay()) {
+        SetMode(WantsToShop() ? Mode::Shop : Mode::Harvest, "the carts are sold");
+        return;
+    }
+    // Stand in the station and wait; it sells one bale at a time.
+    DriveTo(station->transform().position(), 1.0f);
+}
+
+bool Autopilot::WantsToShop() const {
+    auto* currency = world_.FindObjectOfType<CurrencyManager>();
+    if (!currency || !world_.FindObjectOfType<UpgradesStation>()) return false;
+    for (UpgradeTrack* track : world_.FindObjectsOfType<UpgradeTrack>())
+        if (!track->IsMaxed() && track->GetPrice() <= currency->GetCurrency()) return true;
+    return false;
+}
+
+void Autopilot::Shop() {
+    auto* station = world_.FindObjectOfType<UpgradesStation>();
+    if (!station || !WantsToShop()) {
+        SetMode(Mode::Harvest, "nothing more to buy");
+        return;
+    }
+    if (!DriveTo(station->transform().position(), 1.0f)) return;
+    // In the station: wait for the panel, then tap the cheapest buy button that can be pressed.
+    if (!TapAffordableUpgrade()) waitUntil_ = now() + 0.1;
+}
+
+bool Autopilot::TapAffordableUpgrade() {
+    UpgradeTrack* cheapest = nullptr;
+    for (UpgradeTrack* track : world_.FindObjectsOfType<UpgradeTrack>()) {
+        if (!track->upgradeUI || !track->upgradeUI->buyButton) continue;
+        engine::Button& button = *track->upgradeUI->buyButton;
+        if (!button.gameObject().activeInHierarchy() || !button.interactable) continue;
+        if (!cheapest || track->GetPrice() < cheapest->GetPrice()) cheapest = track;
+    }
+    if (!cheapest) return false;
+    auto* rect = dynamic_cast<engine::RectTransform*>(&cheapest->upgradeUI->buyButton->transform());
+    if (!rect) return false;
+    Vector2 corners[4];
+    rect->GetScreenCorners(corners);
+    write_({{"event", "tap"}, {"what", cheapest->typeName()}, {"price", cheapest->GetPrice()},
+            {"level", cheapest->currentLevel()}});
+    Tap((corners[0] + corners[2]) * 0.5f);
+    waitUntil_ = now() + 0.6;  // the panel's slide settles, the row refreshes
+    return true;
+}
+
+bool Autopilot::DriveTo(Vector3 target, float radius) {
+    Vector3 position = VehiclePosition();
+    Vector3 to = Flat(target - position);
+    if (radius > 0 && to.magnitude() <= radius) {
+        Release();
+        return true;
+    }
+    if (pressing_ && now() >= nextProgressCheck_) {
+        if (Flat(position - lastCheckPosition_).magnitude() < 0.2f && now() >= swerveUntil_) {
+            // Held against something: swerve to one side for a moment.
+            float side = (static_cast<int>(now() * 10) % 2) ? 1.0f : -1.0f;
+            swerveDirection_ = Vector3{-to.z, 0, to.x}.normalized() * side;
+            swerveUntil_ = now() + 0.7;
+        }
+        lastCheckPosition_ = position;
+        nextProgressCheck_ = now() + 0.5;
+    }
+    Steer(now() < swerveUntil_ ? swerveDirection_ : to);
+    return false;
+}
+
+// Joystick up drives along world +X and joystick right along world -Z, so a world direction (x, z)
+// is the drag (-z, x).
+void Autopilot::Steer(Vector3 worldDirection) {
+    Vector3 d = Flat(worldDirection);
+    if (d.magnitude() < 1e-4f) return;
+    d = d.normalized();
+    Vector2 finger = kThumb + Vector2{-d.z, d.x} * kDrag;
+    if (!pressing_) {
+        input_.Down(kFinger, kThumb);
+        pressing_ = true;
+        lastCheckPosition_ = VehiclePosition();
+        nextProgressCheck_ = now() + 0.5;
+    }
+    input_.Move(kFinger, finger);
+}
+
+void Autopilot::Release() {
+    if (!pressing_) return;
+    input_.Up(kFinger, kThumb);
+    pressing_ = false;
+}
+
+void Autopilot::Tap(Vector2 screen) {
+    Release();
+    input_.Down(kTapFinger, screen);
+    input_.Up(kTapFinger, screen);
+}
+
+}  // namespace hayride::sim

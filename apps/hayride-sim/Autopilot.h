@@ -1,0 +1,66 @@
+#pragma once
+// A player for the simulator that uses only what a person has: it looks at the level (where the
+// standing crops, the stations and its vehicle are, whether the carts are full, what the upgrades
+// cost and what it can afford) and acts through the joystick and taps on the screen. It cuts until
+// the carts are full, drives into the selling station and waits while it sells, buys what it can
+// afford at the upgrades station, and repeats until the level is complete.
+
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/core/Vector2.h"
+#include "engine/core/Vector3.h"
+
+namespace engine {
+class PointerInput;
+class World;
+}  // namespace engine
+
+namespace hayride::sim {
+
+class Autopilot {
+public:
+    using Writer = std::function<void(nlohmann::json)>;
+    Autopilot(engine::World& world, engine::PointerInput& input, Writer write);
+
+    // Looks and acts for the frame about to run.
+    void BeforeFrame();
+    // The level ended (completion or failure); the autopilot has let go.
+    bool finished() const { return mode_ == Mode::Done; }
+
+private:
+    enum class Mode { Harvest, Sell, Shop, Done };
+
+    void Harvest();
+    void Sell();
+    void Shop();
+    bool WantsToShop() const;
+    bool TapAffordableUpgrade();
+    // Steers toward a world point (full deflection); arriving within radius lets go and returns true.
+    bool DriveTo(engine::Vector3 target, float radius);
+    void Steer(engine::Vector3 worldDirection);
+    void Release();
+    void Tap(engine::Vector2 screen);
+    void SetMode(Mode mode, const char* why);
+    engine::Vector3 VehiclePosition() const;
+    double now() const;
+
+    engine::World& world_;
+    engine::PointerInput& input_;
+    Writer write_;
+    Mode mode_ = Mode::Harvest;
+    bool pressing_ = false;
+    bool started_ = false;
+    engine::Vector3 target_;
+    bool hasTarget_ = false;
+    double retargetAt_ = 0;
+    double waitUntil_ = 0;
+    // Getting unstuck: progress is checked every half second; without it the vehicle swerves.
+    engine::Vector3 lastCheckPosition_;
+    double nextProgressCheck_ = 0;
+    double swerveUntil_ = 0;
+    engine::Vector3 swerveDirection_;
+};
+
+}  // namespace hayride::sim
