@@ -20,6 +20,8 @@ engine::Vector3 RandomInRadius(engine::Vector3 /*vector*/, engine::Vector3 cente
     return {center.x + p.x * radius, center.y, center.z + p.z * radius};
 }
 
-engine::Vector3 Reverse(engine::Vector3 vector) { return {vector.z, vector.y, vector.x}; }
+engine::Vector3 Reverse(engine::Vector3 vector) {
+    return {vector.z, vector.y, vector.x};
+}
 
 }  // namespace hayride::Vector3Extensions

@@ -8,7 +8,9 @@
 
 namespace hayride {
 
-void Cart::Awake() { OnValidate(); }
+void Cart::Awake() {
+    OnValidate();
+}
 
 void Cart::OnValidate() {
     if (hayArray.empty()) return;

@@ -15,9 +15,9 @@ namespace hayride {
 
 class Cart : public engine::Component {
 public:
-    std::vector<engine::Handle<Hay>> hayArray;    // the bale slots in fill order; the maximum capacity
+    std::vector<engine::Handle<Hay>> hayArray;          // the bale slots in fill order; the maximum capacity
     engine::Handle<engine::ParticleSystem> sellEffect;  // optional; played when a bale leaves
-    int currentCapacity = 1;                      // usable slots, counted from slot 0
+    int currentCapacity = 1;                            // usable slots, counted from slot 0
 
     // Holds the authored capacity within 1 to the number of slots, as the scene editor would.
     void Awake() override;

@@ -7,7 +7,8 @@ namespace hayride {
 void CartsManager::Awake() {
     currentUsedCart_ = 0;
     currentEnabledCartAmount_ = startingCartAmount;
-    for (int i = 0; i < startingCartAmount; ++i) carts.at(static_cast<size_t>(i))->gameObject().SetActive(true);
+    for (int i = 0; i < startingCartAmount; ++i)
+        carts.at(static_cast<size_t>(i))->gameObject().SetActive(true);
 }
 
 bool CartsManager::IsCartCapacityMaxed(int cartIndex) const {
@@ -15,7 +16,9 @@ bool CartsManager::IsCartCapacityMaxed(int cartIndex) const {
     return cart.GetCurrentCapacity() == cart.GetMaxCapacity();
 }
 
-int CartsManager::GetMaxCapacityPerCart() const { return carts.at(0)->GetMaxCapacity(); }
+int CartsManager::GetMaxCapacityPerCart() const {
+    return carts.at(0)->GetMaxCapacity();
+}
 
 bool CartsManager::HasHay() const {
     const Cart& cart = *carts.at(static_cast<size_t>(currentUsedCart_));

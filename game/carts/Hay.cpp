@@ -11,6 +11,8 @@ void Hay::Show() {
     engine::Tweens::Of(world()).Scale(transform(), 1.0f, 0.5f);
 }
 
-void Hay::Hide() { gameObject().SetActive(false); }
+void Hay::Hide() {
+    gameObject().SetActive(false);
+}
 
 }  // namespace hayride

@@ -17,7 +17,9 @@ void FieldManager::Awake() {
     harvestersManager = world().FindObjectOfType<HarvestersManager>();
 }
 
-int FieldManager::ChildCount() const { return harvestablesParent->childCount(); }
+int FieldManager::ChildCount() const {
+    return harvestablesParent->childCount();
+}
 
 int FieldManager::GetRemainingCount() const {
     int carried = harvestersManager ? harvestersManager->GetCurrentCarriedHarvestablesAmount() : 0;
@@ -35,10 +37,13 @@ void FieldManager::UpdateProgressBar() {
     // The restore can run before this component has woken.
     if (!levelProgressBar) levelProgressBar = world().FindObjectOfType<LevelProgressBar>();
     if (!levelProgressBar) return;
-    levelProgressBar->SetProgress(static_cast<float>(harvestedIndices.size()) / static_cast<float>(ChildCount()));
+    levelProgressBar->SetProgress(static_cast<float>(harvestedIndices.size()) /
+                                  static_cast<float>(ChildCount()));
 }
 
-engine::nrbf::Value FieldManager::CaptureState() { return engine::nrbf::IntList(harvestedIndices); }
+engine::nrbf::Value FieldManager::CaptureState() {
+    return engine::nrbf::IntList(harvestedIndices);
+}
 
 void FieldManager::RestoreState(const engine::nrbf::Value& state) {
     levelManager = world().FindObjectOfType<LevelManager>();
@@ -48,11 +53,13 @@ void FieldManager::RestoreState(const engine::nrbf::Value& state) {
         return;
     }
     const engine::nrbf::IntList* list = state.AsIntList();
-    if (!list) throw CorruptSave(std::string("FieldManager expects a List<int>, not a ") + KindName(state.kind()));
+    if (!list)
+        throw CorruptSave(std::string("FieldManager expects a List<int>, not a ") + KindName(state.kind()));
     engine::Transform& parent = *harvestablesParent;
     for (std::int32_t index : *list)
         if (index < 0 || index >= parent.childCount())
-            throw CorruptSave("FieldManager: harvested index " + std::to_string(index) + " is not an item of the field");
+            throw CorruptSave("FieldManager: harvested index " + std::to_string(index) +
+                              " is not an item of the field");
     harvestedIndices = *list;
     if (static_cast<int>(harvestedIndices.size()) == parent.childCount()) {
         TransformExtensions::DeactivateChildren(parent);

@@ -23,8 +23,8 @@ class FieldManager : public engine::Component, public ISaveable {
 public:
     // The parent whose direct children are the field's items (scene data).
     engine::Handle<engine::Transform> harvestablesParent;
-    engine::Handle<LevelManager> levelManager;          // found when the state is restored
-    engine::Handle<LevelProgressBar> levelProgressBar;  // found on wake, and again when missing
+    engine::Handle<LevelManager> levelManager;            // found when the state is restored
+    engine::Handle<LevelProgressBar> levelProgressBar;    // found on wake, and again when missing
     engine::Handle<HarvestersManager> harvestersManager;  // found on wake
     // Sibling indices of the harvested items, in recording order, without duplicates.
     std::vector<std::int32_t> harvestedIndices;

@@ -12,7 +12,9 @@ constexpr float kTiltDuration = 0.5f;
 constexpr float kUprightYaw = -90.0f;
 }  // namespace
 
-int Harvestable::GetIndex() const { return transform().GetSiblingIndex(); }
+int Harvestable::GetIndex() const {
+    return transform().GetSiblingIndex();
+}
 
 void Harvestable::Harvest(engine::Transform& harvesterTransform, bool hide) {
     engine::Vector3 d = harvesterTransform.position() - transform().position();

@@ -8,7 +8,9 @@
 
 namespace hayride {
 
-void Harvester::Awake() { harvestersManager = world().FindObjectOfType<HarvestersManager>(); }
+void Harvester::Awake() {
+    harvestersManager = world().FindObjectOfType<HarvestersManager>();
+}
 
 void Harvester::OnTriggerEnter(engine::Collider& other) {
     Harvestable* item = other.gameObject().GetComponent<Harvestable>();

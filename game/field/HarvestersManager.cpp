@@ -26,7 +26,9 @@ void HarvestersManager::Awake() {
     vibrationsManager = world().FindObjectOfType<VibrationsManager>();
 }
 
-void HarvestersManager::Start() { ResetRequiredPerHay(); }
+void HarvestersManager::Start() {
+    ResetRequiredPerHay();
+}
 
 void HarvestersManager::Harvest(engine::Transform& harvesterTransform, Harvestable& harvestable) {
     bool full = cartsManager->IsFull();
@@ -70,7 +72,9 @@ void HarvestersManager::SellHay() {
     }
 }
 
-void HarvestersManager::UpdateMaxed() { maxedIndicator->SetActive(cartsManager->IsFull()); }
+void HarvestersManager::UpdateMaxed() {
+    maxedIndicator->SetActive(cartsManager->IsFull());
+}
 
 void HarvestersManager::SetHarvester(int level) {
     if (GetHarvestersAmount() < level) return;
@@ -79,22 +83,27 @@ void HarvestersManager::SetHarvester(int level) {
     currentHarvester_ = level - 1;
 }
 
-bool HarvestersManager::HasHay() const { return cartsManager->HasHay(); }
+bool HarvestersManager::HasHay() const {
+    return cartsManager->HasHay();
+}
 
 void HarvestersManager::DoScaleEffect() {
     isScaling_ = true;
     engine::Transform& body = *vehicle;
     engine::Vector3 scale = body.localScale();
-    engine::Vector3 squashed = scale - engine::Vector3{scaleEffectAmount, scaleEffectAmount, scaleEffectAmount};
+    engine::Vector3 squashed =
+        scale - engine::Vector3{scaleEffectAmount, scaleEffectAmount, scaleEffectAmount};
     engine::Handle<HarvestersManager> self(this);
     engine::Handle<engine::Transform> target(&body);
     engine::Tweens::Of(world()).Scale(body, squashed, kSquashHalf).OnComplete([self, target, scale] {
         if (!self || !target) return;
-        engine::Tweens::Of(self->world()).Scale(*target, scale, kSquashHalf).OnComplete([self, target, scale] {
-            if (!self) return;
-            self->isScaling_ = false;
-            if (target) target->setLocalScale(scale);
-        });
+        engine::Tweens::Of(self->world())
+            .Scale(*target, scale, kSquashHalf)
+            .OnComplete([self, target, scale] {
+                if (!self) return;
+                self->isScaling_ = false;
+                if (target) target->setLocalScale(scale);
+            });
     });
 }
 

@@ -28,16 +28,16 @@ class HarvestersManager : public engine::Component {
 public:
     // References
     engine::Handle<CartsManager> cartsManager;
-    engine::Handle<engine::Transform> vehicle;            // the body that squashes on each cut
-    engine::Handle<engine::GameObject> maxedIndicator;    // shown while the carts are full
+    engine::Handle<engine::Transform> vehicle;          // the body that squashes on each cut
+    engine::Handle<engine::GameObject> maxedIndicator;  // shown while the carts are full
     engine::Handle<engine::ParticleSystem> harvestParticles;
-    std::vector<engine::Handle<Harvester>> harvesters;    // upgrade order: element k is level k + 1
+    std::vector<engine::Handle<Harvester>> harvesters;  // upgrade order: element k is level k + 1
     // Settings
     int requiredHarvestablePerHay = 10;  // cut items per bale; lowered to what the field has left
     float scaleEffectAmount = 0.05f;     // local-scale units the vehicle shrinks by on each axis
 
-    engine::Handle<FieldManager> fieldManager;  // found on wake
-    engine::Handle<SoundManager> soundManager;  // found on wake (optional in a scene without one)
+    engine::Handle<FieldManager> fieldManager;            // found on wake
+    engine::Handle<SoundManager> soundManager;            // found on wake (optional in a scene without one)
     engine::Handle<VibrationsManager> vibrationsManager;  // found on wake (optional likewise)
 
     void Awake() override;
@@ -56,7 +56,9 @@ public:
     void SetHarvester(int level);
     bool HasHay() const;
     int GetHarvestersAmount() const { return static_cast<int>(harvesters.size()); }
-    int GetCurrentCarriedHarvestablesAmount() const { return static_cast<int>(currentCarriedHarvestables_.size()); }
+    int GetCurrentCarriedHarvestablesAmount() const {
+        return static_cast<int>(currentCarriedHarvestables_.size());
+    }
 
     // Runtime state, for the pointer and tests.
     const std::deque<engine::Handle<Harvestable>>& currentCarriedHarvestables() const {

@@ -78,7 +78,8 @@ TEST_F(CartsTest, CapacityGrowsInTheLastCartAndFullnessLooksAtTheLastEnabledCart
     c.AddLastCartCapacity();
     EXPECT_FALSE(c.IsFull());
     c.CollectHay();
-    EXPECT_EQ(Shown(1), (std::vector<std::string>{"11.."})) << "the next bale goes into slot 1 of the same cart";
+    EXPECT_EQ(Shown(1), (std::vector<std::string>{"11.."}))
+        << "the next bale goes into slot 1 of the same cart";
 
     c.AddCart(false);
     EXPECT_FALSE(c.IsFull()) << "cart 0 full, cart 1 still empty";

@@ -9,6 +9,7 @@
 #include "engine/core/Quaternion.h"
 #include "engine/nrbf/Writer.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Image.h"
 #include "game/carts/CartsManager.h"
 #include "game/field/FieldManager.h"
 #include "game/field/Harvestable.h"
@@ -16,7 +17,6 @@
 #include "game/field/HarvestersManager.h"
 #include "game/field/LevelProgressBar.h"
 #include "game/saving/SaveRecords.h"
-#include "engine/ui/Image.h"
 #include "tests/game/LevelFixture.h"
 
 namespace hayride::testing {
@@ -35,7 +35,9 @@ protected:
     HarvestersManager& harvesters() { return Find<HarvestersManager>(); }
     CartsManager& carts() { return Find<CartsManager>(); }
     engine::Transform& crops() { return *field().harvestablesParent; }
-    Harvestable& crop(int index) { return *crops().GetChild(index)->gameObject().GetComponent<Harvestable>(); }
+    Harvestable& crop(int index) {
+        return *crops().GetChild(index)->gameObject().GetComponent<Harvestable>();
+    }
     Cart& cart(int index) { return *carts().carts.at(static_cast<size_t>(index)); }
     float fill() { return field().levelProgressBar->fillImage->fillAmount(); }
     int baleCount() {
@@ -64,7 +66,8 @@ protected:
     void StopDriving() { Up(540, 1100); }
     // Runs frame by frame until done() holds (true) or the time is up (false); check runs after
     // every frame.
-    bool RunUntil(const std::function<bool()>& done, float maxSeconds, const std::function<void()>& check = {}) {
+    bool RunUntil(const std::function<bool()>& done, float maxSeconds,
+                  const std::function<void()>& check = {}) {
         for (int i = 0; i < static_cast<int>(maxSeconds * 60.0f); ++i) {
             Frame();
             if (check) check();

@@ -21,14 +21,16 @@ protected:
         if (!root.ok()) return {};
         const engine::nrbf::Value* entity = engine::nrbf::Find(*root.value().AsMap(), kFieldEntity);
         EXPECT_NE(entity, nullptr);
-        const engine::nrbf::Value* record = entity ? engine::nrbf::Find(*entity->AsMap(), "FieldManager") : nullptr;
+        const engine::nrbf::Value* record =
+            entity ? engine::nrbf::Find(*entity->AsMap(), "FieldManager") : nullptr;
         EXPECT_TRUE(record && record->AsIntList());
         return record && record->AsIntList() ? *record->AsIntList() : engine::nrbf::IntList{};
     }
     // Cuts `count` crops of row 0 through the active harvester (direct touches; the tilt runs out).
     void Cut(int firstColumn, int count) {
         HarvestersManager& h = harvesters();
-        for (int c = firstColumn; c < firstColumn + count; ++c) h.Harvest(h.harvesters[0]->transform(), crop(c));
+        for (int c = firstColumn; c < firstColumn + count; ++c)
+            h.Harvest(h.harvesters[0]->transform(), crop(c));
         Run(0.6f);
     }
 };
@@ -47,7 +49,8 @@ TEST_F(FieldSaveTest, SoldItemsAreSavedAndRestoredWhileCarriedOnesStandAgain) {
     Restart();
     LoadFirstLevel();
     EXPECT_EQ(field().harvestedIndices, sold);
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(crops().GetChild(i)->gameObject().activeSelf(), i >= 10) << "crop " << i;
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(crops().GetChild(i)->gameObject().activeSelf(), i >= 10) << "crop " << i;
     EXPECT_EQ(inactiveCrops(), 10);
     EXPECT_FLOAT_EQ(fill(), 10.0f / kCrops);
     EXPECT_EQ(field().GetRemainingCount(), kCrops - 10);
@@ -81,9 +84,9 @@ TEST_F(FieldSaveTest, ACompletedLevelPlayedAgainStartsWithAFullFieldAndIsMarkedU
 // RestoreState on the woken field (as the save front calls it): which crops go and what the bar shows.
 struct RestoreCase {
     const char* name;
-    int entries;          // the first `entries` crops are recorded
-    int inactive;         // crops deactivated afterwards
-    float fill;           // the bar afterwards (the authored fill is 0)
+    int entries;   // the first `entries` crops are recorded
+    int inactive;  // crops deactivated afterwards
+    float fill;    // the bar afterwards (the authored fill is 0)
 };
 
 class FieldRestoreTest : public FieldSaveTest, public ::testing::WithParamInterface<RestoreCase> {};
@@ -96,22 +99,24 @@ TEST_P(FieldRestoreTest, AppliesTheRecord) {
     field().RestoreState(list);
     EXPECT_EQ(field().harvestedIndices, list);
     EXPECT_EQ(inactiveCrops(), c.inactive);
-    for (int i = 0; i < c.entries; ++i) EXPECT_FALSE(crops().GetChild(kCrops - 1 - i)->gameObject().activeSelf());
+    for (int i = 0; i < c.entries; ++i)
+        EXPECT_FALSE(crops().GetChild(kCrops - 1 - i)->gameObject().activeSelf());
     EXPECT_FLOAT_EQ(fill(), c.fill);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Records, FieldRestoreTest,
-    ::testing::Values(RestoreCase{"Empty", 0, 0, 0.0f}, RestoreCase{"Some", 384, 384, 0.25f},
-                      RestoreCase{"EveryCropLeavesTheBarAsAuthored", 1536, 1536, 0.0f}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Records, FieldRestoreTest,
+                         ::testing::Values(RestoreCase{"Empty", 0, 0, 0.0f},
+                                           RestoreCase{"Some", 384, 384, 0.25f},
+                                           RestoreCase{"EveryCropLeavesTheBarAsAuthored", 1536, 1536, 0.0f}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(FieldSaveTest, ARecordOfAnotherShapeOrOutsideTheFieldIsRefusedAndChangesNothing) {
     LoadFirstLevel();
     field().SaveHarvestable(crop(3));
     for (const engine::nrbf::Value& bad :
          {engine::nrbf::Value(std::int32_t{4}), engine::nrbf::Value(engine::nrbf::StringList{"1"}),
-          engine::nrbf::Value(engine::nrbf::IntList{1, kCrops}), engine::nrbf::Value(engine::nrbf::IntList{-1})}) {
+          engine::nrbf::Value(engine::nrbf::IntList{1, kCrops}),
+          engine::nrbf::Value(engine::nrbf::IntList{-1})}) {
         EXPECT_THROW(field().RestoreState(bad), CorruptSave) << engine::nrbf::KindName(bad.kind());
         EXPECT_EQ(field().harvestedIndices, (engine::nrbf::IntList{3}));
         EXPECT_TRUE(crops().GetChild(1)->gameObject().activeSelf());

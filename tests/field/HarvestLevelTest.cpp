@@ -2,7 +2,12 @@
 // then go), every bale-size cuts make a bale in the carts, full carts only bend crops and show the
 // sign, and each sale records the items of the bale that leaves.
 
+#include <algorithm>
+
 #include "engine/anim/ParticleSystem.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/RecordingAudioDevice.h"
+#include "engine/services/RecordingHaptics.h"
 #include "tests/field/FieldFixture.h"
 
 using namespace hayride;
@@ -30,11 +35,12 @@ TEST_F(HarvestLevelTest, DrivingIntoTheFieldCutsCropsIntoABaleThenFullCartsOnlyB
     EXPECT_FALSE(first.gameObject().activeSelf()) << "gone 0.5 s after the cut";
 
     // Up to the bale, the counter and the carts follow the carried list cut by cut.
-    ASSERT_TRUE(RunUntil([&] { return h.GetCurrentCarriedHarvestablesAmount() >= 10; }, 3.0f, [&] {
-        int carried = h.GetCurrentCarriedHarvestablesAmount();
-        ASSERT_EQ(h.currentHarvestableCount(), carried % 10);
-        ASSERT_EQ(baleCount(), carried / 10);
-    }));
+    ASSERT_TRUE(RunUntil([&] { return h.GetCurrentCarriedHarvestablesAmount() >= 10; }, 3.0f,
+                         [&] {
+                             int carried = h.GetCurrentCarriedHarvestablesAmount();
+                             ASSERT_EQ(h.currentHarvestableCount(), carried % 10);
+                             ASSERT_EQ(baleCount(), carried / 10);
+                         }));
     EXPECT_EQ(h.GetCurrentCarriedHarvestablesAmount(), 10);
     EXPECT_EQ(h.currentHarvestableCount(), 0);
     EXPECT_TRUE(cart(0).hayArray[0]->gameObject().activeSelf()) << "the bale shows in the first slot";
@@ -50,7 +56,8 @@ TEST_F(HarvestLevelTest, DrivingIntoTheFieldCutsCropsIntoABaleThenFullCartsOnlyB
     StopDriving();
     Frame();
     for (engine::Transform* c : crops().children())
-        if (c->gameObject().activeSelf() && !Upright(*c)) bent.push_back(c->gameObject().GetComponent<Harvestable>());
+        if (c->gameObject().activeSelf() && !Upright(*c))
+            bent.push_back(c->gameObject().GetComponent<Harvestable>());
     EXPECT_GT(bent.size(), 10u);
     EXPECT_EQ(h.GetCurrentCarriedHarvestablesAmount(), 10);
     EXPECT_EQ(baleCount(), 1);
@@ -70,10 +77,11 @@ TEST_F(HarvestLevelTest, MoreCapacityTakesABaleForEveryTenCuts) {
     carts().AddLastCartCapacity();
     carts().AddLastCartCapacity();
     DriveForward();
-    ASSERT_TRUE(RunUntil([&] { return carts().IsFull(); }, 6.0f, [&] {
-        int carried = h.GetCurrentCarriedHarvestablesAmount();
-        ASSERT_EQ(baleCount(), carried / 10);
-    }));
+    ASSERT_TRUE(RunUntil([&] { return carts().IsFull(); }, 6.0f,
+                         [&] {
+                             int carried = h.GetCurrentCarriedHarvestablesAmount();
+                             ASSERT_EQ(baleCount(), carried / 10);
+                         }));
     EXPECT_EQ(h.GetCurrentCarriedHarvestablesAmount(), 30);
     EXPECT_EQ(cart(0).CollectedHayCount(), 3);
     StopDriving();
@@ -151,20 +159,22 @@ TEST_P(LastBalesTest, EverySoldItemIsRecordedAndTheClearedFieldIsFull) {
     };
     int bales = 0, shown = 0;
     DriveForward();
-    RunUntil([&] { return field().GetRemainingCount() == 0 && h.currentHarvestableCount() == 0; }, 6.0f, [&] {
-        if (baleCount() > shown) {
-            ++bales;
-            if (sellAfterEveryBale) sell();
-        }
-        shown = baleCount();
-    });
+    RunUntil([&] { return field().GetRemainingCount() == 0 && h.currentHarvestableCount() == 0; }, 6.0f,
+             [&] {
+                 if (baleCount() > shown) {
+                     ++bales;
+                     if (sellAfterEveryBale) sell();
+                 }
+                 shown = baleCount();
+             });
     StopDriving();
     Run(0.6f);  // the last cut crops finish their tilt
     EXPECT_EQ(bales, 3);
     EXPECT_EQ(h.requiredHarvestablePerHay, 5);
     while (carts().HasHay()) sell();
 
-    std::vector<size_t> expected = sellAfterEveryBale ? std::vector<size_t>{10, 10, 5} : std::vector<size_t>{5, 10, 10};
+    std::vector<size_t> expected =
+        sellAfterEveryBale ? std::vector<size_t>{10, 10, 5} : std::vector<size_t>{5, 10, 10};
     EXPECT_EQ(recordedPerSale, expected);
     EXPECT_EQ(h.GetCurrentCarriedHarvestablesAmount(), 0);
     EXPECT_EQ(field().GetRemainingCount(), 0);
@@ -185,6 +195,51 @@ TEST_F(HarvestLevelTest, SellingFromEmptyCartsRecordsNothing) {
     h.SellHay();  // no bale yet: the two cut items stay carried
     EXPECT_TRUE(field().harvestedIndices.empty());
     EXPECT_EQ(h.GetCurrentCarriedHarvestablesAmount(), 2);
+}
+
+class CutFeedbackTest : public HarvestLevelTest {
+protected:
+    void SetUp() override {
+        auto haptics = std::make_unique<engine::RecordingHaptics>();
+        haptics_ = haptics.get();
+        previousHaptics_ = engine::Haptics::SetCurrent(std::move(haptics));
+        HarvestLevelTest::SetUp();
+    }
+    void TearDown() override {
+        HarvestLevelTest::TearDown();
+        engine::Haptics::SetCurrent(std::move(previousHaptics_));
+    }
+    long CollectSounds() const {
+        const auto& plays = static_cast<engine::RecordingAudioDevice&>(audio_.device()).plays();
+        return std::count_if(plays.begin(), plays.end(),
+                             [](const engine::PlayedSound& p) { return p.clip == "collect"; });
+    }
+
+    engine::ScopedAudioDevice audio_{std::make_unique<engine::RecordingAudioDevice>()};
+    engine::RecordingHaptics* haptics_ = nullptr;
+    std::unique_ptr<engine::Haptics> previousHaptics_;
+};
+
+TEST_F(CutFeedbackTest, CountedCutsPlayTheCollectSoundAndALightTapTouchesOnFullCartsNone) {
+    LoadFirstLevel();
+    HarvestersManager& h = harvesters();
+    engine::Transform& harvester = h.harvesters[0]->transform();
+    Run(0.6f);  // past the sound's start-up cool-down
+    for (int i = 0; i < 10; ++i) {
+        h.Harvest(harvester, crop(CropIndex(0, i)));
+        EXPECT_EQ(CollectSounds(), i + 1);
+        EXPECT_EQ(haptics_->impacts().size(), static_cast<size_t>(i + 1));
+        Run(0.6f);
+    }
+    ASSERT_TRUE(carts().IsFull());
+    h.harvestParticles->Stop();
+    h.harvestParticles->Clear();
+    h.Harvest(harvester, crop(CropIndex(0, 10)));
+    EXPECT_EQ(CollectSounds(), 10);
+    EXPECT_EQ(haptics_->impacts().size(), 10u);
+    EXPECT_FALSE(h.harvestParticles->isPlaying());
+    EXPECT_FALSE(h.isScaling());
+    EXPECT_EQ(h.GetCurrentCarriedHarvestablesAmount(), 10);
 }
 
 }  // namespace

@@ -115,7 +115,8 @@ TEST_F(HarvestableTest, TiltIsTowardTheHarvesterAndABentCropStandsAgain) {
     Run(0.8f);
     item.Harvest(harvester, false);
     Run(0.51f);
-    float tilt = engine::Quaternion::Angle(item.transform().rotation(), engine::Quaternion::Euler({0, -90, 0}));
+    float tilt =
+        engine::Quaternion::Angle(item.transform().rotation(), engine::Quaternion::Euler({0, -90, 0}));
     EXPECT_GE(tilt, item.minRotationMultiplier - 0.5f);
     EXPECT_LE(tilt, item.maxRotationMultiplier + 0.5f);
     Run(0.51f);
