@@ -6,6 +6,8 @@
 #include "engine/core/Mathf.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/RectTransform.h"
 #include "game/carts/CartsManager.h"
@@ -16,6 +18,7 @@
 #include "game/economy/UpgradesStation.h"
 #include "game/field/Harvestable.h"
 #include "game/flow/GameplayManager.h"
+#include "game/player/FreeJoystick.h"
 #include "game/player/PlayerMovement.h"
 
 namespace hayride::sim {
@@ -26,9 +29,10 @@ using engine::Vector3;
 
 constexpr int kFinger = 0;
 constexpr int kTapFinger = 1;
-// Where the thumb rests: the lower middle of the 1080 x 1920 screen, and how far it drags.
-constexpr Vector2 kThumb{540, 600};
-constexpr float kDrag = 300;
+// Where the thumb may rest on the 1080 x 1920 screen, in order of preference (the lower middle
+// first; higher up when a panel covers it), and how far it drags.
+constexpr Vector2 kThumbSpots[] = {{540, 600}, {540, 1150}, {540, 350}, {220, 900}, {860, 900}};
+constexpr float kDrag = 260;
 
 Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
 
@@ -184,19 +188,29 @@ void Autopilot::Steer(Vector3 worldDirection) {
     Vector3 d = Flat(worldDirection);
     if (d.magnitude() < 1e-4f) return;
     d = d.normalized();
-    Vector2 finger = kThumb + Vector2{-d.z, d.x} * kDrag;
     if (!pressing_) {
-        input_.Down(kFinger, kThumb);
+        // Put the thumb down where the joystick, not a panel or button, takes the touch.
+        auto* joystick = world_.FindObjectOfType<FreeJoystick>();
+        auto& events = world_.system<engine::EventSystem>();
+        thumb_ = kThumbSpots[0];
+        for (Vector2 spot : kThumbSpots) {
+            engine::Graphic* hit = events.Raycast(spot);
+            if (joystick && hit && &hit->gameObject() == &joystick->gameObject()) {
+                thumb_ = spot;
+                break;
+            }
+        }
+        input_.Down(kFinger, thumb_);
         pressing_ = true;
         lastCheckPosition_ = VehiclePosition();
         nextProgressCheck_ = now() + 0.5;
     }
-    input_.Move(kFinger, finger);
+    input_.Move(kFinger, thumb_ + Vector2{-d.z, d.x} * kDrag);
 }
 
 void Autopilot::Release() {
     if (!pressing_) return;
-    input_.Up(kFinger, kThumb);
+    input_.Up(kFinger, thumb_);
     pressing_ = false;
 }
 

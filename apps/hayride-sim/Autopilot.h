@@ -51,6 +51,7 @@ private:
     Writer write_;
     Mode mode_ = Mode::Harvest;
     bool pressing_ = false;
+    engine::Vector2 thumb_;
     bool started_ = false;
     engine::Vector3 target_;
     bool hasTarget_ = false;
