@@ -1,0 +1,34 @@
+#pragma once
+// Frame timing for --stats: where each frame's time goes (logic, physics, render) and what the
+// renderer drew, averaged and printed every few seconds of real time.
+
+#include <cstdio>
+
+#include "render/RenderStats.h"
+
+namespace hayride::app {
+
+struct FrameSample {
+    double frameMs = 0;    // wall time of the whole frame (tick, render and swap)
+    double logicMs = 0;    // the world's tick less physics and rendering
+    double physicsMs = 0;  // the physics steps
+    double renderMs = 0;   // gathering, uploads and draw calls (without waiting for the swap)
+    render::RenderStats render;
+};
+
+class FrameStats {
+public:
+    explicit FrameStats(double intervalSeconds = 3.0) : interval_(intervalSeconds) {}
+    // Adds a frame; prints a line to out when the interval has passed.
+    void Add(const FrameSample& s, std::FILE* out);
+    // Prints what has been gathered since the last line (if anything).
+    void Flush(std::FILE* out);
+
+private:
+    double interval_;
+    int frames_ = 0;
+    FrameSample sum_;
+    render::RenderStats last_;
+};
+
+}  // namespace hayride::app

@@ -1,0 +1,27 @@
+#pragma once
+// The game's command line (docs/play.md):
+//   hayride [--scene N] [--data-dir DIR] [--size WxH] [--stats] [--stress N]
+//   hayride --screenshot FILE --at SECONDS [--script FILE] [--scene N] [--data-dir DIR] [--size WxH]
+
+#include <optional>
+#include <string>
+
+namespace hayride::app {
+
+struct GameOptions {
+    std::optional<int> scene;  // build index; unset: the loader scene (0)
+    std::string assets;
+    std::string dataDir;
+    int width = 540, height = 960;  // window size, or the picture's pixels with --screenshot
+    bool sizeGiven = false;
+    bool stats = false;
+    int stress = 0;  // extra boxes laid on the ground, to measure the renderer
+    std::string screenshot;
+    double at = 0;
+    std::string script;
+};
+
+// Parses argv; nullopt with the message in error (usage on --help).
+std::optional<GameOptions> ParseGameOptions(int argc, char** argv, std::string& error);
+
+}  // namespace hayride::app

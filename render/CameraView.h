@@ -1,0 +1,29 @@
+#pragma once
+// The view of the main camera as matrices for GL: the engine's left-handed camera (looking down +Z)
+// becomes GL's right-handed view space (looking down -Z) by flipping z in the view matrix.
+
+#include "engine/anim/Camera.h"
+#include "engine/core/Color.h"
+#include "engine/core/Matrix4x4.h"
+#include "engine/core/Vector3.h"
+
+namespace hayride::render {
+
+struct CameraView {
+    engine::Matrix4x4 view, projection, viewProjection;
+    engine::Vector3 position;
+    engine::Vector3 right{1, 0, 0}, up{0, 1, 0}, forward{0, 0, 1};
+    engine::Color background{0.55f, 0.78f, 0.95f, 1.0f};
+    float nearClip = 0.3f, farClip = 1000.0f;
+
+    // The main camera's view, or a default view from above when camera is null; aspect = width / height.
+    static CameraView From(const engine::Camera* camera, float aspect);
+    // Whether a sphere (world space) is at least partly inside the view volume.
+    bool SphereVisible(engine::Vector3 centre, float radius) const;
+
+private:
+    float planes_[6][4] = {};
+    void ExtractPlanes();
+};
+
+}  // namespace hayride::render

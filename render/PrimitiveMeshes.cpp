@@ -1,0 +1,167 @@
+#include "render/PrimitiveMeshes.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace hayride::render {
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+
+struct Builder {
+    MeshData data;
+
+    uint16_t Vertex(float px, float py, float pz, float nx, float ny, float nz, float u, float v) {
+        data.vertices.push_back({{px, py, pz}, {nx, ny, nz}, {u, v}});
+        return static_cast<uint16_t>(data.vertices.size() - 1);
+    }
+    void Triangle(uint16_t a, uint16_t b, uint16_t c) { data.indices.insert(data.indices.end(), {a, b, c}); }
+    void QuadIndices(uint16_t a, uint16_t b, uint16_t c, uint16_t d) {
+        Triangle(a, b, c);
+        Triangle(a, c, d);
+    }
+
+    // Turns every triangle so that its winding agrees with its vertices' normals: the builders below
+    // only have to get the normals right.
+    MeshData Finish() {
+        auto& v = data.vertices;
+        for (size_t i = 0; i + 2 < data.indices.size(); i += 3) {
+            const float* a = v[data.indices[i]].position;
+            const float* b = v[data.indices[i + 1]].position;
+            const float* c = v[data.indices[i + 2]].position;
+            float e1[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+            float e2[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+            float n[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0]};
+            float want[3] = {0, 0, 0};
+            for (int k = 0; k < 3; ++k)
+                for (int j = 0; j < 3; ++j) want[j] += v[data.indices[i + static_cast<size_t>(k)]].normal[j];
+            if (n[0] * want[0] + n[1] * want[1] + n[2] * want[2] < 0) std::swap(data.indices[i + 1], data.indices[i + 2]);
+        }
+        return std::move(data);
+    }
+};
+
+MeshData Box() {
+    Builder b;
+    // Each face: normal, and two in-plane axes.
+    const float faces[6][9] = {
+        {1, 0, 0, 0, 0, 1, 0, 1, 0},  {-1, 0, 0, 0, 0, -1, 0, 1, 0}, {0, 1, 0, 1, 0, 0, 0, 0, 1},
+        {0, -1, 0, 1, 0, 0, 0, 0, -1}, {0, 0, 1, -1, 0, 0, 0, 1, 0},  {0, 0, -1, 1, 0, 0, 0, 1, 0},
+    };
+    for (auto& f : faces) {
+        uint16_t first = 0;
+        for (int k = 0; k < 4; ++k) {
+            float su = (k == 1 || k == 2) ? 0.5f : -0.5f;
+            float sv = (k >= 2) ? 0.5f : -0.5f;
+            float p[3];
+            for (int j = 0; j < 3; ++j) p[j] = f[j] * 0.5f + f[3 + j] * su + f[6 + j] * sv;
+            uint16_t id = b.Vertex(p[0], p[1], p[2], f[0], f[1], f[2], su + 0.5f, sv + 0.5f);
+            if (k == 0) first = id;
+        }
+        b.QuadIndices(first, static_cast<uint16_t>(first + 1), static_cast<uint16_t>(first + 2),
+                      static_cast<uint16_t>(first + 3));
+    }
+    return b.Finish();
+}
+
+// A ring of side vertices from (y0, r0) to (y1, r1) with normals tilted for the slope.
+void Side(Builder& b, int segments, float y0, float r0, float y1, float r1) {
+    float slope = (r0 - r1) / (y1 - y0);
+    float len = std::sqrt(1 + slope * slope);
+    uint16_t first = static_cast<uint16_t>(b.data.vertices.size());
+    for (int i = 0; i <= segments; ++i) {
+        float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(segments);
+        float c = std::cos(a), s = std::sin(a);
+        float u = static_cast<float>(i) / static_cast<float>(segments);
+        b.Vertex(c * r0, y0, s * r0, c / len, slope / len, s / len, u, 0);
+        b.Vertex(c * r1, y1, s * r1, c / len, slope / len, s / len, u, 1);
+    }
+    for (int i = 0; i < segments; ++i) {
+        auto k = static_cast<uint16_t>(first + 2 * i);
+        b.QuadIndices(k, static_cast<uint16_t>(k + 1), static_cast<uint16_t>(k + 3), static_cast<uint16_t>(k + 2));
+    }
+}
+
+void Cap(Builder& b, int segments, float y, float r, float ny) {
+    uint16_t centre = b.Vertex(0, y, 0, 0, ny, 0, 0.5f, 0.5f);
+    for (int i = 0; i <= segments; ++i) {
+        float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(segments);
+        b.Vertex(std::cos(a) * r, y, std::sin(a) * r, 0, ny, 0, 0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a));
+    }
+    for (int i = 0; i < segments; ++i)
+        b.Triangle(centre, static_cast<uint16_t>(centre + 1 + i), static_cast<uint16_t>(centre + 2 + i));
+}
+
+// Latitude bands of a sphere of radius r centred at (0, cy, 0), from latitude lat0 to lat1 (radians).
+void SphereBand(Builder& b, int segments, int rings, float r, float cy, float lat0, float lat1) {
+    uint16_t first = static_cast<uint16_t>(b.data.vertices.size());
+    for (int j = 0; j <= rings; ++j) {
+        float lat = lat0 + (lat1 - lat0) * static_cast<float>(j) / static_cast<float>(rings);
+        float y = std::sin(lat), rr = std::cos(lat);
+        for (int i = 0; i <= segments; ++i) {
+            float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(segments);
+            float nx = std::cos(a) * rr, nz = std::sin(a) * rr;
+            b.Vertex(nx * r, cy + y * r, nz * r, nx, y, nz, static_cast<float>(i) / static_cast<float>(segments),
+                     0.5f + lat / kPi);
+        }
+    }
+    for (int j = 0; j < rings; ++j)
+        for (int i = 0; i < segments; ++i) {
+            auto k = static_cast<uint16_t>(first + j * (segments + 1) + i);
+            auto up = static_cast<uint16_t>(k + segments + 1);
+            b.QuadIndices(k, up, static_cast<uint16_t>(up + 1), static_cast<uint16_t>(k + 1));
+        }
+}
+
+MeshData Flat(bool quad) {
+    Builder b;
+    for (int k = 0; k < 4; ++k) {
+        float su = (k == 1 || k == 2) ? 0.5f : -0.5f;
+        float sv = (k >= 2) ? 0.5f : -0.5f;
+        if (quad)
+            b.Vertex(su, sv, 0, 0, 0, -1, su + 0.5f, sv + 0.5f);
+        else
+            b.Vertex(su, 0, sv, 0, 1, 0, su + 0.5f, sv + 0.5f);
+    }
+    b.QuadIndices(0, 1, 2, 3);
+    return b.Finish();
+}
+
+}  // namespace
+
+MeshData BuildPrimitiveMesh(engine::PrimitiveMesh mesh) {
+    constexpr int kSegments = 16;
+    switch (mesh) {
+        case engine::PrimitiveMesh::Box: return Box();
+        case engine::PrimitiveMesh::Cylinder: {
+            Builder b;
+            Side(b, kSegments, -0.5f, 0.5f, 0.5f, 0.5f);
+            Cap(b, kSegments, 0.5f, 0.5f, 1);
+            Cap(b, kSegments, -0.5f, 0.5f, -1);
+            return b.Finish();
+        }
+        case engine::PrimitiveMesh::Sphere: {
+            Builder b;
+            SphereBand(b, kSegments, 10, 0.5f, 0, -kPi / 2, kPi / 2);
+            return b.Finish();
+        }
+        case engine::PrimitiveMesh::Capsule: {
+            Builder b;
+            SphereBand(b, kSegments, 5, 0.25f, 0.25f, 0, kPi / 2);
+            Side(b, kSegments, -0.25f, 0.25f, 0.25f, 0.25f);
+            SphereBand(b, kSegments, 5, 0.25f, -0.25f, -kPi / 2, 0);
+            return b.Finish();
+        }
+        case engine::PrimitiveMesh::Cone: {
+            Builder b;
+            Side(b, kSegments, -0.5f, 0.5f, 0.5f, 0.0f);
+            Cap(b, kSegments, -0.5f, 0.5f, -1);
+            return b.Finish();
+        }
+        case engine::PrimitiveMesh::Plane: return Flat(false);
+        case engine::PrimitiveMesh::Quad: return Flat(true);
+    }
+    return Box();
+}
+
+}  // namespace hayride::render

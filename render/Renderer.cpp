@@ -1,0 +1,365 @@
+#include "render/Renderer.h"
+
+#include <GLES3/gl3.h>
+
+#include <chrono>
+#include <map>
+
+#include "engine/core/Log.h"
+#include "engine/scene/World.h"
+#include "render/GlShader.h"
+#include "render/PrimitiveMeshes.h"
+#include "render/ProceduralTextures.h"
+#include "render/SceneGather.h"
+#include "render/Shaders.h"
+#include "render/UiBatch.h"
+
+namespace hayride::render {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+
+const void* Offset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+
+struct GpuMesh {
+    GLuint vao = 0, vertices = 0, indices = 0, instances = 0;
+    GLsizei indexCount = 0;
+};
+
+// A quad of corners (-1..1 or -0.5..0.5) with one instance buffer, for shadows and particles.
+struct GpuSprites {
+    GLuint vao = 0, corners = 0, instances = 0;
+};
+
+}  // namespace
+
+struct Renderer::Impl {
+    GLuint meshProgram = 0, shadowProgram = 0, particleProgram = 0, uiProgram = 0;
+    GpuMesh meshes[kPrimitiveMeshCount];
+    GpuSprites shadows, particles;
+    GLuint uiVao = 0, uiVertices = 0, uiIndices = 0;
+    GLuint white = 0, atlasTexture = 0;
+    std::map<std::string, GLuint, std::less<>> textures;
+    FontAtlas font;
+    SceneFrame frame;
+    UiBatch ui;
+
+    struct {
+        GLint viewProjection, scroll, texture, unlit, light, camera, fogColor, fogRange;
+    } mesh{};
+    struct {
+        GLint viewProjection, groundY;
+    } shadow{};
+    struct {
+        GLint viewProjection, right, up;
+    } particle{};
+    struct {
+        GLint screen, atlas;
+    } uiu{};
+
+    GLuint Texture(const std::string& name) {
+        if (name.empty()) return white;
+        if (auto it = textures.find(name); it != textures.end()) return it->second;
+        GLuint id = white;
+        if (auto img = PaintTexture(name)) {
+            glGenTextures(1, &id);
+            glBindTexture(GL_TEXTURE_2D, id);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img->width, img->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         img->rgba.data());
+            glGenerateMipmap(GL_TEXTURE_2D);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        } else {
+            engine::Log::Warning("renderer: unknown texture '" + name + "', drawn as plain colour");
+        }
+        textures.emplace(name, id);
+        return id;
+    }
+
+    void BuildMeshes() {
+        for (int i = 0; i < kPrimitiveMeshCount; ++i) {
+            MeshData data = BuildPrimitiveMesh(static_cast<engine::PrimitiveMesh>(i));
+            GpuMesh& m = meshes[i];
+            glGenVertexArrays(1, &m.vao);
+            glBindVertexArray(m.vao);
+            glGenBuffers(1, &m.vertices);
+            glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                         data.vertices.data(), GL_STATIC_DRAW);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, position)));
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, normal)));
+            glEnableVertexAttribArray(2);
+            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, uv)));
+            glGenBuffers(1, &m.indices);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint16_t)),
+                         data.indices.data(), GL_STATIC_DRAW);
+            m.indexCount = static_cast<GLsizei>(data.indices.size());
+            glGenBuffers(1, &m.instances);
+            glBindBuffer(GL_ARRAY_BUFFER, m.instances);
+            for (int k = 0; k < 6; ++k) {
+                auto loc = static_cast<GLuint>(3 + k);
+                glEnableVertexAttribArray(loc);
+                glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, kInstanceFloats * sizeof(float),
+                                      Offset(static_cast<size_t>(k) * 4 * sizeof(float)));
+                glVertexAttribDivisor(loc, 1);
+            }
+        }
+        glBindVertexArray(0);
+    }
+
+    void BuildSprites(GpuSprites& s, float half, int instanceFloats) {
+        const float corners[] = {-half, -half, -half, half, half, half, -half, -half, half, half, half, -half};
+        glGenVertexArrays(1, &s.vao);
+        glBindVertexArray(s.vao);
+        glGenBuffers(1, &s.corners);
+        glBindBuffer(GL_ARRAY_BUFFER, s.corners);
+        glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+        glGenBuffers(1, &s.instances);
+        glBindBuffer(GL_ARRAY_BUFFER, s.instances);
+        for (int k = 0; k < instanceFloats / 4; ++k) {
+            auto loc = static_cast<GLuint>(1 + k);
+            glEnableVertexAttribArray(loc);
+            glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, instanceFloats * static_cast<GLsizei>(sizeof(float)),
+                                  Offset(static_cast<size_t>(k) * 4 * sizeof(float)));
+            glVertexAttribDivisor(loc, 1);
+        }
+        glBindVertexArray(0);
+    }
+
+    void BuildUi() {
+        glGenVertexArrays(1, &uiVao);
+        glBindVertexArray(uiVao);
+        glGenBuffers(1, &uiVertices);
+        glBindBuffer(GL_ARRAY_BUFFER, uiVertices);
+        const int sizes[] = {2, 2, 2, 2, 4, 4, 4, 4, 4};
+        size_t offset = 0;
+        for (GLuint k = 0; k < 9; ++k) {
+            glEnableVertexAttribArray(k);
+            glVertexAttribPointer(k, sizes[k], GL_FLOAT, GL_FALSE, kUiVertexFloats * sizeof(float),
+                                  Offset(offset * sizeof(float)));
+            offset += static_cast<size_t>(sizes[k]);
+        }
+        glGenBuffers(1, &uiIndices);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIndices);
+        glBindVertexArray(0);
+    }
+
+    void UploadAtlas() {
+        glGenTextures(1, &atlasTexture);
+        glBindTexture(GL_TEXTURE_2D, atlasTexture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        if (font.loaded())
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.width(), font.height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                         font.pixels().data());
+        else {
+            const uint8_t zero = 0;
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &zero);
+        }
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+
+    void DrawBatch(const InstanceBatch& b, RenderStats& stats) {
+        const GpuMesh& m = meshes[static_cast<int>(b.mesh)];
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m.instances);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.data.size() * sizeof(float)), b.data.data(),
+                     GL_STREAM_DRAW);
+        glBindTexture(GL_TEXTURE_2D, Texture(b.texture));
+        glUniform1i(mesh.unlit, b.unlit ? 1 : 0);
+        glUniform2f(mesh.scroll, 0, 0);
+        if (b.texture == "sea") {
+            // The sea drifts by itself; a material offset set by the game adds to it.
+            float t = static_cast<float>(seaTime);
+            glUniform2f(mesh.scroll, t * 0.012f, t * 0.02f);
+        }
+        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(b.count()));
+        ++stats.drawCalls;
+        stats.instances += b.count();
+    }
+
+    void DrawSprites(const GpuSprites& s, const std::vector<float>& data, int floatsPer, RenderStats& stats) {
+        glBindVertexArray(s.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, s.instances);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                     GL_STREAM_DRAW);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(data.size() / static_cast<size_t>(floatsPer)));
+        ++stats.drawCalls;
+    }
+
+    double seaTime = 0;
+};
+
+Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
+
+Renderer::~Renderer() {
+    Impl& r = *impl_;
+    if (!r.meshProgram) return;
+    for (auto& m : r.meshes) {
+        glDeleteVertexArrays(1, &m.vao);
+        GLuint b[] = {m.vertices, m.indices, m.instances};
+        glDeleteBuffers(3, b);
+    }
+    for (GpuSprites* s : {&r.shadows, &r.particles}) {
+        glDeleteVertexArrays(1, &s->vao);
+        GLuint b[] = {s->corners, s->instances};
+        glDeleteBuffers(2, b);
+    }
+    glDeleteVertexArrays(1, &r.uiVao);
+    GLuint ub[] = {r.uiVertices, r.uiIndices};
+    glDeleteBuffers(2, ub);
+    for (auto& [name, id] : r.textures)
+        if (id != r.white) glDeleteTextures(1, &id);
+    glDeleteTextures(1, &r.white);
+    glDeleteTextures(1, &r.atlasTexture);
+    for (GLuint p : {r.meshProgram, r.shadowProgram, r.particleProgram, r.uiProgram}) glDeleteProgram(p);
+}
+
+const FontAtlas& Renderer::font() const { return impl_->font; }
+
+bool Renderer::Initialize(std::string& error, const RendererOptions& options) {
+    Impl& r = *impl_;
+    r.meshProgram = CompileProgram(shaders::kMeshVertex, shaders::kMeshFragment, error);
+    if (r.meshProgram) r.shadowProgram = CompileProgram(shaders::kShadowVertex, shaders::kShadowFragment, error);
+    if (r.shadowProgram) r.particleProgram = CompileProgram(shaders::kParticleVertex, shaders::kParticleFragment, error);
+    if (r.particleProgram) r.uiProgram = CompileProgram(shaders::kUiVertex, shaders::kUiFragment, error);
+    if (!r.uiProgram) return false;
+
+    auto u = [](GLuint p, const char* name) { return glGetUniformLocation(p, name); };
+    r.mesh = {u(r.meshProgram, "uViewProjection"), u(r.meshProgram, "uScroll"),       u(r.meshProgram, "uTexture"),
+              u(r.meshProgram, "uUnlit"),          u(r.meshProgram, "uLightDirection"), u(r.meshProgram, "uCameraPosition"),
+              u(r.meshProgram, "uFogColor"),       u(r.meshProgram, "uFogRange")};
+    r.shadow = {u(r.shadowProgram, "uViewProjection"), u(r.shadowProgram, "uGroundY")};
+    r.particle = {u(r.particleProgram, "uViewProjection"), u(r.particleProgram, "uRight"), u(r.particleProgram, "uUp")};
+    r.uiu = {u(r.uiProgram, "uScreen"), u(r.uiProgram, "uAtlas")};
+
+    r.BuildMeshes();
+    r.BuildSprites(r.shadows, 1.0f, kShadowFloats);
+    r.BuildSprites(r.particles, 0.5f, kParticleFloats);
+    r.BuildUi();
+
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &r.white);
+    glBindTexture(GL_TEXTURE_2D, r.white);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    std::string fontError;
+    if (!r.font.Load(options.font, options.boldFont, fontError))
+        engine::Log::Warning("renderer: " + fontError + "; text is not drawn");
+    r.UploadAtlas();
+    if (GLenum e = glGetError(); e != GL_NO_ERROR) {
+        error = "GL error " + std::to_string(e) + " while setting up the renderer";
+        return false;
+    }
+    return true;
+}
+
+RenderStats Renderer::Render(const engine::World& world, int width, int height) {
+    Impl& r = *impl_;
+    RenderStats stats;
+    auto t0 = Clock::now();
+    GatherScene(world, height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f, r.frame);
+    BuildUi(r.frame.canvases, r.font, r.ui);
+    r.seaTime = world.clock().time;
+    auto t1 = Clock::now();
+
+    const CameraView& cam = r.frame.camera;
+    glViewport(0, 0, width, height);
+    glClearColor(cam.background.r, cam.background.g, cam.background.b, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    // Opaque meshes.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+    glUseProgram(r.meshProgram);
+    glUniformMatrix4fv(r.mesh.viewProjection, 1, GL_FALSE, cam.viewProjection.data());
+    glUniform1i(r.mesh.texture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    engine::Vector3 light = engine::Vector3(-0.45f, 1.0f, 0.3f).normalized();
+    glUniform3f(r.mesh.light, light.x, light.y, light.z);
+    glUniform3f(r.mesh.camera, cam.position.x, cam.position.y, cam.position.z);
+    glUniform3f(r.mesh.fogColor, cam.background.r, cam.background.g, cam.background.b);
+    float fogEnd = std::min(cam.farClip, 140.0f);
+    glUniform2f(r.mesh.fogRange, fogEnd * 0.35f, fogEnd);
+    for (const InstanceBatch& b : r.frame.batches)
+        if (b.count() && !b.transparent) r.DrawBatch(b, stats);
+
+    // Blob shadows and see-through meshes blend over the opaque scene without writing depth.
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    if (!r.frame.shadows.empty()) {
+        glUseProgram(r.shadowProgram);
+        glUniformMatrix4fv(r.shadow.viewProjection, 1, GL_FALSE, cam.viewProjection.data());
+        glUniform1f(r.shadow.groundY, kShadowGroundY + 0.03f);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-1, -4);
+        r.DrawSprites(r.shadows, r.frame.shadows, kShadowFloats, stats);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glEnable(GL_CULL_FACE);
+        stats.shadows = r.frame.shadows.size() / kShadowFloats;
+    }
+    glUseProgram(r.meshProgram);
+    for (const InstanceBatch& b : r.frame.batches)
+        if (b.count() && b.transparent) r.DrawBatch(b, stats);
+
+    if (!r.frame.particles.empty()) {
+        glUseProgram(r.particleProgram);
+        glUniformMatrix4fv(r.particle.viewProjection, 1, GL_FALSE, cam.viewProjection.data());
+        glUniform3f(r.particle.right, cam.right.x, cam.right.y, cam.right.z);
+        glUniform3f(r.particle.up, cam.up.x, cam.up.y, cam.up.z);
+        glDisable(GL_CULL_FACE);
+        r.DrawSprites(r.particles, r.frame.particles, kParticleFloats, stats);
+        stats.particles = r.frame.particles.size() / kParticleFloats;
+    }
+
+    // The UI: one draw for every canvas.
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    if (r.ui.quads) {
+        glUseProgram(r.uiProgram);
+        glUniform2f(r.uiu.screen, static_cast<float>(width), static_cast<float>(height));
+        glUniform1i(r.uiu.atlas, 0);
+        glBindTexture(GL_TEXTURE_2D, r.atlasTexture);
+        glBindVertexArray(r.uiVao);
+        glBindBuffer(GL_ARRAY_BUFFER, r.uiVertices);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(r.ui.vertices.size() * sizeof(float)),
+                     r.ui.vertices.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(r.ui.indices.size() * sizeof(uint32_t)),
+                     r.ui.indices.data(), GL_STREAM_DRAW);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(r.ui.indices.size()), GL_UNSIGNED_INT, nullptr);
+        ++stats.drawCalls;
+        stats.uiQuads = r.ui.quads;
+    }
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+
+    stats.meshRenderers = r.frame.meshRenderers;
+    auto t2 = Clock::now();
+    stats.gatherMs = Ms(t0, t1);
+    stats.submitMs = Ms(t1, t2);
+    return stats;
+}
+
+}  // namespace hayride::render

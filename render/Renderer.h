@@ -1,0 +1,45 @@
+#pragma once
+// Draws a World with OpenGL ES 3 (WebGL2 in the browser) into the current framebuffer: the main
+// camera's view of the mesh renderers (one instanced draw per mesh, texture and lighting mode), blob
+// shadows, particles, then the UI canvases on top. Reads the scene, never changes it. Needs a current
+// GL context from construction (Initialize) to destruction.
+
+#include <memory>
+#include <string>
+
+#include "render/FontAtlas.h"
+#include "render/RenderStats.h"
+
+namespace engine {
+class World;
+}
+
+namespace hayride::render {
+
+struct RendererOptions {
+    std::string font = HAYRIDE_DEFAULT_FONT;
+    std::string boldFont = HAYRIDE_DEFAULT_BOLD_FONT;
+};
+
+class Renderer {
+public:
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Builds the shaders, meshes and textures and bakes the font. false with error when GL cannot;
+    // a missing font is logged and leaves text undrawn.
+    bool Initialize(std::string& error, const RendererOptions& options = {});
+
+    // Draws one frame of world into a viewport of width x height pixels.
+    RenderStats Render(const engine::World& world, int width, int height);
+
+    const FontAtlas& font() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace hayride::render

@@ -1,0 +1,208 @@
+#include "render/Shaders.h"
+
+namespace hayride::render::shaders {
+
+// Per instance: the world matrix in four columns, the colour, the texture's scale and offset. The
+// normal matrix of a rotation-and-scale matrix M is M * S^-2, with S^2 the squared column lengths.
+const char* const kMeshVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iUv;
+uniform mat4 uViewProjection;
+uniform vec2 uScroll;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    vec3 s2 = max(vec3(dot(iModel0.xyz, iModel0.xyz), dot(iModel1.xyz, iModel1.xyz), dot(iModel2.xyz, iModel2.xyz)),
+                  vec3(1e-8));
+    vWorld = world.xyz;
+    vNormal = mat3(model) * (aNormal / s2);
+    vUv = aUv * iUv.xy + iUv.zw + uScroll;
+    vColor = iColor;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+// Lambert light plus a sky/ground ambient, then fog toward the sky colour with distance.
+const char* const kMeshFragment = R"(#version 300 es
+precision highp float;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform bool uUnlit;
+uniform vec3 uLightDirection;
+uniform vec3 uCameraPosition;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+out vec4 fragColor;
+void main() {
+    vec4 base = texture(uTexture, vUv) * vColor;
+    vec3 colour = base.rgb;
+    if (!uUnlit) {
+        vec3 n = normalize(vNormal);
+        float diffuse = max(dot(n, uLightDirection), 0.0);
+        vec3 ambient = mix(vec3(0.62, 0.58, 0.52), vec3(0.78, 0.84, 0.95), 0.5 + 0.5 * n.y);
+        colour = base.rgb * (ambient * 0.62 + vec3(1.0, 0.97, 0.9) * diffuse * 0.55);
+    }
+    float fog = smoothstep(uFogRange.x, uFogRange.y, distance(vWorld, uCameraPosition));
+    fragColor = vec4(mix(colour, uFogColor, fog), base.a);
+}
+)";
+
+// A unit quad stretched over the ground by the blob's two half axes.
+const char* const kShadowVertex = R"(#version 300 es
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iCentreAxisA;
+layout(location = 2) in vec4 iAxisBStrength;
+uniform mat4 uViewProjection;
+uniform float uGroundY;
+out vec2 vLocal;
+out float vStrength;
+void main() {
+    vec2 centre = iCentreAxisA.xy;
+    vec2 a = iCentreAxisA.zw;
+    vec2 b = iAxisBStrength.xy;
+    vec2 p = centre + a * aCorner.x + b * aCorner.y;
+    vLocal = aCorner;
+    vStrength = iAxisBStrength.z;
+    gl_Position = uViewProjection * vec4(p.x, uGroundY, p.y, 1.0);
+}
+)";
+
+const char* const kShadowFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vLocal;
+in float vStrength;
+out vec4 fragColor;
+void main() {
+    float r = length(vLocal);
+    float a = (1.0 - smoothstep(0.45, 1.0, r)) * 0.3 * vStrength;
+    fragColor = vec4(0.08, 0.16, 0.05, a);
+}
+)";
+
+const char* const kParticleVertex = R"(#version 300 es
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iPositionSize;
+layout(location = 2) in vec4 iColor;
+uniform mat4 uViewProjection;
+uniform vec3 uRight;
+uniform vec3 uUp;
+out vec2 vLocal;
+out vec4 vColor;
+void main() {
+    vec3 p = iPositionSize.xyz + (uRight * aCorner.x + uUp * aCorner.y) * iPositionSize.w;
+    vLocal = aCorner * 2.0;
+    vColor = iColor;
+    gl_Position = uViewProjection * vec4(p, 1.0);
+}
+)";
+
+const char* const kParticleFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vLocal;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    float r = length(vLocal);
+    if (r > 1.0) discard;
+    fragColor = vec4(vColor.rgb, vColor.a * (1.0 - smoothstep(0.6, 1.0, r)));
+}
+)";
+
+const char* const kUiVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aLocal;
+layout(location = 2) in vec2 aTex;
+layout(location = 3) in vec2 aSize;
+layout(location = 4) in vec4 aColor;
+layout(location = 5) in vec4 aOutline;
+layout(location = 6) in vec4 aParams;
+layout(location = 7) in vec4 aRadial;
+layout(location = 8) in vec4 aClip;
+uniform vec2 uScreen;
+out vec2 vLocal;
+out vec2 vTex;
+out vec2 vSize;
+out vec4 vColor;
+out vec4 vOutline;
+out vec4 vParams;
+out vec4 vRadial;
+out vec4 vClip;
+void main() {
+    vLocal = aLocal;
+    vTex = aTex;
+    vSize = aSize;
+    vColor = aColor;
+    vOutline = aOutline;
+    vParams = aParams;
+    vRadial = aRadial;
+    vClip = aClip;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Shapes by distance to their edge in pixels (one pixel of anti-aliasing); glyphs from the atlas's
+// distance field, with an optional outline.
+const char* const kUiFragment = R"(#version 300 es
+precision highp float;
+in vec2 vLocal;
+in vec2 vTex;
+in vec2 vSize;
+in vec4 vColor;
+in vec4 vOutline;
+in vec4 vParams;
+in vec4 vRadial;
+in vec4 vClip;
+uniform sampler2D uAtlas;
+out vec4 fragColor;
+void main() {
+    if (vLocal.x < vClip.x || vLocal.y < vClip.y || vLocal.x > vClip.z || vLocal.y > vClip.w) discard;
+    if (vRadial.w != 0.0) {
+        vec2 d = (vLocal - vRadial.xy) * vSize;
+        float rel = mod(sign(vRadial.w) * (atan(d.y, d.x) - vRadial.z), 6.2831853);
+        if (rel > abs(vRadial.w)) discard;
+    }
+    int shape = int(vParams.x + 0.5);
+    vec4 c = vColor;
+    vec2 p = (vLocal - 0.5) * vSize;
+    if (shape == 1) {
+        float r = vParams.y;
+        vec2 q = abs(p) - vSize * 0.5 + r;
+        float dist = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+        c.a *= clamp(0.5 - dist, 0.0, 1.0);
+    } else if (shape == 2 || shape == 3) {
+        float radius = 0.5 * min(vSize.x, vSize.y);
+        float len = length(p);
+        c.a *= clamp(radius - len + 0.5, 0.0, 1.0);
+        if (shape == 3) c.a *= clamp(len - radius * (1.0 - 2.0 * vParams.z) + 0.5, 0.0, 1.0);
+    } else if (shape == 4) {
+        float d = texture(uAtlas, vTex).r;
+        float w = max(fwidth(d) * 0.75, 1e-3);
+        const float edge = 180.0 / 255.0;
+        float fill = smoothstep(edge - w, edge + w, d);
+        float ow = vParams.z;
+        float ring = ow > 0.0 ? smoothstep(edge - ow - w, edge - ow + w, d) : 0.0;
+        float fa = c.a * fill;
+        float oa = vOutline.a * ring * (1.0 - fa);
+        float a = fa + oa;
+        c = vec4((c.rgb * fa + vOutline.rgb * oa) / max(a, 1e-4), a);
+    }
+    if (c.a <= 0.0) discard;
+    fragColor = c;
+}
+)";
+
+}  // namespace hayride::render::shaders

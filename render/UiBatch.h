@@ -1,0 +1,48 @@
+#pragma once
+// The UI canvases as one vertex list: every visible Image and Text of the root canvases, in canvas
+// sorting order and then hierarchy order, as quads for the UI shader. Pure CPU work over the scene.
+//
+// Image sprites the renderer draws as shapes (any other name draws as "rounded"):
+//   ""         a plain rectangle of the image colour
+//   "rounded"  a panel with rounded corners (bars, buttons, pop-ups); a bar as thin as the radius is a pill
+//   "circle"   a filled disc inscribed in the rectangle (the joystick handle, round buttons)
+//   "ring"     a circle outline, about a tenth of the diameter thick (the joystick ring)
+//   "square"   a plain rectangle, like ""
+// Filled images clip horizontally, vertically or radially by fillAmount. A Button's target graphic is
+// tinted by the button's state, sits on a darker lip, and sinks onto the lip while pressed. Light text
+// gets a dark outline so that it reads over the 3D view.
+
+#include <cstdint>
+#include <vector>
+
+#include "render/FontAtlas.h"
+
+namespace engine {
+class Canvas;
+}
+
+namespace hayride::render {
+
+// Floats per UI vertex: position (2, pixels), local (2, 0..1 across the quad), atlas uv (2), quad size
+// in pixels (2), colour (4), outline colour (4), shape parameters (4: shape, corner radius, outline
+// width, unused), radial fill (4: centre u, v, start angle, signed sweep; sweep 0 for none), clip
+// (4: local u0, v0, u1, v1).
+constexpr int kUiVertexFloats = 28;
+
+enum class UiShape { Rect = 0, Rounded = 1, Circle = 2, Ring = 3, Glyph = 4 };
+
+struct UiBatch {
+    std::vector<float> vertices;
+    std::vector<uint32_t> indices;
+    size_t quads = 0;
+    void Clear() {
+        vertices.clear();
+        indices.clear();
+        quads = 0;
+    }
+};
+
+// Appends the canvases' graphics to batch (cleared first). atlas may be unloaded: text is then skipped.
+void BuildUi(const std::vector<engine::Canvas*>& rootCanvases, const FontAtlas& atlas, UiBatch& batch);
+
+}  // namespace hayride::render
