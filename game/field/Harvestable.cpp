@@ -21,6 +21,7 @@ void Harvestable::Harvest(engine::Transform& harvesterTransform, bool hide) {
     float length = d.magnitude();
     engine::Vector3 n = length > 0.00001f ? d / length : engine::Vector3::zero();
     float r = engine::Random::Range(minRotationMultiplier, maxRotationMultiplier);
+    if (hide) isCut_ = true;
 
     engine::Tweens& tweens = engine::Tweens::Of(world());
     engine::Handle<Harvestable> self(this);

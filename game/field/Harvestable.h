@@ -20,9 +20,14 @@ public:
     // Tilts the item toward the harvester over 0.5 s; then, with hide, deactivates it (cut), or
     // without, turns it back upright over 0.5 s (only bent, still in the field).
     void Harvest(engine::Transform& harvesterTransform, bool hide);
+    // Harvest was called with hide: the item is cut and on its way out of the field.
+    bool IsCut() const { return isCut_; }
 
     // Stops the item's own tweens without completing them.
     void OnDestroy() override;
+
+private:
+    bool isCut_ = false;
 };
 
 }  // namespace hayride

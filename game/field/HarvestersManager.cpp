@@ -31,6 +31,9 @@ void HarvestersManager::Start() {
 }
 
 void HarvestersManager::Harvest(engine::Transform& harvesterTransform, Harvestable& harvestable) {
+    // A cut item keeps its collider while it tilts: a harvester that sweeps back over it must not
+    // count it twice, or the remaining count would reach 0 with crops still standing.
+    if (harvestable.IsCut()) return;
     bool full = cartsManager->IsFull();
     harvestable.Harvest(harvesterTransform, !full);
     UpdateMaxed();

@@ -45,7 +45,7 @@ public:
     void Start() override;
 
     // One crop touched by the active harvester: cut and counted while the carts have room, only
-    // bent otherwise.
+    // bent otherwise; a crop already cut is ignored.
     void Harvest(engine::Transform& harvesterTransform, Harvestable& harvestable);
     // One sale: the carts' last-stored bale leaves and as many of the oldest carried items as that
     // bale was made of are recorded as harvested.

@@ -3,6 +3,8 @@
 // sign, and each sale records the items of the bale that leaves.
 
 #include <algorithm>
+#include <cmath>
+#include <set>
 
 #include "engine/anim/ParticleSystem.h"
 #include "engine/audio/AudioSystem.h"
@@ -195,6 +197,33 @@ TEST_F(HarvestLevelTest, SellingFromEmptyCartsRecordsNothing) {
     h.SellHay();  // no bale yet: the two cut items stay carried
     EXPECT_TRUE(field().harvestedIndices.empty());
     EXPECT_EQ(h.GetCurrentCarriedHarvestablesAmount(), 2);
+}
+
+// Weaving through the field sweeps the harvester back over crops that are still tilting: each is
+// counted once, so the carried count matches the crops that leave the field.
+TEST_F(HarvestLevelTest, WeavingCountsEveryCutCropOnce) {
+    LoadFirstLevel();
+    HarvestersManager& h = harvesters();
+    for (int i = 0; i < 5; ++i) carts().AddCart(false);
+    for (auto& c : carts().carts) c->currentCapacity = c->GetMaxCapacity();
+    h.SetHarvester(3);
+    Down(540, 700);
+    for (int frame = 0; frame < 60 * 12; ++frame) {
+        Move(540 + 400 * std::sin(frame * 0.12f), 1000);
+        Frame();
+    }
+    StopDriving();
+    Run(0.6f);
+    std::set<uint32_t> unique;
+    for (auto& item : h.currentCarriedHarvestables()) unique.insert(item.id().index);
+    ASSERT_GT(h.GetCurrentCarriedHarvestablesAmount(), 10);
+    EXPECT_EQ(unique.size(), static_cast<size_t>(h.GetCurrentCarriedHarvestablesAmount()));
+    EXPECT_EQ(inactiveCrops(), h.GetCurrentCarriedHarvestablesAmount());
+    EXPECT_EQ(field().GetRemainingCount(), kCrops - inactiveCrops());
+
+    Harvestable& gone = *h.currentCarriedHarvestables().back();
+    h.Harvest(h.harvesters[2]->transform(), gone);
+    EXPECT_EQ(h.GetCurrentCarriedHarvestablesAmount(), static_cast<int>(unique.size()));
 }
 
 class CutFeedbackTest : public HarvestLevelTest {
