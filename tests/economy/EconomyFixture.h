@@ -52,10 +52,12 @@ protected:
     // cut items finish their tilt.
     void HarvestBales(int bales) {
         HarvestersManager& manager = harvesters();
-        engine::Transform& harvester = manager.harvesters.at(static_cast<size_t>(manager.currentHarvester()))->transform();
+        engine::Transform& harvester =
+            manager.harvesters.at(static_cast<size_t>(manager.currentHarvester()))->transform();
         engine::Transform& parent = *field().harvestablesParent;
         for (int cut = 0; cut < bales * manager.requiredHarvestablePerHay; ++cut)
-            manager.Harvest(harvester, *parent.GetChild(nextItem_++)->gameObject().GetComponent<Harvestable>());
+            manager.Harvest(harvester,
+                            *parent.GetChild(nextItem_++)->gameObject().GetComponent<Harvestable>());
         Run(0.6f);
     }
 

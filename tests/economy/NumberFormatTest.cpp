@@ -61,7 +61,8 @@ int PriceAt(int level, int basePrice = 100, float multiplier = 1.5f) {
 
 TEST(UpgradePrice, GrowsGeometricallyFromTheFirstPurchaseAndSaturates) {
     const int expected[] = {150, 225, 337, 506, 759, 1139, 1708, 2562, 3844, 5766};
-    for (int level = 1; level <= 10; ++level) EXPECT_EQ(PriceAt(level), expected[level - 1]) << "level " << level;
+    for (int level = 1; level <= 10; ++level)
+        EXPECT_EQ(PriceAt(level), expected[level - 1]) << "level " << level;
 
     EXPECT_LT(PriceAt(41), INT_MAX);
     EXPECT_GT(PriceAt(41), 1'000'000'000);

@@ -1,0 +1,249 @@
+// Currency, the upgrade tracks and the upgrades station in the first level: the label's count-up,
+// purchases and their rows, the top levels, the rebuild from the save file and the panel's slides.
+
+#include <vector>
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/economy/CurrencyDisplay.h"
+#include "game/economy/UpgradeUI.h"
+#include "tests/economy/EconomyFixture.h"
+
+using namespace hayride;
+using engine::Vector2;
+
+namespace {
+
+class UpgradesTest : public hayride::testing::EconomyFixture {
+protected:
+    const std::string& Label() { return Find<CurrencyDisplay>().currencyText->text; }
+    UpgradeUI& Row(UpgradeTrack& track) { return *track.upgradeUI; }
+
+    // Enabled flag and capacity of every cart.
+    std::vector<std::pair<bool, int>> CartState() {
+        std::vector<std::pair<bool, int>> state;
+        for (const auto& cart : carts().carts)
+            state.emplace_back(cart->gameObject().activeSelf(), cart->GetCurrentCapacity());
+        return state;
+    }
+
+    void Buy(UpgradeTrack& track, int purchases) {
+        for (int i = 0; i < purchases; ++i) {
+            currency().AddCurrency(track.GetPrice());
+            track.Upgrade();
+        }
+    }
+
+    // The app goes to the background (which saves), then starts again.
+    void SaveAndRelaunch() {
+        world().SetApplicationPaused(true);
+        Launch();
+    }
+
+    // A tap at the middle of a UI rectangle.
+    void Tap(const engine::RectTransform& rect) {
+        Vector2 corners[4];
+        rect.GetScreenCorners(corners);
+        Vector2 centre = (corners[0] + corners[2]) * 0.5f;
+        Down(centre.x, centre.y);
+        Frame();
+        Up(centre.x, centre.y);
+        Frame();
+    }
+};
+
+TEST_F(UpgradesTest, ANewGameStartsEveryTrackAtLevelOneOverTheSceneValues) {
+    EXPECT_EQ(capacity().currentLevel(), 1);
+    EXPECT_EQ(range().currentLevel(), 1);
+    EXPECT_EQ(speed().currentLevel(), 1);
+    // Six carts of four slots, one enabled; three harvesters; speed 5 up to 12 by 0.15.
+    EXPECT_EQ(capacity().maxLevels(), 4 * 5 + 2);
+    EXPECT_EQ(range().maxLevels(), 3);
+    EXPECT_EQ(speed().maxLevels(), 46);
+    EXPECT_FLOAT_EQ(Find<PlayerMovement>().GetMovementSpeed(), 5.15f);
+    EXPECT_TRUE(harvesters().harvesters.at(0)->gameObject().activeSelf());
+    EXPECT_EQ(carts().GetEnabledCartAmount(), 1);
+    EXPECT_EQ(carts().carts.at(0)->GetCurrentCapacity(), 1);
+    EXPECT_EQ(Label(), "$0");
+}
+
+TEST_F(UpgradesTest, TheStartGrantsTheInitialAmountAndTheLabelCountsUpOverHalfASecond) {
+    Restart();
+    LoadLevel(1);
+    currency().initialCurrency = 200;
+    std::vector<std::pair<int, int>> events;
+    currency().onCurrencyUpdated.Subscribe([&](int from, int to) { events.emplace_back(from, to); });
+    Frame();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0], std::make_pair(0, 200));
+    Frame();
+    EXPECT_EQ(Label(), "$13") << "counting from 0: one frame of 0.5 s along OutQuad";
+    Run(0.45f);
+    EXPECT_NE(Label(), "$200");
+    Run(0.05f - kFrame);
+    EXPECT_EQ(Label(), "$200");
+
+    // A sale at 950 counts from $950 to $1.1k; a second one 0.2 s later ends on the newest amount.
+    currency().AddCurrency(750);
+    Run(0.6f);
+    EXPECT_EQ(Label(), "$950");
+    currency().AddCurrency(150);
+    EXPECT_EQ(events.back(), std::make_pair(950, 1100));
+    Run(0.2f);
+    currency().AddCurrency(150);
+    Run(0.4f);
+    EXPECT_NE(Label(), "$1.25k") << "the second count-up still runs";
+    Run(0.1f);
+    EXPECT_EQ(Label(), "$1.25k");
+
+    currency().AddCurrency(5'300'000 - 1250);
+    Run(0.5f);
+    EXPECT_EQ(Label(), "$5.3M");
+}
+
+TEST_F(UpgradesTest, RowsShowPriceLevelAndWhetherThePlayerCanPay) {
+    currency().AddCurrency(100);
+    UpgradeUI& row = Row(capacity());
+    EXPECT_EQ(row.levelText->text, "Level 1");
+    EXPECT_EQ(row.costText->text, "$150");
+    EXPECT_TRUE(row.buyButton->gameObject().activeSelf());
+    EXPECT_FALSE(row.buyButton->interactable);
+    EXPECT_FALSE(row.maxedButton->activeSelf());
+    capacity().Upgrade();
+    EXPECT_EQ(capacity().currentLevel(), 1) << "short of the price, nothing happens";
+    EXPECT_EQ(currency().GetCurrency(), 100);
+
+    currency().AddCurrency(50);
+    EXPECT_TRUE(row.buyButton->interactable) << "refreshed on the currency change";
+    EXPECT_TRUE(Row(range()).buyButton->interactable);
+    capacity().Upgrade();
+    EXPECT_EQ(currency().GetCurrency(), 0) << "exactly the price is enough";
+    EXPECT_EQ(capacity().currentLevel(), 2);
+    EXPECT_EQ(carts().carts.at(0)->GetCurrentCapacity(), 2);
+    EXPECT_EQ(row.levelText->text, "Level 2");
+    EXPECT_EQ(row.costText->text, "$225");
+    EXPECT_FALSE(row.buyButton->interactable);
+    EXPECT_FALSE(Row(range()).buyButton->interactable) << "every row follows the spend";
+}
+
+TEST_F(UpgradesTest, AMaxedRowHidesItsBuyButtonAndFurtherPurchasesDoNothing) {
+    Buy(range(), 2);
+    ASSERT_EQ(range().currentLevel(), 3);
+    EXPECT_TRUE(range().IsMaxed());
+    const auto& harvesterList = harvesters().harvesters;
+    EXPECT_FALSE(harvesterList.at(0)->gameObject().activeSelf());
+    EXPECT_FALSE(harvesterList.at(1)->gameObject().activeSelf());
+    EXPECT_TRUE(harvesterList.at(2)->gameObject().activeSelf());
+
+    UpgradeUI& row = Row(range());
+    EXPECT_FALSE(row.buyButton->gameObject().activeSelf());
+    EXPECT_TRUE(row.maxedButton->activeSelf());
+    EXPECT_EQ(row.levelText->text, "Level 3");
+    EXPECT_EQ(row.costText->text, "$337") << "the price is still written";
+
+    currency().AddCurrency(100'000);
+    range().Upgrade();
+    EXPECT_EQ(range().currentLevel(), 3);
+    EXPECT_EQ(currency().GetCurrency(), 100'000);
+    EXPECT_FALSE(row.buyButton->gameObject().activeSelf()) << "a currency change keeps it hidden";
+}
+
+TEST_F(UpgradesTest, CurrencyAndLevelsSurviveARestartAndTheStartRebuildsTheirEffects) {
+    currency().AddCurrency(5'300);
+    Buy(capacity(), 5);  // three slots on the first cart, the second cart, one slot on it
+    Buy(range(), 1);
+    Buy(speed(), 2);
+    const auto cartsBought = CartState();
+    ASSERT_EQ(cartsBought.at(1), std::make_pair(true, 2));
+
+    world().SetApplicationPaused(true);
+    Restart();
+    LoadLevel(1);
+    int events = 0;
+    currency().onCurrencyUpdated.Subscribe([&](int, int) { ++events; });
+    Frame();
+    EXPECT_EQ(events, 0) << "no grant over a saved amount";
+    EXPECT_EQ(currency().GetCurrency(), 5'300);
+    EXPECT_TRUE(currency().stateRestored());
+    EXPECT_EQ(Label(), "$5.3k") << "shown at once, no count-up";
+    EXPECT_EQ(capacity().currentLevel(), 6);
+    EXPECT_EQ(capacity().unlockedCarts(), 1);
+    EXPECT_EQ(capacity().currentCartCapacity(), 5);
+    EXPECT_EQ(CartState(), cartsBought);
+    EXPECT_EQ(carts().GetEnabledCartAmount(), 2);
+    EXPECT_EQ(range().currentLevel(), 2);
+    EXPECT_TRUE(harvesters().harvesters.at(1)->gameObject().activeSelf());
+    EXPECT_FALSE(harvesters().harvesters.at(0)->gameObject().activeSelf());
+    EXPECT_EQ(speed().currentLevel(), 3);
+    EXPECT_FLOAT_EQ(Find<PlayerMovement>().GetMovementSpeed(), 5.0f + 0.15f * 3);
+    EXPECT_EQ(Row(capacity()).levelText->text, "Level 6");
+}
+
+TEST_F(UpgradesTest, TheTopCapacityPurchaseBuildsItsCartStepAndAReloadBuildsTheSame) {
+    currency().AddCurrency(100'000'000);
+    CapacityUpgradeManager& track = capacity();
+    std::vector<std::pair<bool, int>> beforeLast;
+    while (!track.IsMaxed()) {
+        beforeLast = CartState();
+        track.Upgrade();
+    }
+    EXPECT_EQ(track.currentLevel(), 22);
+    const auto bought = CartState();
+    EXPECT_NE(bought, beforeLast) << "the last purchase built something";
+    EXPECT_EQ(bought.back(), std::make_pair(true, 2));
+
+    SaveAndRelaunch();
+    EXPECT_EQ(capacity().currentLevel(), 22);
+    EXPECT_EQ(CartState(), bought);
+}
+
+TEST_F(UpgradesTest, ThePanelSlidesInWhileTheVehicleStandsInTheStationAndItsButtonsBuy) {
+    UpgradesStation& station = upgradesStation();
+    engine::RectTransform& panel = *station.upgradesPanel;
+    EXPECT_FALSE(panel.gameObject().activeSelf());
+    EXPECT_EQ(panel.anchoredPosition().y, station.panelCloseY);
+
+    ParkIn(station);
+    Run(0.1f);
+    EXPECT_TRUE(panel.gameObject().activeSelf());
+    Run(0.5f);
+    EXPECT_EQ(panel.anchoredPosition().y, station.panelOpenY);
+
+    // The buy button is bound to the track's purchase in the scene.
+    currency().AddCurrency(150);
+    Tap(*Row(speed()).buyButton->gameObject().GetComponent<engine::RectTransform>());
+    EXPECT_EQ(speed().currentLevel(), 2);
+    EXPECT_EQ(currency().GetCurrency(), 0);
+
+    ParkAway();
+    Run(0.3f);
+    EXPECT_TRUE(panel.gameObject().activeSelf()) << "still sliding out";
+    Run(0.3f);
+    EXPECT_FALSE(panel.gameObject().activeSelf());
+    EXPECT_EQ(panel.anchoredPosition().y, station.panelCloseY);
+}
+
+TEST_F(UpgradesTest, DrivingBackInDuringTheSlideOutKeepsThePanelShown) {
+    UpgradesStation& station = upgradesStation();
+    engine::RectTransform& panel = *station.upgradesPanel;
+    ParkIn(station);
+    Run(0.6f);
+    ParkAway();
+    Run(0.2f);
+    ParkIn(station);
+    Run(1.0f);
+    EXPECT_TRUE(panel.gameObject().activeSelf()) << "the slide out's end no longer hides it";
+    EXPECT_EQ(panel.anchoredPosition().y, station.panelOpenY);
+
+    // Only the harvester in front of the vehicle reaching in changes nothing.
+    ParkAway();
+    Run(0.6f);
+    ASSERT_FALSE(panel.gameObject().activeSelf());
+    Park(station.transform().position() - engine::Vector3{4, 0, 0});
+    Run(0.6f);
+    EXPECT_FALSE(panel.gameObject().activeSelf());
+}
+
+}  // namespace
