@@ -1,0 +1,221 @@
+// Real frames drawn offscreen through EGL surfaceless (Mesa's software renderer in CI): the first
+// level's picture, and the draw-call count of a large field.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <unistd.h>
+
+#include "apps/common/AppSetup.h"
+#include "engine/anim/MeshRenderer.h"
+#include "engine/assets/SceneManager.h"
+#include "engine/io/DataFolder.h"
+#include "engine/io/MemoryPreferences.h"
+#include "engine/scene/World.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/Text.h"
+#include "platform/headless/OffscreenContext.h"
+#include "platform/headless/PngWriter.h"
+#include "render/CameraView.h"
+#include "render/Renderer.h"
+
+namespace hayride::render {
+namespace {
+
+constexpr int kWidth = 540, kHeight = 960;
+
+struct Rgb {
+    float r, g, b;
+};
+
+class LevelFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        context_ = platform::OffscreenContext::Create(kWidth, kHeight, error);
+        if (!context_) GTEST_SKIP() << "no offscreen GL context: " << error;
+        ASSERT_TRUE(renderer_.Initialize(error)) << error;
+        engine::Screen::Set(kWidth, kHeight);
+        app::RegisterAllTypes();
+        dataDir_ = std::filesystem::temp_directory_path() / ("hayride-render-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dataDir_);
+        engine::SetCurrentDataFolder(dataDir_.string());
+        engine::Preferences::SetCurrent(std::make_unique<engine::MemoryPreferences>());
+        world_ = std::make_unique<engine::World>();
+    }
+    void TearDown() override {
+        world_.reset();
+        engine::Screen::Reset();
+        if (!dataDir_.empty()) std::filesystem::remove_all(dataDir_);
+    }
+
+    void LoadLevel1() {
+        std::string error;
+        auto build = engine::BuildList::Load(HAYRIDE_ASSETS_DIR, error);
+        ASSERT_TRUE(build) << error;
+        auto& manager = world_->system<engine::SceneManager>();
+        manager.SetBuildList(*build);
+        ASSERT_NE(manager.LoadSceneNow(1), nullptr);
+        for (int i = 0; i < 30; ++i) world_->Tick(1.0f / 60.0f);
+    }
+
+    std::vector<uint8_t> Draw(RenderStats* stats = nullptr) {
+        RenderStats s = renderer_.Render(*world_, kWidth, kHeight);
+        if (stats) *stats = s;
+        return context_->ReadPixels();
+    }
+    // The pixel at screen coordinates (origin bottom-left) of a picture stored top-down.
+    static Rgb At(const std::vector<uint8_t>& px, int x, int y) {
+        size_t i = (static_cast<size_t>(kHeight - 1 - y) * kWidth + static_cast<size_t>(x)) * 4;
+        return {px[i] / 255.0f, px[i + 1] / 255.0f, px[i + 2] / 255.0f};
+    }
+    // The mean colour of a square patch around (x, y).
+    static Rgb Patch(const std::vector<uint8_t>& px, int x, int y, int half) {
+        Rgb sum{0, 0, 0};
+        int n = 0;
+        for (int dy = -half; dy <= half; ++dy)
+            for (int dx = -half; dx <= half; ++dx) {
+                int sx = std::clamp(x + dx, 0, kWidth - 1), sy = std::clamp(y + dy, 0, kHeight - 1);
+                Rgb c = At(px, sx, sy);
+                sum = {sum.r + c.r, sum.g + c.g, sum.b + c.b};
+                ++n;
+            }
+        return {sum.r / n, sum.g / n, sum.b / n};
+    }
+    // Distance between colours by hue and saturation, not brightness: lighting scales colours.
+    static float ChromaDistance(Rgb a, engine::Color b) {
+        float sa = a.r + a.g + a.b + 1e-4f, sb = b.r + b.g + b.b + 1e-4f;
+        float dr = a.r / sa - b.r / sb, dg = a.g / sa - b.g / sb, db = a.b / sa - b.b / sb;
+        return dr * dr + dg * dg + db * db;
+    }
+    void Save(const std::vector<uint8_t>& px, const std::string& name) {
+        std::filesystem::create_directories(HAYRIDE_TEST_OUTPUT_DIR);
+        std::string path = std::string(HAYRIDE_TEST_OUTPUT_DIR) + "/" + name;
+        EXPECT_TRUE(platform::WritePng(path, kWidth, kHeight, px)) << path;
+        std::printf("picture: %s\n", path.c_str());
+    }
+    template <class F>
+    engine::GameObject* FindObject(F&& match) {
+        engine::GameObject* found = nullptr;
+        for (auto& s : world_->scenes())
+            s->ForEachObject([&](engine::GameObject& go) {
+                if (match(go)) found = &go;
+                return found == nullptr;
+            });
+        return found;
+    }
+    engine::MeshRenderer& RendererNamed(const std::string& name) {
+        engine::GameObject* go = FindObject([&](engine::GameObject& g) {
+            return g.name() == name && g.GetComponent<engine::MeshRenderer>() != nullptr;
+        });
+        EXPECT_NE(go, nullptr) << name;
+        return *go->GetComponent<engine::MeshRenderer>();
+    }
+    // Where a world point lands on the screen, in pixels.
+    static engine::Vector2 Project(const CameraView& view, engine::Vector3 p) {
+        engine::Vector3 ndc = view.viewProjection.MultiplyPoint(p);
+        return {(ndc.x * 0.5f + 0.5f) * kWidth, (ndc.y * 0.5f + 0.5f) * kHeight};
+    }
+
+    std::unique_ptr<platform::OffscreenContext> context_;
+    Renderer renderer_;
+    std::unique_ptr<engine::World> world_;
+    std::filesystem::path dataDir_;
+};
+
+TEST_F(LevelFrameTest, FirstLevelShowsTheFieldAndTheStartLabel) {
+    LoadLevel1();
+    RenderStats stats;
+    std::vector<uint8_t> px = Draw(&stats);
+    Save(px, "level1.png");
+
+    // Not blank: many colours, and far from all sky.
+    std::set<uint32_t> colours;
+    for (size_t i = 0; i < px.size(); i += 4 * 7)
+        colours.insert((uint32_t{px[i]} << 16) | (uint32_t{px[i + 1]} << 8) | px[i + 2]);
+    EXPECT_GT(colours.size(), 200u);
+    EXPECT_GT(stats.instances, 100u);
+    EXPECT_GT(stats.uiQuads, 10u);
+
+    // The field's soil where the field is: its centre projected through the main camera is closer in
+    // hue to the soil than to the grass around it.
+    const engine::MeshRenderer& soil = RendererNamed("Soil");
+    const engine::MeshRenderer& grass = RendererNamed("Grass");
+    CameraView view = CameraView::From(engine::Camera::main(), static_cast<float>(kWidth) / kHeight);
+    engine::Vector2 at = Project(view, soil.transform().position());
+    ASSERT_TRUE(at.x >= 0 && at.x < kWidth && at.y >= 0 && at.y < kHeight) << at.x << ", " << at.y;
+    Rgb field = Patch(px, static_cast<int>(at.x), static_cast<int>(at.y), 6);
+    EXPECT_LT(ChromaDistance(field, soil.material().color), ChromaDistance(field, grass.material().color));
+    // And grass below the vehicle, near the bottom of the screen, away from the HUD.
+    Rgb lawn = Patch(px, kWidth / 2, 40, 6);
+    EXPECT_LT(ChromaDistance(lawn, grass.material().color), ChromaDistance(lawn, soil.material().color));
+
+    // The label's text: drawing it changes pixels inside its rectangle (a few pixels of outline
+    // aside) and none outside.
+    engine::GameObject* label = FindObject([](engine::GameObject& g) {
+        auto* t = g.GetComponent<engine::Text>();
+        return t && t->text == "Tap to start";
+    });
+    ASSERT_NE(label, nullptr);
+    auto* text = label->GetComponent<engine::Text>();
+    engine::Vector2 c[4];
+    text->rectTransform()->GetScreenCorners(c);
+    engine::Color kept = text->color;
+    text->color.a = 0;
+    std::vector<uint8_t> without = Draw();
+    text->color = kept;
+    const float margin = 4;
+    int inside = 0, outside = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            size_t i = (static_cast<size_t>(kHeight - 1 - y) * kWidth + static_cast<size_t>(x)) * 4;
+            int diff = std::abs(px[i] - without[i]) + std::abs(px[i + 1] - without[i + 1]) +
+                       std::abs(px[i + 2] - without[i + 2]);
+            if (diff < 24) continue;
+            bool in = x >= c[0].x - margin && x <= c[2].x + margin && y >= c[0].y - margin && y <= c[2].y + margin;
+            (in ? inside : outside)++;
+        }
+    EXPECT_GT(inside, 500) << "the label's text is not drawn";
+    EXPECT_EQ(outside, 0) << "text pixels outside the label's rectangle";
+}
+
+// Ten thousand crops of one look cost the same draw calls as a hundred: one instanced draw per mesh
+// and material, whatever the count.
+TEST_F(LevelFrameTest, DrawCallsDoNotGrowWithTheNumberOfCrops) {
+    engine::Scene& scene = world_->AddScene(std::make_unique<engine::Scene>("Crops"));
+    engine::GameObject& cam = scene.CreateObject("Camera");
+    cam.transform().setPosition({0, 60, -60});
+    cam.transform().setEulerAngles({45, 0, 0});
+    cam.AddComponent<engine::Camera>();
+    engine::GameObject& field = scene.CreateObject("Field");
+    auto plant = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            engine::GameObject& crop = scene.CreateObject("Crop", &field.transform());
+            crop.transform().setLocalPosition({static_cast<float>(i % 100) * 0.5f - 25, 0.3f,
+                                               static_cast<float>(i / 100) * 0.5f - 25});
+            crop.transform().setLocalScale({0.2f, 0.6f, 0.2f});
+            for (auto mesh : {engine::PrimitiveMesh::Cylinder, engine::PrimitiveMesh::Sphere}) {
+                engine::GameObject& part = scene.CreateObject("Part", &crop.transform());
+                auto& r = part.AddComponent<engine::MeshRenderer>();
+                r.mesh = mesh;
+                r.castShadows = true;
+                r.material().color = {0.9f, 0.75f, 0.2f, 1};
+            }
+        }
+    };
+    plant(100);
+    RenderStats few;
+    Draw(&few);
+    plant(9900);
+    RenderStats many;
+    Save(Draw(&many), "crops-10000.png");
+    EXPECT_EQ(many.meshRenderers, 20000u);
+    EXPECT_GT(many.instances, 10000u);
+    EXPECT_EQ(many.drawCalls, few.drawCalls);
+    EXPECT_LE(many.drawCalls, 4);  // two meshes, the shadows, and no UI
+}
+
+}  // namespace
+}  // namespace hayride::render
