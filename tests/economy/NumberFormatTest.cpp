@@ -18,7 +18,7 @@ struct SuffixCase {
     const char* text;
 };
 
-TEST(NumberFormat, ShortFormsRoundOnTheFifteenDigitFormAndCarry) {
+TEST(EconomyNumberFormat, ShortFormsRoundOnTheFifteenDigitFormAndCarry) {
     const SuffixCase cases[] = {
         {0, "0"},
         {150, "150"},
@@ -59,7 +59,7 @@ int PriceAt(int level, int basePrice = 100, float multiplier = 1.5f) {
     return track.GetPrice();
 }
 
-TEST(UpgradePrice, GrowsGeometricallyFromTheFirstPurchaseAndSaturates) {
+TEST(EconomyUpgradePrice, GrowsGeometricallyFromTheFirstPurchaseAndSaturates) {
     const int expected[] = {150, 225, 337, 506, 759, 1139, 1708, 2562, 3844, 5766};
     for (int level = 1; level <= 10; ++level)
         EXPECT_EQ(PriceAt(level), expected[level - 1]) << "level " << level;

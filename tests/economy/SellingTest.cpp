@@ -16,7 +16,7 @@ using engine::Vector3;
 
 namespace {
 
-class SellingTest : public hayride::testing::EconomyFixture {
+class EconomySellingTest : public hayride::testing::EconomyFixture {
 protected:
     // Physics steps from the vehicle's arrival to its first sale, and between sales: the count-down
     // from sellingDuration by one step at a time, plus the step that finds it run out.
@@ -44,7 +44,7 @@ protected:
     std::vector<double> sales_;
 };
 
-TEST_F(SellingTest, SellsOneBalePerDurationPlusOneStepAndStopsWhenTheCartsAreEmpty) {
+TEST_F(EconomySellingTest, SellsOneBalePerDurationPlusOneStepAndStopsWhenTheCartsAreEmpty) {
     BuyCartCapacity(3);
     HarvestBales(3);
     ASSERT_EQ(carts().carts.at(0)->CollectedHayCount(), 3);
@@ -67,7 +67,7 @@ TEST_F(SellingTest, SellsOneBalePerDurationPlusOneStepAndStopsWhenTheCartsAreEmp
     EXPECT_EQ(field().harvestedIndices.size(), 30u) << "each sale records the items of its bale";
 }
 
-TEST_F(SellingTest, AHarvesterLeavingStartsTheCountDownOverAndTheBodyAloneDoesNot) {
+TEST_F(EconomySellingTest, AHarvesterLeavingStartsTheCountDownOverAndTheBodyAloneDoesNot) {
     HarvestBales(1);
     SellingStation& station = sellingStation();
     ParkIn(station);
@@ -92,7 +92,7 @@ TEST_F(SellingTest, AHarvesterLeavingStartsTheCountDownOverAndTheBodyAloneDoesNo
     EXPECT_TRUE(carts().HasHay());
 }
 
-TEST_F(SellingTest, TheLevelCompletesOnlyAfterTheSaleThatEmptiesTheCartsOfAClearedField) {
+TEST_F(EconomySellingTest, TheLevelCompletesOnlyAfterTheSaleThatEmptiesTheCartsOfAClearedField) {
     GameplayManager& game = Find<GameplayManager>();
     int ended = 0;
     game.onGameEnded.Subscribe([&] { ++ended; });
@@ -131,7 +131,7 @@ TEST_F(SellingTest, TheLevelCompletesOnlyAfterTheSaleThatEmptiesTheCartsOfAClear
     EXPECT_EQ(field().harvestedIndices.size(), static_cast<size_t>(items));
 }
 
-class SellEffectTest : public hayride::testing::EconomyFixture {
+class EconomySellEffectTest : public hayride::testing::EconomyFixture {
 protected:
     void SetUp() override {
         EconomyFixture::SetUp();
@@ -163,7 +163,7 @@ protected:
     std::vector<Vector2> rest_;
 };
 
-TEST_F(SellEffectTest, TextsAreUsedInTurnAndEachComesBackHiddenOpaqueAndReady) {
+TEST_F(EconomySellEffectTest, TextsAreUsedInTurnAndEachComesBackHiddenOpaqueAndReady) {
     SellingEffectManager& manager = Find<SellingEffectManager>();
     ExpectAllIdleAtRest();
     for (int sale = 0; sale < 4; ++sale) {
@@ -180,7 +180,7 @@ TEST_F(SellEffectTest, TextsAreUsedInTurnAndEachComesBackHiddenOpaqueAndReady) {
     }
 }
 
-TEST_F(SellEffectTest, ABusyTextRestartsFromItsRestingPlaceSoQuickSalesNeverDriftUp) {
+TEST_F(EconomySellEffectTest, ABusyTextRestartsFromItsRestingPlaceSoQuickSalesNeverDriftUp) {
     SellingEffectManager& manager = Find<SellingEffectManager>();
     for (int burst = 0; burst < 3; ++burst) {
         // Four sales 0.1 s apart: the fourth finds the next two texts both rising and takes the

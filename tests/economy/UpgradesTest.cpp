@@ -1,14 +1,18 @@
 // Currency, the upgrade tracks and the upgrades station in the first level: the label's count-up,
 // purchases and their rows, the top levels, the rebuild from the save file and the panel's slides.
 
+#include <fstream>
+#include <iterator>
 #include <vector>
 
+#include "engine/nrbf/Reader.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/economy/CurrencyDisplay.h"
 #include "game/economy/UpgradeUI.h"
+#include "game/saving/SaveRecords.h"
 #include "tests/economy/EconomyFixture.h"
 
 using namespace hayride;
@@ -16,7 +20,7 @@ using engine::Vector2;
 
 namespace {
 
-class UpgradesTest : public hayride::testing::EconomyFixture {
+class EconomyUpgradesTest : public hayride::testing::EconomyFixture {
 protected:
     const std::string& Label() { return Find<CurrencyDisplay>().currencyText->text; }
     UpgradeUI& Row(UpgradeTrack& track) { return *track.upgradeUI; }
@@ -54,7 +58,7 @@ protected:
     }
 };
 
-TEST_F(UpgradesTest, ANewGameStartsEveryTrackAtLevelOneOverTheSceneValues) {
+TEST_F(EconomyUpgradesTest, ANewGameStartsEveryTrackAtLevelOneOverTheSceneValues) {
     EXPECT_EQ(capacity().currentLevel(), 1);
     EXPECT_EQ(range().currentLevel(), 1);
     EXPECT_EQ(speed().currentLevel(), 1);
@@ -69,7 +73,7 @@ TEST_F(UpgradesTest, ANewGameStartsEveryTrackAtLevelOneOverTheSceneValues) {
     EXPECT_EQ(Label(), "$0");
 }
 
-TEST_F(UpgradesTest, TheStartGrantsTheInitialAmountAndTheLabelCountsUpOverHalfASecond) {
+TEST_F(EconomyUpgradesTest, TheStartGrantsTheInitialAmountAndTheLabelCountsUpOverHalfASecond) {
     Restart();
     LoadLevel(1);
     currency().initialCurrency = 200;
@@ -103,7 +107,7 @@ TEST_F(UpgradesTest, TheStartGrantsTheInitialAmountAndTheLabelCountsUpOverHalfAS
     EXPECT_EQ(Label(), "$5.3M");
 }
 
-TEST_F(UpgradesTest, RowsShowPriceLevelAndWhetherThePlayerCanPay) {
+TEST_F(EconomyUpgradesTest, RowsShowPriceLevelAndWhetherThePlayerCanPay) {
     currency().AddCurrency(100);
     UpgradeUI& row = Row(capacity());
     EXPECT_EQ(row.levelText->text, "Level 1");
@@ -128,7 +132,7 @@ TEST_F(UpgradesTest, RowsShowPriceLevelAndWhetherThePlayerCanPay) {
     EXPECT_FALSE(Row(range()).buyButton->interactable) << "every row follows the spend";
 }
 
-TEST_F(UpgradesTest, AMaxedRowHidesItsBuyButtonAndFurtherPurchasesDoNothing) {
+TEST_F(EconomyUpgradesTest, AMaxedRowHidesItsBuyButtonAndFurtherPurchasesDoNothing) {
     Buy(range(), 2);
     ASSERT_EQ(range().currentLevel(), 3);
     EXPECT_TRUE(range().IsMaxed());
@@ -150,7 +154,7 @@ TEST_F(UpgradesTest, AMaxedRowHidesItsBuyButtonAndFurtherPurchasesDoNothing) {
     EXPECT_FALSE(row.buyButton->gameObject().activeSelf()) << "a currency change keeps it hidden";
 }
 
-TEST_F(UpgradesTest, CurrencyAndLevelsSurviveARestartAndTheStartRebuildsTheirEffects) {
+TEST_F(EconomyUpgradesTest, CurrencyAndLevelsSurviveARestartAndTheStartRebuildsTheirEffects) {
     currency().AddCurrency(5'300);
     Buy(capacity(), 5);  // three slots on the first cart, the second cart, one slot on it
     Buy(range(), 1);
@@ -159,6 +163,27 @@ TEST_F(UpgradesTest, CurrencyAndLevelsSurviveARestartAndTheStartRebuildsTheirEff
     ASSERT_EQ(cartsBought.at(1), std::make_pair(true, 2));
 
     world().SetApplicationPaused(true);
+    // The records as the save file holds them, under the entities' identifiers and the type names.
+    std::ifstream file(SavePath(), std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
+    auto root = engine::nrbf::Read(bytes, SaveSchema());
+    ASSERT_TRUE(root.ok());
+    const engine::nrbf::Map& entities = *root.value().AsMap();
+    auto record = [&](const char* entity, const char* type) {
+        const engine::nrbf::Value* state = engine::nrbf::Find(entities, entity);
+        EXPECT_NE(state, nullptr) << entity;
+        const engine::nrbf::Value* found = state ? engine::nrbf::Find(*state->AsMap(), type) : nullptr;
+        EXPECT_NE(found, nullptr) << entity << " " << type;
+        return found ? *found : engine::nrbf::Value();
+    };
+    EXPECT_EQ(record("currency", "Corvel.Currency.CurrencyManager"), engine::nrbf::Value(5'300));
+    EXPECT_EQ(record("upgrade-range", "RangeUpgradeManager"), engine::nrbf::Value(2));
+    EXPECT_EQ(record("upgrade-speed", "SpeedUpgradeManager"), engine::nrbf::Value(3));
+    EXPECT_EQ(record("upgrade-capacity", "CapacityUpgradeManager"),
+              engine::nrbf::Value(engine::nrbf::Record{
+                  "CapacityUpgradeManager+SaveData",
+                  {{"currentLevel", 6}, {"unlockedCarts", 1}, {"currentCartHayCount", 5}}}));
+
     Restart();
     LoadLevel(1);
     int events = 0;
@@ -181,7 +206,7 @@ TEST_F(UpgradesTest, CurrencyAndLevelsSurviveARestartAndTheStartRebuildsTheirEff
     EXPECT_EQ(Row(capacity()).levelText->text, "Level 6");
 }
 
-TEST_F(UpgradesTest, TheTopCapacityPurchaseBuildsItsCartStepAndAReloadBuildsTheSame) {
+TEST_F(EconomyUpgradesTest, TheTopCapacityPurchaseBuildsItsCartStepAndAReloadBuildsTheSame) {
     currency().AddCurrency(100'000'000);
     CapacityUpgradeManager& track = capacity();
     std::vector<std::pair<bool, int>> beforeLast;
@@ -199,7 +224,7 @@ TEST_F(UpgradesTest, TheTopCapacityPurchaseBuildsItsCartStepAndAReloadBuildsTheS
     EXPECT_EQ(CartState(), bought);
 }
 
-TEST_F(UpgradesTest, ThePanelSlidesInWhileTheVehicleStandsInTheStationAndItsButtonsBuy) {
+TEST_F(EconomyUpgradesTest, ThePanelSlidesInWhileTheVehicleStandsInTheStationAndItsButtonsBuy) {
     UpgradesStation& station = upgradesStation();
     engine::RectTransform& panel = *station.upgradesPanel;
     EXPECT_FALSE(panel.gameObject().activeSelf());
@@ -225,7 +250,7 @@ TEST_F(UpgradesTest, ThePanelSlidesInWhileTheVehicleStandsInTheStationAndItsButt
     EXPECT_EQ(panel.anchoredPosition().y, station.panelCloseY);
 }
 
-TEST_F(UpgradesTest, DrivingBackInDuringTheSlideOutKeepsThePanelShown) {
+TEST_F(EconomyUpgradesTest, DrivingBackInDuringTheSlideOutKeepsThePanelShown) {
     UpgradesStation& station = upgradesStation();
     engine::RectTransform& panel = *station.upgradesPanel;
     ParkIn(station);
