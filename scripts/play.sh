@@ -1,9 +1,29 @@
 #!/usr/bin/env bash
-# Plays the game. Until the renderer lands this runs the headless simulator on the first level with a
-# scripted drive (assets/scripts/first-drive.txt), printing the transcript of what happens.
+# Plays the game. With a display ($DISPLAY or $WAYLAND_DISPLAY) it builds and opens the game's window
+# (the mouse is a finger; arrow keys or WASD steer). Without one it runs the headless simulator's
+# scripted first drive on level 1 and writes screenshots of it with `hayride --screenshot`.
+# Options after it go to `hayride` (with a display) or to the simulator (without). See docs/play.md.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh build
+scripts/deps.sh play
 cmake --preset release >/dev/null
-cmake --build --preset release --target hayride-sim
-exec build/release/apps/hayride-sim/hayride-sim --scene 1 --script assets/scripts/first-drive.txt "$@"
+cmake --build --preset release --target hayride hayride-sim
+bin=build/release/apps
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  exec "$bin/hayride/hayride" "$@"
+fi
+
+echo "No display: running the simulator on level 1 and taking screenshots instead." >&2
+export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
+script=assets/scripts/first-drive.txt
+out=build/screenshots
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+mkdir -p "$out"
+"$bin/hayride-sim/hayride-sim" --scene 1 --script "$script" --data-dir "$data/sim" "$@"
+for at in 1 3 5 8; do
+  "$bin/hayride/hayride" --screenshot "$out/level1-${at}s.png" --at "$at" --scene 1 --script "$script" \
+    --data-dir "$data/shot-$at"
+done
+"$bin/hayride/hayride" --screenshot "$out/loader.png" --at 2 --data-dir "$data/loader"
+echo "Screenshots of the drive are in $out/ (level1-1s.png ... level1-8s.png, loader.png)." >&2

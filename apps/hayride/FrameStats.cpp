@@ -17,9 +17,9 @@ void FrameStats::Flush(std::FILE* out) {
     double n = frames_;
     std::fprintf(out,
                  "stats: %.1f fps  frame %.2f ms = logic %.2f + physics %.2f + render %.2f (+ wait/swap)  "
-                 "draw calls %d  instances %zu of %zu  shadows %zu  particles %zu  ui quads %zu\n",
+                 "(gather %.2f)  draw calls %d  instances %zu of %zu  shadows %zu  particles %zu  ui quads %zu\n",
                  sum_.frameMs > 0 ? n * 1000.0 / sum_.frameMs : 0.0, sum_.frameMs / n, sum_.logicMs / n,
-                 sum_.physicsMs / n, sum_.renderMs / n, last_.drawCalls, last_.instances, last_.meshRenderers,
+                 sum_.physicsMs / n, sum_.renderMs / n, last_.gatherMs, last_.drawCalls, last_.instances, last_.meshRenderers,
                  last_.shadows, last_.particles, last_.uiQuads);
     std::fflush(out);
     frames_ = 0;
