@@ -31,9 +31,14 @@ protected:
     }
 
     // A fresh start of the app on level 1: wake (the save is restored), then the first frame (starts).
+    // The tests are worked out for a bale of 10 items and a sale a second; the level's own tuning
+    // (how long it takes to play) may differ, so they are set here before anything starts.
     void Launch() {
         Restart();
         LoadLevel(1);
+        harvesters().requiredHarvestablePerHay = 10;
+        sellingStation().sellingDuration = 1.0f;
+        sellingStation().pricePerHay = 150;
         Frame();
     }
 

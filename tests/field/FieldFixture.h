@@ -54,8 +54,11 @@ protected:
         return engine::Quaternion::Angle(t.rotation(), engine::Quaternion::Euler({0, -90, 0})) < 0.5f;
     }
 
+    // The tests are worked out for a bale of 10 items; the level's own tuning (how long it takes to
+    // play) may differ, so it is set here before anything starts.
     void LoadFirstLevel() {
         LoadLevel(1);
+        Find<HarvestersManager>().requiredHarvestablePerHay = 10;
         Frame();
     }
     // Full joystick deflection upward: the vehicle drives along +X at 5 units per second.
