@@ -107,9 +107,10 @@ void GameSession::ApplyScript() {
     while (nextCommand_ < script_.commands.size() && script_.commands[nextCommand_].time <= now + 1e-9) {
         const sim::ScriptCommand& c = script_.commands[nextCommand_++];
         engine::Vector2& last = lastPosition_[static_cast<size_t>(c.pointer) % 8];
+        engine::Vector2 at{c.x * scriptScale_.x, c.y * scriptScale_.y};
         switch (c.kind) {
-            case sim::ScriptCommand::Kind::Down: input.Down(c.pointer, last = {c.x, c.y}); break;
-            case sim::ScriptCommand::Kind::Move: input.Move(c.pointer, last = {c.x, c.y}); break;
+            case sim::ScriptCommand::Kind::Down: input.Down(c.pointer, last = at); break;
+            case sim::ScriptCommand::Kind::Move: input.Move(c.pointer, last = at); break;
             case sim::ScriptCommand::Kind::Up: input.Up(c.pointer, last); break;
             case sim::ScriptCommand::Kind::Pause: world_->SetApplicationPaused(true); break;
             case sim::ScriptCommand::Kind::Resume: world_->SetApplicationPaused(false); break;

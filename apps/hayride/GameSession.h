@@ -38,8 +38,12 @@ public:
     }
     // Whether frames draw (a screenshot run draws only its last frame).
     void SetDrawing(bool drawing) { drawing_ = drawing; }
-    // Touches and pauses replayed by game time.
-    void SetScript(sim::TouchScript script) { script_ = std::move(script); }
+    // Touches and pauses replayed by game time. Positions are scaled by scale (a script written for the
+    // simulator's 1080 x 1920 screen replayed on a smaller picture).
+    void SetScript(sim::TouchScript script, engine::Vector2 scale = {1, 1}) {
+        script_ = std::move(script);
+        scriptScale_ = scale;
+    }
 
     // Runs one frame of dt seconds: the script's due commands, the world's tick (drawing at its
     // render step). The sample's frameMs is the tick's alone; the caller adds waiting and swapping.
@@ -57,6 +61,7 @@ private:
     int width_ = 0, height_ = 0;
     bool drawing_ = true;
     sim::TouchScript script_;
+    engine::Vector2 scriptScale_{1, 1};
     size_t nextCommand_ = 0;
     engine::Vector2 lastPosition_[8];
     double physicsMs_ = 0, renderMs_ = 0;

@@ -73,7 +73,9 @@ int Screenshot(const GameOptions& o) {
         std::fprintf(stderr, "hayride: %s\n", error.c_str());
         return 1;
     }
-    session.SetScript(std::move(script));
+    // Scripts are written for the simulator's default screen.
+    session.SetScript(std::move(script), {static_cast<float>(o.width) / engine::Screen::kDefaultWidth,
+                                          static_cast<float>(o.height) / engine::Screen::kDefaultHeight});
     session.SetRenderer(&renderer);
     session.SetViewport(o.width, o.height);
     hayride::app::FrameStats stats;
