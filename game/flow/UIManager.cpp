@@ -1,5 +1,8 @@
 #include "game/flow/UIManager.h"
 
+#include "engine/audio/AudioSource.h"
+#include "game/settings/SoundManager.h"
+
 #include <string>
 
 #include "engine/scene/World.h"
@@ -21,6 +24,12 @@ void UIManager::Start() {
 
 void UIManager::ShowCompleteUI() {
     world().FindObjectOfType<M_Mission>()->FinishScene();
+    // The screen's jingle plays as it opens; like every sound of the game it keeps quiet while the
+    // player has switched sound off.
+    if (auto* jingle = completeUI->GetComponent<engine::AudioSource>()) {
+        auto* sound = world().FindObjectOfType<SoundManager>();
+        jingle->setMute(sound && !sound->IsSoundOn());
+    }
     completeUI->SetActive(true);
     HideInPlayInterface();
     PopOpen(completeUI->transform());

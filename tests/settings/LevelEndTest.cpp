@@ -18,6 +18,7 @@
 #include "game/flow/GameplayManager.h"
 #include "game/flow/UIManager.h"
 #include "game/player/FreeJoystick.h"
+#include "game/settings/SoundManager.h"
 #include "tests/game/LevelFixture.h"
 
 using namespace hayride;
@@ -234,3 +235,17 @@ TEST_F(LevelEndTest, TheReservedEventSystemStaysOffWhileTheLevelHasOne) {
 }
 
 }  // namespace
+
+TEST_F(LevelEndTest, TheCompletionJingleKeepsQuietWhileSoundIsOff) {
+    for (bool soundOn : {true, false}) {
+        Restart();
+        StartDriving();
+        Find<SoundManager>().ToggleSound(soundOn);
+        Find<GameplayManager>().CompleteGame();
+        Run(0.1f);
+        const auto& plays = static_cast<engine::RecordingAudioDevice&>(audio_.device()).plays();
+        ASSERT_FALSE(plays.empty());
+        EXPECT_EQ(plays.back().clip, "complete");
+        EXPECT_EQ(plays.back().muted, !soundOn) << "sound " << (soundOn ? "on" : "off");
+    }
+}
