@@ -1,5 +1,6 @@
 #include "apps/common/TouchScript.h"
 
+#include <fstream>
 #include <sstream>
 
 namespace hayride::sim {
@@ -48,6 +49,19 @@ std::optional<TouchScript> TouchScript::Parse(const std::string& text, std::stri
         script.commands.push_back(c);
     }
     return script;
+}
+
+std::optional<TouchScript> TouchScript::Load(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read the script " + path;
+        return std::nullopt;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    auto parsed = Parse(ss.str(), error);
+    if (!parsed) error = path + ": " + error;
+    return parsed;
 }
 
 }  // namespace hayride::sim

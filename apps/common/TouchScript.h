@@ -25,6 +25,8 @@ struct TouchScript {
 
     // Parses script text; on a bad line returns nullopt with "line N: reason" in error.
     static std::optional<TouchScript> Parse(const std::string& text, std::string& error);
+    // Reads and parses a script file; on failure error names the file and the reason.
+    static std::optional<TouchScript> Load(const std::string& path, std::string& error);
 };
 
 }  // namespace hayride::sim

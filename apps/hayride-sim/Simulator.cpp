@@ -1,10 +1,8 @@
 #include "apps/hayride-sim/Simulator.h"
 
 #include <cmath>
-#include <fstream>
 #include <functional>
 #include <map>
-#include <sstream>
 
 #include "apps/common/AppSetup.h"
 #include "apps/common/TouchScript.h"
@@ -90,15 +88,6 @@ nlohmann::json FinalState(engine::World& world) {
         state["joystick"] = {d.x, d.y};
     }
     return state;
-}
-
-bool ReadText(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    text = ss.str();
-    return true;
 }
 
 }  // namespace
@@ -192,14 +181,10 @@ int Run(const Options& o) {
     }
     TouchScript script;
     if (!o.script.empty()) {
-        std::string text, error;
-        if (!ReadText(o.script, text)) {
-            std::fprintf(stderr, "cannot read the script %s\n", o.script.c_str());
-            return 2;
-        }
-        auto parsed = TouchScript::Parse(text, error);
+        std::string error;
+        auto parsed = TouchScript::Load(o.script, error);
         if (!parsed) {
-            std::fprintf(stderr, "%s: %s\n", o.script.c_str(), error.c_str());
+            std::fprintf(stderr, "%s\n", error.c_str());
             return 2;
         }
         script = *parsed;

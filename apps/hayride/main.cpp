@@ -4,8 +4,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "apps/hayride/GameSession.h"
 #include "apps/hayride/StressField.h"
@@ -32,20 +30,15 @@ bool HasDisplay() {
     return (x && *x) || (wl && *wl);
 }
 
-bool LoadScript(const std::string& path, hayride::sim::TouchScript& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read the script " + path;
+// Loads the first scene (with the stress field if asked) and readies the renderer on the current GL
+// context; says why on failure.
+bool StartGame(const GameOptions& o, GameSession& session, hayride::render::Renderer& renderer) {
+    std::string error;
+    if (!session.Start(o, error) || !renderer.Initialize(error)) {
+        std::fprintf(stderr, "hayride: %s\n", error.c_str());
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto parsed = hayride::sim::TouchScript::Parse(ss.str(), error);
-    if (!parsed) {
-        error = path + ": " + error;
-        return false;
-    }
-    out = *parsed;
+    AddStressField(session.world(), o.stress);
     return true;
 }
 
@@ -59,20 +52,16 @@ int Screenshot(const GameOptions& o) {
     engine::Screen::Set(o.width, o.height);
     GameSession session;
     hayride::sim::TouchScript script;
-    if (!o.script.empty() && !LoadScript(o.script, script, error)) {
-        std::fprintf(stderr, "hayride: %s\n", error.c_str());
-        return 2;
+    if (!o.script.empty()) {
+        auto loaded = hayride::sim::TouchScript::Load(o.script, error);
+        if (!loaded) {
+            std::fprintf(stderr, "hayride: %s\n", error.c_str());
+            return 2;
+        }
+        script = std::move(*loaded);
     }
-    if (!session.Start(o, error)) {
-        std::fprintf(stderr, "hayride: %s\n", error.c_str());
-        return 1;
-    }
-    AddStressField(session.world(), o.stress);
     hayride::render::Renderer renderer;
-    if (!renderer.Initialize(error)) {
-        std::fprintf(stderr, "hayride: %s\n", error.c_str());
-        return 1;
-    }
+    if (!StartGame(o, session, renderer)) return 1;
     // Scripts are written for the simulator's default screen.
     session.SetScript(std::move(script), {static_cast<float>(o.width) / engine::Screen::kDefaultWidth,
                                           static_cast<float>(o.height) / engine::Screen::kDefaultHeight});
@@ -119,16 +108,8 @@ int Play(const GameOptions& o) {
     }
     engine::AudioSystem::OpenDefaultDevice();
     GameSession session;
-    if (!session.Start(o, error)) {
-        std::fprintf(stderr, "hayride: %s\n", error.c_str());
-        return 1;
-    }
-    AddStressField(session.world(), o.stress);
     hayride::render::Renderer renderer;
-    if (!renderer.Initialize(error)) {
-        std::fprintf(stderr, "hayride: %s\n", error.c_str());
-        return 1;
-    }
+    if (!StartGame(o, session, renderer)) return 1;
     session.SetRenderer(&renderer);
     window->Attach(&session.world());
     hayride::app::FrameStats stats;
