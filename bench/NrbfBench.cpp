@@ -1,4 +1,4 @@
-// Writing and reading the save file: a field of 100,000 harvested indices (the yardstick:
+// Writing and reading the save file: a field of 100,000 harvested indices (our yardstick: the
 // the reference serializer takes about 2 ms to write and 1 ms to read it, warmed up), and a
 // typical save of a few entities.
 #include <benchmark/benchmark.h>

@@ -25,7 +25,7 @@ namespace {
 constexpr std::int32_t kTwoBillion = 2'000'000'000;
 constexpr const char* kLibrary = "Game, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
 
-// The bound of the issue: at most a small multiple of the input, plus a constant.
+// What reading may allocate: at most a small multiple of the input, plus a constant.
 std::size_t AllocationBound(std::size_t inputSize) { return 40 * inputSize + 64 * 1024; }
 
 // Reads `bytes`, checking the allocation bound; returns the result.
