@@ -25,9 +25,10 @@ function(hayride_library name)
   hayride_warnings(${name})
 endfunction()
 
-# hayride_test(<name> [DEPS <targets>...]): one GoogleTest binary of every .cpp in the current folder.
+# hayride_test(<name> [DEPS <targets>...] [SET_ENV <VAR=value>]): one GoogleTest binary of every .cpp in
+# the current folder; its tests run with ALSOFT_DRIVERS=null and the variable given.
 function(hayride_test name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SET_ENV" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
@@ -35,5 +36,11 @@ function(hayride_test name)
                                              HAYRIDE_TEST_OUTPUT_DIR="${PROJECT_BINARY_DIR}/test-output")
   hayride_warnings(${name})
   include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "ALSOFT_DRIVERS=null")
+  # One variable per property value: test discovery cannot pass a list through.
+  set(extra "")
+  if(ARG_SET_ENV)
+    string(REGEX REPLACE "^([^=]+)=(.*)$" "\\1=set:\\2" modification "${ARG_SET_ENV}")
+    set(extra ENVIRONMENT_MODIFICATION "${modification}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "ALSOFT_DRIVERS=null" ${extra})
 endfunction()
