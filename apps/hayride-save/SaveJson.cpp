@@ -223,19 +223,19 @@ private:
         if (!type) return Fail(path, "unknown record type \"" + typeName + "\"");
         for (auto it = json.begin(); it != json.end(); ++it) {
             bool known = it.key() == "type";
-            for (const auto& spec : type->members) known = known || spec.name == it.key();
+            for (const auto& declared : type->members) known = known || declared.name == it.key();
             if (!known) return Fail(path, "\"" + typeName + "\" has no member \"" + it.key() + "\"");
         }
         out.type = typeName;
-        for (const auto& spec : type->members) {
-            const std::string memberPath = path + "." + spec.name;
-            if (!json.contains(spec.name)) return Fail(memberPath, "missing");
-            const Json& value = json[spec.name];
-            switch (spec.kind) {
+        for (const auto& declared : type->members) {
+            const std::string memberPath = path + "." + declared.name;
+            if (!json.contains(declared.name)) return Fail(memberPath, "missing");
+            const Json& value = json[declared.name];
+            switch (declared.kind) {
                 case MemberKind::Int32: {
                     std::int32_t i = 0;
                     if (!Int32(value, i)) return Fail(memberPath, "not an int32");
-                    out.members.push_back({spec.name, i});
+                    out.members.push_back({declared.name, i});
                     break;
                 }
                 case MemberKind::Single: {
@@ -244,20 +244,20 @@ private:
                         return Fail(memberPath, "not a single (a number in float range, \"Infinity\", \"-Infinity\" or "
                                                 "\"NaN:0x<8 hex digits>\")");
                     }
-                    out.members.push_back({spec.name, f});
+                    out.members.push_back({declared.name, f});
                     break;
                 }
                 case MemberKind::Record: {
                     if (value.is_null()) {
-                        out.members.push_back({spec.name, RecordRef()});
+                        out.members.push_back({declared.name, RecordRef()});
                         break;
                     }
                     if (!value.is_object() || !value.contains("type") || !value["type"].is_string()) {
                         return Fail(memberPath, "a record member must be null or an object with a \"type\"");
                     }
                     Record nested;
-                    if (!ClassRecord(value, memberPath, &spec.recordType, nested)) return false;
-                    out.members.push_back({spec.name, RecordRef(std::move(nested))});
+                    if (!ClassRecord(value, memberPath, &declared.recordType, nested)) return false;
+                    out.members.push_back({declared.name, RecordRef(std::move(nested))});
                     break;
                 }
             }

@@ -174,14 +174,14 @@ std::vector<KnownType> BuildKnownTypes(const Schema& schema) {
                      3});
     for (const RecordType& type : schema.types) {
         KnownType k{type.fullName, Shape::Game, &type, {}, type.members.size()};
-        for (const MemberSpec& spec : type.members) {
+        for (const MemberSpec& declared : type.members) {
             ExpectedMember m;
-            switch (spec.kind) {
-                case MemberKind::Int32: m = Primitive(spec.name, PrimitiveType::Int32); break;
-                case MemberKind::Single: m = Primitive(spec.name, PrimitiveType::Single); break;
-                case MemberKind::Record: m = OfType(spec.name, BinaryType::Class, spec.recordType); break;
+            switch (declared.kind) {
+                case MemberKind::Int32: m = Primitive(declared.name, PrimitiveType::Int32); break;
+                case MemberKind::Single: m = Primitive(declared.name, PrimitiveType::Single); break;
+                case MemberKind::Record: m = OfType(declared.name, BinaryType::Class, declared.recordType); break;
             }
-            m.schemaKind = spec.kind;
+            m.schemaKind = declared.kind;
             k.members.push_back(std::move(m));
         }
         known.push_back(std::move(k));
@@ -1032,10 +1032,10 @@ private:
         out.type = type.fullName;
         out.members.reserve(type.members.size());
         for (std::size_t i = 0; i < type.members.size(); ++i) {
-            const MemberSpec& spec = type.members[i];
+            const MemberSpec& declared = type.members[i];
             const Slot& slot = slots[i];
-            Member member{spec.name, {}};
-            switch (spec.kind) {
+            Member member{declared.name, {}};
+            switch (declared.kind) {
                 case MemberKind::Int32: member.value = slot.number; break;
                 case MemberKind::Single: member.value = slot.single(); break;
                 case MemberKind::Record: {
@@ -1047,10 +1047,10 @@ private:
                     if (!target) return false;
                     const KnownType* targetType =
                         target->type == ObjectType::Class ? parser_.metas()[target->meta].type : nullptr;
-                    if (!targetType || targetType->game == nullptr || targetType->game->fullName != spec.recordType) {
-                        return parser_.Fail(slot.offset, "member '" + spec.name + "' of '" + type.fullName +
+                    if (!targetType || targetType->game == nullptr || targetType->game->fullName != declared.recordType) {
+                        return parser_.Fail(slot.offset, "member '" + declared.name + "' of '" + type.fullName +
                                                              "' refers to " + TypeOf(*target) + ", expected '" +
-                                                             spec.recordType + "'");
+                                                             declared.recordType + "'");
                     }
                     Value nested;
                     if (!ResolveClass(*target, depth + 1, nested)) return false;

@@ -95,20 +95,20 @@ private:
                                   " members, the schema " + std::to_string(type->members.size()));
         }
         for (std::size_t i = 0; i < type->members.size(); ++i) {
-            const MemberSpec& spec = type->members[i];
+            const MemberSpec& declared = type->members[i];
             const Member& member = record.members[i];
             const std::size_t length = path.size();
             path += "." + member.name;
-            if (member.name != spec.name) {
+            if (member.name != declared.name) {
                 return Fail(path, "member " + std::to_string(i + 1) + " of '" + record.type + "' should be '" +
-                                      spec.name + "'");
+                                      declared.name + "'");
             }
-            const std::size_t expectedIndex = spec.kind == MemberKind::Int32 ? 0 : spec.kind == MemberKind::Single ? 1 : 2;
+            const std::size_t expectedIndex = declared.kind == MemberKind::Int32 ? 0 : declared.kind == MemberKind::Single ? 1 : 2;
             if (member.value.index() != expectedIndex) {
-                return Fail(path, std::string("the schema declares it ") + MemberKindName(spec.kind));
+                return Fail(path, std::string("the schema declares it ") + MemberKindName(declared.kind));
             }
             if (const RecordRef* ref = std::get_if<RecordRef>(&member.value); ref && *ref) {
-                if (!CheckRecord(**ref, &spec.recordType, depth + 1, path)) return false;
+                if (!CheckRecord(**ref, &declared.recordType, depth + 1, path)) return false;
             }
             path.resize(length);
         }
@@ -233,12 +233,12 @@ Layout ListLayout(bool ints) {
 
 Layout RecordLayout(const RecordType& type) {
     Layout layout{type.fullName, {}, true};
-    for (const MemberSpec& spec : type.members) {
-        switch (spec.kind) {
-            case MemberKind::Int32: layout.members.push_back({spec.name, BinaryType::Primitive, PrimitiveType::Int32}); break;
-            case MemberKind::Single: layout.members.push_back({spec.name, BinaryType::Primitive, PrimitiveType::Single}); break;
+    for (const MemberSpec& declared : type.members) {
+        switch (declared.kind) {
+            case MemberKind::Int32: layout.members.push_back({declared.name, BinaryType::Primitive, PrimitiveType::Int32}); break;
+            case MemberKind::Single: layout.members.push_back({declared.name, BinaryType::Primitive, PrimitiveType::Single}); break;
             case MemberKind::Record:
-                layout.members.push_back({spec.name, BinaryType::Class, PrimitiveType::Int32, spec.recordType});
+                layout.members.push_back({declared.name, BinaryType::Class, PrimitiveType::Int32, declared.recordType});
                 break;
         }
     }
