@@ -187,58 +187,44 @@ Tweens::Slot& Tweens::Make(Kind kind, const Object* target, float duration, Twee
     return s;
 }
 
-Tween Tweens::Move(Transform& target, Vector3 to, float duration) {
+Tween Tweens::Target(Kind kind, const Object& target, Vector3 to, float duration) {
     Tween t;
-    Make(Kind::Position, &target, duration, t).to = to;
+    Make(kind, &target, duration, t).to = to;
     return t;
+}
+
+Tween Tweens::Move(Transform& target, Vector3 to, float duration) {
+    return Target(Kind::Position, target, to, duration);
 }
 Tween Tweens::MoveX(Transform& target, float to, float duration) {
-    Tween t;
-    Make(Kind::PositionX, &target, duration, t).to.x = to;
-    return t;
+    return Target(Kind::PositionX, target, {to, 0, 0}, duration);
 }
 Tween Tweens::MoveY(Transform& target, float to, float duration) {
-    Tween t;
-    Make(Kind::PositionY, &target, duration, t).to.x = to;
-    return t;
+    return Target(Kind::PositionY, target, {to, 0, 0}, duration);
 }
 Tween Tweens::MoveZ(Transform& target, float to, float duration) {
-    Tween t;
-    Make(Kind::PositionZ, &target, duration, t).to.x = to;
-    return t;
+    return Target(Kind::PositionZ, target, {to, 0, 0}, duration);
 }
 Tween Tweens::LocalMove(Transform& target, Vector3 to, float duration) {
-    Tween t;
-    Make(Kind::LocalPosition, &target, duration, t).to = to;
-    return t;
+    return Target(Kind::LocalPosition, target, to, duration);
 }
 Tween Tweens::Scale(Transform& target, Vector3 to, float duration) {
-    Tween t;
-    Make(Kind::LocalScale, &target, duration, t).to = to;
-    return t;
+    return Target(Kind::LocalScale, target, to, duration);
 }
 Tween Tweens::Scale(Transform& target, float to, float duration) {
     return Scale(target, Vector3{to, to, to}, duration);
 }
 Tween Tweens::Rotate(Transform& target, Vector3 eulerTo, float duration) {
-    Tween t;
-    Make(Kind::Rotation, &target, duration, t).to = eulerTo;
-    return t;
+    return Target(Kind::Rotation, target, eulerTo, duration);
 }
 Tween Tweens::Anchor(RectTransform& target, Vector2 to, float duration) {
-    Tween t;
-    Make(Kind::Anchored, &target, duration, t).to = {to.x, to.y, 0.0f};
-    return t;
+    return Target(Kind::Anchored, target, {to.x, to.y, 0.0f}, duration);
 }
 Tween Tweens::AnchorY(RectTransform& target, float to, float duration) {
-    Tween t;
-    Make(Kind::AnchoredY, &target, duration, t).to.x = to;
-    return t;
+    return Target(Kind::AnchoredY, target, {to, 0, 0}, duration);
 }
 Tween Tweens::Fade(Graphic& target, float alphaTo, float duration) {
-    Tween t;
-    Make(Kind::Alpha, &target, duration, t).to.x = alphaTo;
-    return t;
+    return Target(Kind::Alpha, target, {alphaTo, 0, 0}, duration);
 }
 
 Tween Tweens::To(std::function<float()> getter, std::function<void(float)> setter, float to, float duration) {

@@ -135,6 +135,8 @@ private:
     static void InsertChild(Slot& sequence, const Child& child);
 
     Slot& Make(Kind kind, const Object* target, float duration, Tween& handle);
+    // A tween of one of target's properties toward `to` (single values in to.x).
+    Tween Target(Kind kind, const Object& target, Vector3 to, float duration);
     bool Alive(uint32_t index, uint32_t generation) const;
     void Advance(uint32_t index, float dt);
     bool Goto(uint32_t index, double time, bool forceEnd = false);
