@@ -13,6 +13,14 @@ using engine::synth::Note;
 using engine::synth::Tone;
 using engine::synth::Wave;
 
+// A tone with a second layered over it, normalised to peak, as a named clip.
+engine::AudioClipRef Layered(const char* name, const Tone& base, const Tone& layer, float peak) {
+    engine::synth::Signal s = engine::synth::Render(base);
+    engine::synth::MixInto(s, engine::synth::Render(layer));
+    engine::synth::Normalize(s, peak);
+    return engine::synth::ToClip(name, std::move(s));
+}
+
 engine::AudioClipRef Collect() {
     // A quick upward chirp with a click of noise at its front: reads as a cut, not a note, so a
     // stream of them at the cool-down's pace does not turn into a melody.
@@ -24,10 +32,7 @@ engine::AudioClipRef Collect() {
     click.volume = 0.35f;
     click.lowPass = 5000.0f;
     click.envelope = Envelope{0.001f, 0.008f, 0.2f, 0.01f};
-    engine::synth::Signal s = engine::synth::Render(chirp);
-    engine::synth::MixInto(s, engine::synth::Render(click));
-    engine::synth::Normalize(s, 0.6f);
-    return engine::synth::ToClip(kCollectClipName, std::move(s));
+    return Layered(kCollectClipName, chirp, click, 0.6f);
 }
 
 engine::AudioClipRef Place() {
@@ -38,10 +43,7 @@ engine::AudioClipRef Place() {
     rustle.volume = 0.4f;
     rustle.lowPass = 1200.0f;
     rustle.envelope = Envelope{0.002f, 0.03f, 0.3f, 0.04f};
-    engine::synth::Signal s = engine::synth::Render(body);
-    engine::synth::MixInto(s, engine::synth::Render(rustle));
-    engine::synth::Normalize(s, 0.7f);
-    return engine::synth::ToClip(kPlaceClipName, std::move(s));
+    return Layered(kPlaceClipName, body, rustle, 0.7f);
 }
 
 Tone Bell(int midiNote, float seconds, float volume) {
