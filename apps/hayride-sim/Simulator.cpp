@@ -5,6 +5,7 @@
 #include <map>
 
 #include "apps/common/AppSetup.h"
+#include "apps/common/CommandLine.h"
 #include "apps/common/TouchScript.h"
 #include "apps/hayride-sim/Autopilot.h"
 #include "apps/hayride-sim/Transcript.h"
@@ -95,54 +96,41 @@ nlohmann::json FinalState(engine::World& world) {
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     Options o;
     o.assets = app::DefaultAssetsFolder();
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= argc) return false;
-            out = argv[++i];
-            return true;
-        };
-        std::string v;
-        try {
-            if (a == "--help" || a == "-h") {
-                error = kUsage;
-                return std::nullopt;
-            } else if (a == "--autopilot") {
-                o.autopilot = true;
-            } else if (a == "--check") {
-                o.check = true;
-            } else if (a == "--scene" && value(v)) {
-                o.scene = v;
-            } else if (a == "--scene-file" && value(v)) {
-                o.sceneFile = v;
-            } else if (a == "--assets" && value(v)) {
-                o.assets = v;
-            } else if (a == "--data-dir" && value(v)) {
-                o.dataDir = v;
-            } else if (a == "--script" && value(v)) {
-                o.script = v;
-            } else if (a == "--transcript" && value(v)) {
-                o.transcript = v;
-            } else if (a == "--fps" && value(v)) {
-                o.fps = std::stod(v);
-                if (!(o.fps > 0 && o.fps <= 1000)) throw std::invalid_argument("fps");
-            } else if (a == "--seconds" && value(v)) {
-                o.seconds = std::stod(v);
-                if (!(*o.seconds >= 0)) throw std::invalid_argument("seconds");
-            } else if (a == "--frames" && value(v)) {
-                o.frames = std::stol(v);
-                if (*o.frames < 0) throw std::invalid_argument("frames");
-            } else if (a == "--seed" && value(v)) {
-                o.seed = std::stoull(v);
-            } else {
-                error = "unknown or incomplete option '" + a + "'\n" + kUsage;
-                return std::nullopt;
-            }
-        } catch (const std::exception&) {
-            error = "bad value '" + v + "' for " + a;
-            return std::nullopt;
+    std::string v;
+    auto take = [&](app::CommandLine& c) {
+        if (c.Is("--autopilot")) {
+            o.autopilot = true;
+        } else if (c.Is("--check")) {
+            o.check = true;
+        } else if (c.Is("--scene", v)) {
+            o.scene = v;
+        } else if (c.Is("--scene-file", v)) {
+            o.sceneFile = v;
+        } else if (c.Is("--assets", v)) {
+            o.assets = v;
+        } else if (c.Is("--data-dir", v)) {
+            o.dataDir = v;
+        } else if (c.Is("--script", v)) {
+            o.script = v;
+        } else if (c.Is("--transcript", v)) {
+            o.transcript = v;
+        } else if (c.Is("--fps", v)) {
+            o.fps = std::stod(v);
+            if (!(o.fps > 0 && o.fps <= 1000)) throw std::invalid_argument("fps");
+        } else if (c.Is("--seconds", v)) {
+            o.seconds = std::stod(v);
+            if (!(*o.seconds >= 0)) throw std::invalid_argument("seconds");
+        } else if (c.Is("--frames", v)) {
+            o.frames = std::stol(v);
+            if (*o.frames < 0) throw std::invalid_argument("frames");
+        } else if (c.Is("--seed", v)) {
+            o.seed = std::stoull(v);
+        } else {
+            return false;
         }
-    }
+        return true;
+    };
+    if (!app::CommandLine(argc, argv).Parse(take, kUsage, error)) return std::nullopt;
     return o;
 }
 

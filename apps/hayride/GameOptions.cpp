@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "apps/common/AppSetup.h"
+#include "apps/common/CommandLine.h"
 
 namespace hayride::app {
 namespace {
@@ -20,55 +21,43 @@ std::optional<GameOptions> ParseGameOptions(int argc, char** argv, std::string& 
     GameOptions o;
     o.assets = DefaultAssetsFolder();
     bool atGiven = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i], v;
-        auto value = [&] {
-            if (i + 1 >= argc) return false;
-            v = argv[++i];
-            return true;
-        };
-        try {
-            if (a == "--help" || a == "-h") {
-                error = kUsage;
-                return std::nullopt;
-            } else if (a == "--stats") {
-                o.stats = true;
-            } else if (a == "--scene" && value()) {
-                size_t used = 0;
-                o.scene = std::stoi(v, &used);
-                if (used != v.size() || *o.scene < 0) throw std::invalid_argument("scene");
-            } else if (a == "--assets" && value()) {
-                o.assets = v;
-            } else if (a == "--data-dir" && value()) {
-                o.dataDir = v;
-            } else if (a == "--size" && value()) {
-                int w = 0, h = 0;
-                char tail = 0;
-                if (std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 16 || h < 16 || w > 8192 || h > 8192)
-                    throw std::invalid_argument("size");
-                o.width = w;
-                o.height = h;
-                o.sizeGiven = true;
-            } else if (a == "--stress" && value()) {
-                o.stress = std::stoi(v);
-                if (o.stress < 0 || o.stress > 1000000) throw std::invalid_argument("stress");
-            } else if (a == "--screenshot" && value()) {
-                o.screenshot = v;
-            } else if (a == "--at" && value()) {
-                o.at = std::stod(v);
-                if (!(o.at >= 0 && o.at < 36000)) throw std::invalid_argument("at");
-                atGiven = true;
-            } else if (a == "--script" && value()) {
-                o.script = v;
-            } else {
-                error = "unknown or incomplete option '" + a + "'\n" + kUsage;
-                return std::nullopt;
-            }
-        } catch (const std::exception&) {
-            error = "bad value '" + v + "' for " + a;
-            return std::nullopt;
+    std::string v;
+    auto take = [&](CommandLine& c) {
+        if (c.Is("--stats")) {
+            o.stats = true;
+        } else if (c.Is("--scene", v)) {
+            size_t used = 0;
+            o.scene = std::stoi(v, &used);
+            if (used != v.size() || *o.scene < 0) throw std::invalid_argument("scene");
+        } else if (c.Is("--assets", v)) {
+            o.assets = v;
+        } else if (c.Is("--data-dir", v)) {
+            o.dataDir = v;
+        } else if (c.Is("--size", v)) {
+            int w = 0, h = 0;
+            char tail = 0;
+            if (std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 16 || h < 16 || w > 8192 || h > 8192)
+                throw std::invalid_argument("size");
+            o.width = w;
+            o.height = h;
+            o.sizeGiven = true;
+        } else if (c.Is("--stress", v)) {
+            o.stress = std::stoi(v);
+            if (o.stress < 0 || o.stress > 1000000) throw std::invalid_argument("stress");
+        } else if (c.Is("--screenshot", v)) {
+            o.screenshot = v;
+        } else if (c.Is("--at", v)) {
+            o.at = std::stod(v);
+            if (!(o.at >= 0 && o.at < 36000)) throw std::invalid_argument("at");
+            atGiven = true;
+        } else if (c.Is("--script", v)) {
+            o.script = v;
+        } else {
+            return false;
         }
-    }
+        return true;
+    };
+    if (!CommandLine(argc, argv).Parse(take, kUsage, error)) return std::nullopt;
     if (!o.screenshot.empty() && !atGiven) {
         error = "--screenshot needs --at SECONDS";
         return std::nullopt;

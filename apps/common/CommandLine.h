@@ -1,0 +1,33 @@
+#pragma once
+// Walks an app's arguments the way every app reports them: "--help" gives the usage, an option the
+// app does not take (or one missing its value) is "unknown or incomplete option", and a value the
+// app's parse rejects (std::invalid_argument, std::out_of_range) is "bad value 'V' for --option".
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace hayride::app {
+
+class CommandLine {
+public:
+    CommandLine(int argc, char** argv) : argc_(argc), argv_(argv) {}
+
+    // Whether the current argument is the flag `name`.
+    bool Is(std::string_view name) const { return option_ == name; }
+    // Whether the current argument is option `name` with a value, which it consumes into value_.
+    bool Is(std::string_view name, std::string& value);
+
+    // Calls take for every argument; take returns false for one it does not know. False (with
+    // error set) on --help, an unknown option or a bad value.
+    bool Parse(const std::function<bool(CommandLine&)>& take, const char* usage, std::string& error);
+
+private:
+    int argc_;
+    char** argv_;
+    int index_ = 0;
+    std::string option_;
+    std::string value_;
+};
+
+}  // namespace hayride::app

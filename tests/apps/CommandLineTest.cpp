@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "apps/common/CommandLine.h"
+
+using hayride::app::CommandLine;
+
+namespace {
+
+struct Parsed {
+    bool ok = false;
+    std::string error;
+    bool flag = false;
+    int number = 0;
+};
+
+// Parses args (after the program name) for an app that takes --flag and --number N (N >= 0).
+Parsed Parse(std::vector<std::string> args) {
+    args.insert(args.begin(), "app");
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    Parsed p;
+    std::string v;
+    p.ok = CommandLine(static_cast<int>(argv.size()), argv.data())
+               .Parse(
+                   [&](CommandLine& c) {
+                       if (c.Is("--flag")) {
+                           p.flag = true;
+                       } else if (c.Is("--number", v)) {
+                           p.number = std::stoi(v);
+                           if (p.number < 0) throw std::invalid_argument("number");
+                       } else {
+                           return false;
+                       }
+                       return true;
+                   },
+                   "usage: app", p.error);
+    return p;
+}
+
+}  // namespace
+
+TEST(CommandLine, TakesOptionsAndReportsEveryFaultOneWay) {
+    Parsed good = Parse({"--flag", "--number", "7"});
+    EXPECT_TRUE(good.ok);
+    EXPECT_TRUE(good.flag);
+    EXPECT_EQ(good.number, 7);
+
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+    } cases[] = {
+        {{"--help"}, "usage: app"},
+        {{"-h"}, "usage: app"},
+        {{"--bogus"}, "unknown or incomplete option '--bogus'\nusage: app"},
+        {{"--number"}, "unknown or incomplete option '--number'\nusage: app"},
+        {{"--number", "x"}, "bad value 'x' for --number"},
+        {{"--number", "-3"}, "bad value '-3' for --number"},
+        {{"--number", "99999999999"}, "bad value '99999999999' for --number"},
+    };
+    for (const Case& c : cases) {
+        Parsed p = Parse(c.args);
+        EXPECT_FALSE(p.ok) << c.args[0];
+        EXPECT_EQ(p.error, c.error) << c.args[0];
+    }
+}
