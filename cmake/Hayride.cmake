@@ -44,3 +44,13 @@ function(hayride_test name)
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "ALSOFT_DRIVERS=null" ${extra})
 endfunction()
+
+# hayride_add_subfolders(): adds every subfolder of the current one that has a CMakeLists.txt.
+function(hayride_add_subfolders)
+  file(GLOB dirs LIST_DIRECTORIES true "${CMAKE_CURRENT_SOURCE_DIR}/*")
+  foreach(dir ${dirs})
+    if(EXISTS "${dir}/CMakeLists.txt")
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()
