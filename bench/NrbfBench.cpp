@@ -64,10 +64,18 @@ void Read(benchmark::State& state, const Value& save) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
 
-void BM_WriteHarvested100000(benchmark::State& state) { Write(state, Save(100000, 0)); }
-void BM_ReadHarvested100000(benchmark::State& state) { Read(state, Save(100000, 0)); }
-void BM_WriteTypicalSave(benchmark::State& state) { Write(state, Save(300, 20)); }
-void BM_ReadTypicalSave(benchmark::State& state) { Read(state, Save(300, 20)); }
+void BM_WriteHarvested100000(benchmark::State& state) {
+    Write(state, Save(100000, 0));
+}
+void BM_ReadHarvested100000(benchmark::State& state) {
+    Read(state, Save(100000, 0));
+}
+void BM_WriteTypicalSave(benchmark::State& state) {
+    Write(state, Save(300, 20));
+}
+void BM_ReadTypicalSave(benchmark::State& state) {
+    Read(state, Save(300, 20));
+}
 
 }  // namespace
 

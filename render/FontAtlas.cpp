@@ -23,8 +23,8 @@ std::vector<uint32_t> Coverage() {
     std::vector<uint32_t> cps;
     for (uint32_t c = 32; c < 127; ++c) cps.push_back(c);
     for (uint32_t c = 160; c < 256; ++c) cps.push_back(c);
-    for (uint32_t c : {0x2022u, 0x2026u, 0x20ACu, 0x2190u, 0x2191u, 0x2192u, 0x2193u, 0x2605u, 0x2665u, 0x2713u,
-                       0x00D7u, 0x2212u})
+    for (uint32_t c : {0x2022u, 0x2026u, 0x20ACu, 0x2190u, 0x2191u, 0x2192u, 0x2193u, 0x2605u, 0x2665u,
+                       0x2713u, 0x00D7u, 0x2212u})
         cps.push_back(c);
     return cps;
 }
@@ -77,7 +77,8 @@ bool FontAtlas::Load(const std::string& regularPath, const std::string& boldPath
             stbtt_GetGlyphHMetrics(&info[f], index, &adv, &lsb);
             g.advance = static_cast<float>(adv) * scale;
             int w = 0, h = 0, xoff = 0, yoff = 0;
-            unsigned char* sdf = stbtt_GetGlyphSDF(&info[f], scale, index, kPadding, onEdge, distScale, &w, &h, &xoff, &yoff);
+            unsigned char* sdf =
+                stbtt_GetGlyphSDF(&info[f], scale, index, kPadding, onEdge, distScale, &w, &h, &xoff, &yoff);
             if (sdf) {
                 if (penX + w + 1 > width_) {
                     penX = 1;

@@ -11,12 +11,12 @@
 namespace hayride::render {
 
 struct Glyph {
-    float advance = 0;          // pen advance in baked pixels
-    float x0 = 0, y0 = 0;       // quad offset from the pen on the baseline, baked pixels, y up
+    float advance = 0;     // pen advance in baked pixels
+    float x0 = 0, y0 = 0;  // quad offset from the pen on the baseline, baked pixels, y up
     float x1 = 0, y1 = 0;
-    float u0 = 0, v0 = 0;       // atlas coordinates of (x0, y0) and (x1, y1)
+    float u0 = 0, v0 = 0;  // atlas coordinates of (x0, y0) and (x1, y1)
     float u1 = 0, v1 = 0;
-    bool visible = false;       // false for spaces
+    bool visible = false;  // false for spaces
 };
 
 class FontAtlas {

@@ -31,11 +31,13 @@ struct Builder {
             const float* c = v[data.indices[i + 2]].position;
             float e1[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
             float e2[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
-            float n[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0]};
+            float n[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
+                          e1[0] * e2[1] - e1[1] * e2[0]};
             float want[3] = {0, 0, 0};
             for (int k = 0; k < 3; ++k)
                 for (int j = 0; j < 3; ++j) want[j] += v[data.indices[i + static_cast<size_t>(k)]].normal[j];
-            if (n[0] * want[0] + n[1] * want[1] + n[2] * want[2] < 0) std::swap(data.indices[i + 1], data.indices[i + 2]);
+            if (n[0] * want[0] + n[1] * want[1] + n[2] * want[2] < 0)
+                std::swap(data.indices[i + 1], data.indices[i + 2]);
         }
         return std::move(data);
     }
@@ -45,7 +47,7 @@ MeshData Box() {
     Builder b;
     // Each face: normal, and two in-plane axes.
     const float faces[6][9] = {
-        {1, 0, 0, 0, 0, 1, 0, 1, 0},  {-1, 0, 0, 0, 0, -1, 0, 1, 0}, {0, 1, 0, 1, 0, 0, 0, 0, 1},
+        {1, 0, 0, 0, 0, 1, 0, 1, 0},   {-1, 0, 0, 0, 0, -1, 0, 1, 0}, {0, 1, 0, 1, 0, 0, 0, 0, 1},
         {0, -1, 0, 1, 0, 0, 0, 0, -1}, {0, 0, 1, -1, 0, 0, 0, 1, 0},  {0, 0, -1, 1, 0, 0, 0, 1, 0},
     };
     for (auto& f : faces) {
@@ -78,7 +80,8 @@ void Side(Builder& b, int segments, float y0, float r0, float y1, float r1) {
     }
     for (int i = 0; i < segments; ++i) {
         auto k = static_cast<uint16_t>(first + 2 * i);
-        b.QuadIndices(k, static_cast<uint16_t>(k + 1), static_cast<uint16_t>(k + 3), static_cast<uint16_t>(k + 2));
+        b.QuadIndices(k, static_cast<uint16_t>(k + 1), static_cast<uint16_t>(k + 3),
+                      static_cast<uint16_t>(k + 2));
     }
 }
 
@@ -86,7 +89,8 @@ void Cap(Builder& b, int segments, float y, float r, float ny) {
     uint16_t centre = b.Vertex(0, y, 0, 0, ny, 0, 0.5f, 0.5f);
     for (int i = 0; i <= segments; ++i) {
         float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(segments);
-        b.Vertex(std::cos(a) * r, y, std::sin(a) * r, 0, ny, 0, 0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a));
+        b.Vertex(std::cos(a) * r, y, std::sin(a) * r, 0, ny, 0, 0.5f + 0.5f * std::cos(a),
+                 0.5f + 0.5f * std::sin(a));
     }
     for (int i = 0; i < segments; ++i)
         b.Triangle(centre, static_cast<uint16_t>(centre + 1 + i), static_cast<uint16_t>(centre + 2 + i));
@@ -101,8 +105,8 @@ void SphereBand(Builder& b, int segments, int rings, float r, float cy, float la
         for (int i = 0; i <= segments; ++i) {
             float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(segments);
             float nx = std::cos(a) * rr, nz = std::sin(a) * rr;
-            b.Vertex(nx * r, cy + y * r, nz * r, nx, y, nz, static_cast<float>(i) / static_cast<float>(segments),
-                     0.5f + lat / kPi);
+            b.Vertex(nx * r, cy + y * r, nz * r, nx, y, nz,
+                     static_cast<float>(i) / static_cast<float>(segments), 0.5f + lat / kPi);
         }
     }
     for (int j = 0; j < rings; ++j)
@@ -132,7 +136,8 @@ MeshData Flat(bool quad) {
 MeshData BuildPrimitiveMesh(engine::PrimitiveMesh mesh) {
     constexpr int kSegments = 16;
     switch (mesh) {
-        case engine::PrimitiveMesh::Box: return Box();
+        case engine::PrimitiveMesh::Box:
+            return Box();
         case engine::PrimitiveMesh::Cylinder: {
             Builder b;
             Side(b, kSegments, -0.5f, 0.5f, 0.5f, 0.5f);
@@ -158,8 +163,10 @@ MeshData BuildPrimitiveMesh(engine::PrimitiveMesh mesh) {
             Cap(b, kSegments, -0.5f, 0.5f, -1);
             return b.Finish();
         }
-        case engine::PrimitiveMesh::Plane: return Flat(false);
-        case engine::PrimitiveMesh::Quad: return Flat(true);
+        case engine::PrimitiveMesh::Plane:
+            return Flat(false);
+        case engine::PrimitiveMesh::Quad:
+            return Flat(true);
     }
     return Box();
 }

@@ -24,7 +24,9 @@ float Noise(float u, float v, int cells, int seed) {
     float fx = x - static_cast<float>(x0), fy = y - static_cast<float>(y0);
     fx = fx * fx * (3 - 2 * fx);
     fy = fy * fy * (3 - 2 * fy);
-    auto at = [&](int i, int j) { return Hash(((i % cells) + cells) % cells, ((j % cells) + cells) % cells, seed); };
+    auto at = [&](int i, int j) {
+        return Hash(((i % cells) + cells) % cells, ((j % cells) + cells) % cells, seed);
+    };
     float a = at(x0, y0), b = at(x0 + 1, y0), c = at(x0, y0 + 1), d = at(x0 + 1, y0 + 1);
     return (a + (b - a) * fx) + ((c + (d - c) * fx) - (a + (b - a) * fx)) * fy;
 }
@@ -45,7 +47,8 @@ TextureImage Paint(F&& colourAt) {
             float rgb[3];
             colourAt(u, v, rgb);
             uint8_t* p = &img.rgba[static_cast<size_t>((y * kSize + x) * 4)];
-            for (int k = 0; k < 3; ++k) p[k] = static_cast<uint8_t>(std::clamp(rgb[k], 0.0f, 1.0f) * 255.0f + 0.5f);
+            for (int k = 0; k < 3; ++k)
+                p[k] = static_cast<uint8_t>(std::clamp(rgb[k], 0.0f, 1.0f) * 255.0f + 0.5f);
             p[3] = 255;
         }
     return img;
@@ -120,6 +123,8 @@ std::optional<TextureImage> PaintTexture(std::string_view name) {
     return std::nullopt;
 }
 
-std::vector<std::string_view> KnownTextureNames() { return {"sea", "grass", "soil", "wood", "hay"}; }
+std::vector<std::string_view> KnownTextureNames() {
+    return {"sea", "grass", "soil", "wood", "hay"};
+}
 
 }  // namespace hayride::render

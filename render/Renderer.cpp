@@ -19,9 +19,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+double Ms(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
 
-const void* Offset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+const void* Offset(size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}
 
 struct GpuMesh {
     GLuint vao = 0, vertices = 0, indices = 0, instances = 0;
@@ -91,15 +95,19 @@ struct Renderer::Impl {
             glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
                          data.vertices.data(), GL_STATIC_DRAW);
             glEnableVertexAttribArray(0);
-            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, position)));
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                                  Offset(offsetof(MeshVertex, position)));
             glEnableVertexAttribArray(1);
-            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, normal)));
+            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                                  Offset(offsetof(MeshVertex, normal)));
             glEnableVertexAttribArray(2);
-            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, uv)));
+            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                                  Offset(offsetof(MeshVertex, uv)));
             glGenBuffers(1, &m.indices);
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint16_t)),
-                         data.indices.data(), GL_STATIC_DRAW);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint16_t)), data.indices.data(),
+                         GL_STATIC_DRAW);
             m.indexCount = static_cast<GLsizei>(data.indices.size());
             glGenBuffers(1, &m.instances);
             glBindBuffer(GL_ARRAY_BUFFER, m.instances);
@@ -115,7 +123,8 @@ struct Renderer::Impl {
     }
 
     void BuildSprites(GpuSprites& s, float half, int instanceFloats) {
-        const float corners[] = {-half, -half, -half, half, half, half, -half, -half, half, half, half, -half};
+        const float corners[] = {-half, -half, -half, half, half, half,
+                                 -half, -half, half,  half, half, -half};
         glGenVertexArrays(1, &s.vao);
         glBindVertexArray(s.vao);
         glGenBuffers(1, &s.corners);
@@ -128,7 +137,8 @@ struct Renderer::Impl {
         for (int k = 0; k < instanceFloats / 4; ++k) {
             auto loc = static_cast<GLuint>(1 + k);
             glEnableVertexAttribArray(loc);
-            glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, instanceFloats * static_cast<GLsizei>(sizeof(float)),
+            glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE,
+                                  instanceFloats * static_cast<GLsizei>(sizeof(float)),
                                   Offset(static_cast<size_t>(k) * 4 * sizeof(float)));
             glVertexAttribDivisor(loc, 1);
         }
@@ -185,7 +195,8 @@ struct Renderer::Impl {
             float t = static_cast<float>(seaTime);
             glUniform2f(mesh.scroll, t * 0.012f, t * 0.02f);
         }
-        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(b.count()));
+        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                                static_cast<GLsizei>(b.count()));
         ++stats.drawCalls;
         stats.instances += b.count();
     }
@@ -195,7 +206,8 @@ struct Renderer::Impl {
         glBindBuffer(GL_ARRAY_BUFFER, s.instances);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
                      GL_STREAM_DRAW);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(data.size() / static_cast<size_t>(floatsPer)));
+        glDrawArraysInstanced(GL_TRIANGLES, 0, 6,
+                              static_cast<GLsizei>(data.size() / static_cast<size_t>(floatsPer)));
         ++stats.drawCalls;
     }
 
@@ -227,22 +239,28 @@ Renderer::~Renderer() {
     for (GLuint p : {r.meshProgram, r.shadowProgram, r.particleProgram, r.uiProgram}) glDeleteProgram(p);
 }
 
-const FontAtlas& Renderer::font() const { return impl_->font; }
+const FontAtlas& Renderer::font() const {
+    return impl_->font;
+}
 
 bool Renderer::Initialize(std::string& error, const RendererOptions& options) {
     Impl& r = *impl_;
     r.meshProgram = CompileProgram(shaders::kMeshVertex, shaders::kMeshFragment, error);
-    if (r.meshProgram) r.shadowProgram = CompileProgram(shaders::kShadowVertex, shaders::kShadowFragment, error);
-    if (r.shadowProgram) r.particleProgram = CompileProgram(shaders::kParticleVertex, shaders::kParticleFragment, error);
+    if (r.meshProgram)
+        r.shadowProgram = CompileProgram(shaders::kShadowVertex, shaders::kShadowFragment, error);
+    if (r.shadowProgram)
+        r.particleProgram = CompileProgram(shaders::kParticleVertex, shaders::kParticleFragment, error);
     if (r.particleProgram) r.uiProgram = CompileProgram(shaders::kUiVertex, shaders::kUiFragment, error);
     if (!r.uiProgram) return false;
 
     auto u = [](GLuint p, const char* name) { return glGetUniformLocation(p, name); };
-    r.mesh = {u(r.meshProgram, "uViewProjection"), u(r.meshProgram, "uScroll"),       u(r.meshProgram, "uTexture"),
-              u(r.meshProgram, "uUnlit"),          u(r.meshProgram, "uLightDirection"), u(r.meshProgram, "uCameraPosition"),
+    r.mesh = {u(r.meshProgram, "uViewProjection"), u(r.meshProgram, "uScroll"),
+              u(r.meshProgram, "uTexture"),        u(r.meshProgram, "uUnlit"),
+              u(r.meshProgram, "uLightDirection"), u(r.meshProgram, "uCameraPosition"),
               u(r.meshProgram, "uFogColor"),       u(r.meshProgram, "uFogRange")};
     r.shadow = {u(r.shadowProgram, "uViewProjection"), u(r.shadowProgram, "uGroundY")};
-    r.particle = {u(r.particleProgram, "uViewProjection"), u(r.particleProgram, "uRight"), u(r.particleProgram, "uUp")};
+    r.particle = {u(r.particleProgram, "uViewProjection"), u(r.particleProgram, "uRight"),
+                  u(r.particleProgram, "uUp")};
     r.uiu = {u(r.uiProgram, "uScreen"), u(r.uiProgram, "uAtlas")};
 
     r.BuildMeshes();

@@ -35,7 +35,8 @@ public:
     void Visit(const engine::Transform& t, const engine::Matrix4x4& parent) {
         const engine::GameObject& go = t.gameObject();
         if (!go.activeSelf() || go.isDestroying()) return;
-        engine::Matrix4x4 world = parent * engine::Matrix4x4::TRS(t.localPosition(), t.localRotation(), t.localScale());
+        engine::Matrix4x4 world =
+            parent * engine::Matrix4x4::TRS(t.localPosition(), t.localRotation(), t.localScale());
         const auto& components = go.components();
         // The first component is the transform.
         for (size_t i = 1; i < components.size(); ++i) {
@@ -89,8 +90,8 @@ private:
         const engine::Material& m = r.material();
         InstanceBatch& b = BatchFor(r);
         b.data.insert(b.data.end(), world.m.begin(), world.m.end());
-        b.data.insert(b.data.end(), {m.color.r, m.color.g, m.color.b, m.color.a, m.textureScale.x, m.textureScale.y,
-                                     m.textureOffset.x, m.textureOffset.y});
+        b.data.insert(b.data.end(), {m.color.r, m.color.g, m.color.b, m.color.a, m.textureScale.x,
+                                     m.textureScale.y, m.textureOffset.x, m.textureOffset.y});
         if (m.color.a < 0.999f) b.transparent = true;
     }
 

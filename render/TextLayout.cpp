@@ -105,7 +105,8 @@ TextBlock LayoutText(const FontAtlas& atlas, const std::vector<engine::TextRun>&
     float y = top;
     for (auto& l : lines) {
         float lineH = atlas.lineHeight() * l.maxPx / bake * lineSpacing;
-        float baseline = y - (atlas.ascent() * l.maxPx / bake) - (lineH - atlas.lineHeight() * l.maxPx / bake) * 0.5f;
+        float baseline =
+            y - (atlas.ascent() * l.maxPx / bake) - (lineH - atlas.lineHeight() * l.maxPx / bake) * 0.5f;
         float x = rect.x;
         if (column == 1) x = rect.x + (rect.width - l.width) * 0.5f;
         if (column == 2) x = rect.x + rect.width - l.width;

@@ -39,11 +39,34 @@ void Emit(UiBatch& b, const Quad& q) {
     for (int k = 0; k < 4; ++k) {
         float tu = local[k][0] ? q.texMax.x : q.texMin.x;
         float tv = local[k][1] ? q.texMax.y : q.texMin.y;
-        b.vertices.insert(b.vertices.end(),
-                          {q.corners[k].x, q.corners[k].y, local[k][0], local[k][1], tu, tv, w, h, q.color.r, q.color.g,
-                           q.color.b, q.color.a, q.outline.r, q.outline.g, q.outline.b, q.outline.a,
-                           static_cast<float>(q.shape), q.radius, q.outlineWidth, 0, q.radial[0], q.radial[1],
-                           q.radial[2], q.radial[3], q.clip[0], q.clip[1], q.clip[2], q.clip[3]});
+        b.vertices.insert(b.vertices.end(), {q.corners[k].x,
+                                             q.corners[k].y,
+                                             local[k][0],
+                                             local[k][1],
+                                             tu,
+                                             tv,
+                                             w,
+                                             h,
+                                             q.color.r,
+                                             q.color.g,
+                                             q.color.b,
+                                             q.color.a,
+                                             q.outline.r,
+                                             q.outline.g,
+                                             q.outline.b,
+                                             q.outline.a,
+                                             static_cast<float>(q.shape),
+                                             q.radius,
+                                             q.outlineWidth,
+                                             0,
+                                             q.radial[0],
+                                             q.radial[1],
+                                             q.radial[2],
+                                             q.radial[3],
+                                             q.clip[0],
+                                             q.clip[1],
+                                             q.clip[2],
+                                             q.clip[3]});
     }
     b.indices.insert(b.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     ++b.quads;
@@ -61,14 +84,19 @@ void ApplyFill(const engine::Image& img, Quad& q) {
     float a = img.fillAmount();
     switch (img.fillMethod) {
         case engine::FillMethod::Horizontal:
-            if (img.fillOrigin == 1) q.clip[0] = 1 - a;
-            else q.clip[2] = a;
+            if (img.fillOrigin == 1)
+                q.clip[0] = 1 - a;
+            else
+                q.clip[2] = a;
             return;
         case engine::FillMethod::Vertical:
-            if (img.fillOrigin == 1) q.clip[1] = 1 - a;
-            else q.clip[3] = a;
+            if (img.fillOrigin == 1)
+                q.clip[1] = 1 - a;
+            else
+                q.clip[3] = a;
             return;
-        default: break;
+        default:
+            break;
     }
     // Radial: a centre, the start direction, and a sweep (negative: clockwise, y up).
     float cu = 0.5f, cv = 0.5f, start = 0, sweep = 2 * kPi;
@@ -78,14 +106,16 @@ void ApplyFill(const engine::Image& img, Quad& q) {
         const float dirs[4][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};  // bottom, right, top, left
         start = angleOf(dirs[o][0], dirs[o][1]);
     } else if (img.fillMethod == engine::FillMethod::Radial180) {
-        const float inward[4][2] = {{0, 1}, {-1, 0}, {0, -1}, {1, 0}};  // from the bottom, right, top, left edge
+        const float inward[4][2] = {
+            {0, 1}, {-1, 0}, {0, -1}, {1, 0}};  // from the bottom, right, top, left edge
         float nx = inward[o][0], ny = inward[o][1];
         cu = 0.5f - nx * 0.5f;
         cv = 0.5f - ny * 0.5f;
         sweep = kPi;
         start = img.fillClockwise ? angleOf(-ny, nx) : angleOf(ny, -nx);
     } else {
-        const float corner[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};  // bottom-left, top-left, top-right, bottom-right
+        const float corner[4][2] = {
+            {0, 0}, {0, 1}, {1, 1}, {1, 0}};  // bottom-left, top-left, top-right, bottom-right
         cu = corner[o][0];
         cv = corner[o][1];
         float dx = 0.5f - cu, dy = 0.5f - cv;  // the inward diagonal
@@ -124,8 +154,10 @@ public:
         std::stable_sort(items_.begin(), items_.end(),
                          [](const Item& a, const Item& b) { return a.order < b.order; });
         for (const Item& it : items_) {
-            if (auto* img = dynamic_cast<const engine::Image*>(it.graphic)) DrawImage(*img);
-            else if (auto* text = dynamic_cast<const engine::Text*>(it.graphic)) DrawText(*text);
+            if (auto* img = dynamic_cast<const engine::Image*>(it.graphic))
+                DrawImage(*img);
+            else if (auto* text = dynamic_cast<const engine::Text*>(it.graphic))
+                DrawText(*text);
         }
     }
 
@@ -188,7 +220,8 @@ private:
             for (auto& r : runs) r.bold = true;
         if (text.fontStyle == engine::FontStyle::Italic || text.fontStyle == engine::FontStyle::BoldAndItalic)
             for (auto& r : runs) r.italic = true;
-        TextBlock block = LayoutText(atlas_, runs, engine::Rect::MinMax(mn, mx), text.alignment, ppu, text.lineSpacing);
+        TextBlock block =
+            LayoutText(atlas_, runs, engine::Rect::MinMax(mn, mx), text.alignment, ppu, text.lineSpacing);
         float groupAlpha = text.color.a > 0 ? alpha / text.color.a : 0;
         for (const GlyphQuad& g : block.glyphs) {
             Quad q;

@@ -7,7 +7,7 @@ set -euo pipefail
 build=(cmake ninja-build g++ nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev libstb-dev
        libglfw3-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libopenal-dev fonts-dejavu-core)
 # libegl-mesa0 and libgl1-mesa-dri: the software GL that draws offscreen when there is no GPU.
-test=(mono-mcs mono-runtime clang libclang-rt-14-dev)
+test=(mono-mcs mono-runtime clang clang-format libclang-rt-14-dev)
 play=(xvfb)
 
 want=("${build[@]}")

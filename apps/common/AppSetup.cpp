@@ -24,7 +24,8 @@ void RegisterAllTypes() {
 }
 
 std::string SetUpStorage(const std::string& dataDirOverride) {
-    engine::PathResult folder = engine::OpenDataFolder(engine::DataFolderSources::FromEnvironment(dataDirOverride));
+    engine::PathResult folder =
+        engine::OpenDataFolder(engine::DataFolderSources::FromEnvironment(dataDirOverride));
     if (!folder.ok()) return "cannot open the data folder: " + folder.error;
     engine::SetCurrentDataFolder(folder.path);
     engine::PathResult prefs = engine::JoinDataPath(folder.path, engine::kPreferencesFileName);
@@ -33,6 +34,8 @@ std::string SetUpStorage(const std::string& dataDirOverride) {
     return {};
 }
 
-const char* DefaultAssetsFolder() { return HAYRIDE_ASSETS_DIR; }
+const char* DefaultAssetsFolder() {
+    return HAYRIDE_ASSETS_DIR;
+}
 
 }  // namespace hayride::app

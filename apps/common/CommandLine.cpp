@@ -10,7 +10,8 @@ bool CommandLine::Is(std::string_view name, std::string& value) {
     return true;
 }
 
-bool CommandLine::Parse(const std::function<bool(CommandLine&)>& take, const char* usage, std::string& error) {
+bool CommandLine::Parse(const std::function<bool(CommandLine&)>& take, const char* usage,
+                        std::string& error) {
     for (index_ = 1; index_ < argc_; ++index_) {
         option_ = argv_[index_];
         value_.clear();

@@ -104,12 +104,18 @@ Json RecordToJson(const Record& record) {
 
 Json RecordValueToJson(const Value& value) {
     switch (value.kind()) {
-        case Kind::Null: return nullptr;
-        case Kind::Int32: return *value.AsInt32();
-        case Kind::Ints: return Json{{"type", kIntListType}, {"items", *value.AsIntList()}};
-        case Kind::Strings: return Json{{"type", kStringListType}, {"items", *value.AsStringList()}};
-        case Kind::Record: return RecordToJson(*value.AsRecord());
-        case Kind::Dictionary: break;
+        case Kind::Null:
+            return nullptr;
+        case Kind::Int32:
+            return *value.AsInt32();
+        case Kind::Ints:
+            return Json{{"type", kIntListType}, {"items", *value.AsIntList()}};
+        case Kind::Strings:
+            return Json{{"type", kStringListType}, {"items", *value.AsStringList()}};
+        case Kind::Record:
+            return RecordToJson(*value.AsRecord());
+        case Kind::Dictionary:
+            break;
     }
     return nullptr;  // excluded by CheckShape
 }
@@ -131,11 +137,13 @@ public:
         Map root;
         for (auto entity = entities.begin(); entity != entities.end(); ++entity) {
             const std::string path = "$.entities[\"" + entity.key() + "\"]";
-            if (!entity.value().is_object()) return Fail(path, "an entity must be an object of component records");
+            if (!entity.value().is_object())
+                return Fail(path, "an entity must be an object of component records");
             Map state;
             for (auto component = entity.value().begin(); component != entity.value().end(); ++component) {
                 Value record;
-                if (!RecordValue(component.value(), path + "[\"" + component.key() + "\"]", record)) return false;
+                if (!RecordValue(component.value(), path + "[\"" + component.key() + "\"]", record))
+                    return false;
                 state.push_back({component.key(), std::move(record)});
             }
             root.push_back({entity.key(), std::move(state)});
@@ -161,7 +169,8 @@ private:
             return true;
         }
         const auto i = json.get<std::int64_t>();
-        if (i < std::numeric_limits<std::int32_t>::min() || i > std::numeric_limits<std::int32_t>::max()) return false;
+        if (i < std::numeric_limits<std::int32_t>::min() || i > std::numeric_limits<std::int32_t>::max())
+            return false;
         out = static_cast<std::int32_t>(i);
         return true;
     }
@@ -173,7 +182,8 @@ private:
         }
         if (json.is_number()) {
             std::int32_t i = 0;
-            if (!Int32(json, i)) return Fail(path, "a boxed integer must be a whole number in the int32 range");
+            if (!Int32(json, i))
+                return Fail(path, "a boxed integer must be a whole number in the int32 range");
             out = Value(i);
             return true;
         }
@@ -181,7 +191,8 @@ private:
             return Fail(path, "a record must be null, an integer, or an object with a \"type\"");
         }
         const std::string& type = json["type"].get_ref<const std::string&>();
-        if (type == kIntListType || type == kStringListType) return List(json, type == kIntListType, path, out);
+        if (type == kIntListType || type == kStringListType)
+            return List(json, type == kIntListType, path, out);
         Record record;
         if (!ClassRecord(json, path, nullptr, record)) return false;
         out = std::move(record);
@@ -198,7 +209,8 @@ private:
             list.reserve(items.size());
             for (std::size_t i = 0; i < items.size(); ++i) {
                 std::int32_t v = 0;
-                if (!Int32(items[i], v)) return Fail(path + ".items[" + std::to_string(i) + "]", "not an int32");
+                if (!Int32(items[i], v))
+                    return Fail(path + ".items[" + std::to_string(i) + "]", "not an int32");
                 list.push_back(v);
             }
             out = std::move(list);
@@ -206,7 +218,8 @@ private:
             StringList list;
             list.reserve(items.size());
             for (std::size_t i = 0; i < items.size(); ++i) {
-                if (!items[i].is_string()) return Fail(path + ".items[" + std::to_string(i) + "]", "not a string");
+                if (!items[i].is_string())
+                    return Fail(path + ".items[" + std::to_string(i) + "]", "not a string");
                 list.push_back(items[i].get<std::string>());
             }
             out = std::move(list);
@@ -214,10 +227,12 @@ private:
         return true;
     }
 
-    bool ClassRecord(const Json& json, const std::string& path, const std::string* expectedType, Record& out) {
+    bool ClassRecord(const Json& json, const std::string& path, const std::string* expectedType,
+                     Record& out) {
         const std::string& typeName = json["type"].get_ref<const std::string&>();
         if (expectedType && typeName != *expectedType) {
-            return Fail(path, "a record of type \"" + typeName + "\" where \"" + *expectedType + "\" belongs");
+            return Fail(path,
+                        "a record of type \"" + typeName + "\" where \"" + *expectedType + "\" belongs");
         }
         const RecordType* type = schema_.Find(typeName);
         if (!type) return Fail(path, "unknown record type \"" + typeName + "\"");
@@ -241,8 +256,9 @@ private:
                 case MemberKind::Single: {
                     float f = 0;
                     if (!FloatFromJson(value, f)) {
-                        return Fail(memberPath, "not a single (a number in float range, \"Infinity\", \"-Infinity\" or "
-                                                "\"NaN:0x<8 hex digits>\")");
+                        return Fail(memberPath,
+                                    "not a single (a number in float range, \"Infinity\", \"-Infinity\" or "
+                                    "\"NaN:0x<8 hex digits>\")");
                     }
                     out.members.push_back({declared.name, f});
                     break;
@@ -305,7 +321,8 @@ Json ToJson(const Value& root) {
     Json entities = Json::object();
     for (const auto& entity : *root.AsMap()) {
         Json state = Json::object();
-        for (const auto& component : *entity.value.AsMap()) state[component.key] = RecordValueToJson(component.value);
+        for (const auto& component : *entity.value.AsMap())
+            state[component.key] = RecordValueToJson(component.value);
         entities[entity.key] = std::move(state);
     }
     return Json{{"entities", std::move(entities)}};

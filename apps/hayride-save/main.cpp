@@ -56,7 +56,8 @@ int LoadSave(const std::string& path, engine::nrbf::Value& root) {
     }
     const std::vector<std::string> problems = hayride::savejson::CheckShape(read.value());
     if (!problems.empty()) {
-        for (const std::string& problem : problems) std::cerr << path << ": not a valid save file: " << problem << "\n";
+        for (const std::string& problem : problems)
+            std::cerr << path << ": not a valid save file: " << problem << "\n";
         return kInvalid;
     }
     root = std::move(read).value();
@@ -75,7 +76,8 @@ int Check(const std::string& path) {
     if (int status = LoadSave(path, root); status != kOk) return status;
     std::size_t records = 0;
     for (const auto& entity : *root.AsMap()) records += entity.value.AsMap()->size();
-    std::cout << path << ": ok, " << root.AsMap()->size() << " entities, " << records << " component records\n";
+    std::cout << path << ": ok, " << root.AsMap()->size() << " entities, " << records
+              << " component records\n";
     return kOk;
 }
 
@@ -104,7 +106,8 @@ int WriteSave(const std::string& jsonPath, const std::string& out) {
     const std::string temporary = out + ".tmp";
     {
         std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        file.write(reinterpret_cast<const char*>(bytes.value().data()), static_cast<std::streamsize>(bytes.value().size()));
+        file.write(reinterpret_cast<const char*>(bytes.value().data()),
+                   static_cast<std::streamsize>(bytes.value().size()));
         file.flush();
         if (!file) {
             std::cerr << temporary << ": cannot write the file\n";

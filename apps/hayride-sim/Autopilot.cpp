@@ -34,14 +34,18 @@ constexpr int kTapFinger = 1;
 constexpr Vector2 kThumbSpots[] = {{540, 600}, {540, 1150}, {540, 350}, {220, 900}, {860, 900}};
 constexpr float kDrag = 260;
 
-Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
+Vector3 Flat(Vector3 v) {
+    return {v.x, 0, v.z};
+}
 
 }  // namespace
 
 Autopilot::Autopilot(engine::World& world, engine::PointerInput& input, Writer write)
     : world_(world), input_(input), write_(std::move(write)) {}
 
-double Autopilot::now() const { return world_.clock().time; }
+double Autopilot::now() const {
+    return world_.clock().time;
+}
 
 Vector3 Autopilot::VehiclePosition() const {
     auto* mover = world_.FindObjectOfType<PlayerMovement>();
@@ -67,10 +71,17 @@ void Autopilot::BeforeFrame() {
     }
     if (now() < waitUntil_) return;
     switch (mode_) {
-        case Mode::Harvest: Harvest(); break;
-        case Mode::Sell: Sell(); break;
-        case Mode::Shop: Shop(); break;
-        case Mode::Done: break;
+        case Mode::Harvest:
+            Harvest();
+            break;
+        case Mode::Sell:
+            Sell();
+            break;
+        case Mode::Shop:
+            Shop();
+            break;
+        case Mode::Done:
+            break;
     }
     started_ = started_ || gameplay->IsGameRunning();
 }
@@ -103,8 +114,10 @@ void Autopilot::Harvest() {
     }
     if (!hasTarget_) {
         // Nothing left standing: what is carried still has to be sold.
-        if (carts && carts->HasHay()) SetMode(Mode::Sell, "the field is clear");
-        else Release();
+        if (carts && carts->HasHay())
+            SetMode(Mode::Sell, "the field is clear");
+        else
+            Release();
         return;
     }
     DriveTo(target_, 0.0f);
@@ -154,7 +167,9 @@ bool Autopilot::TapAffordableUpgrade() {
     if (!rect) return false;
     Vector2 corners[4];
     rect->GetScreenCorners(corners);
-    write_({{"event", "tap"}, {"what", cheapest->typeName()}, {"price", cheapest->GetPrice()},
+    write_({{"event", "tap"},
+            {"what", cheapest->typeName()},
+            {"price", cheapest->GetPrice()},
             {"level", cheapest->currentLevel()}});
     Tap((corners[0] + corners[2]) * 0.5f);
     waitUntil_ = now() + 0.6;  // the panel's slide settles, the row refreshes

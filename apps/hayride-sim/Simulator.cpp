@@ -12,10 +12,10 @@
 #include "engine/assets/SceneManager.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/RecordingAudioDevice.h"
-#include "engine/services/Analytics.h"
-#include "engine/services/RecordingHaptics.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/RecordingHaptics.h"
 #include "engine/ui/EventSystem.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/flow/GameplayManager.h"
@@ -27,12 +27,15 @@ namespace {
 
 const char* kUsage =
     "usage: hayride-sim [--scene INDEX|NAME | --scene-file PATH] [--seconds S | --frames N] [--fps F]\n"
-    "                   [--script FILE | --autopilot] [--seed N] [--data-dir DIR] [--assets DIR] [--transcript FILE|-]\n"
+    "                   [--script FILE | --autopilot] [--seed N] [--data-dir DIR] [--assets DIR] "
+    "[--transcript FILE|-]\n"
     "       hayride-sim --check [--scene-file PATH] [--assets DIR]\n"
     "See docs/sim.md.";
 
 // Adding 0 turns a negative zero into 0, so that the transcript never reads "-0.0".
-nlohmann::json Vec(engine::Vector3 v) { return {v.x + 0.0f, v.y + 0.0f, v.z + 0.0f}; }
+nlohmann::json Vec(engine::Vector3 v) {
+    return {v.x + 0.0f, v.y + 0.0f, v.z + 0.0f};
+}
 
 // Follows the game's events for the transcript: the scene's level start and end.
 class GameWatcher {
@@ -41,7 +44,9 @@ public:
         world.onSceneActivated.Subscribe([this](engine::Scene& s) { OnScene(s); });
     }
 
-    void Write(nlohmann::json event) { out_.Write(std::move(event), world_.clock().time, world_.clock().frameCount); }
+    void Write(nlohmann::json event) {
+        out_.Write(std::move(event), world_.clock().time, world_.clock().frameCount);
+    }
 
 private:
     void OnScene(engine::Scene& s) {
@@ -150,7 +155,8 @@ int Check(const Options& o) {
         engine::SceneLoadResult r = manager.ReadScene(i);
         for (auto& e : r.errors) std::fprintf(stderr, "%s\n", e.c_str());
         failures += r.ok() ? 0 : 1;
-        std::printf("%s %d %s\n", r.ok() ? "ok  " : "FAIL", i, build->scenes[static_cast<size_t>(i)].path.c_str());
+        std::printf("%s %d %s\n", r.ok() ? "ok  " : "FAIL", i,
+                    build->scenes[static_cast<size_t>(i)].path.c_str());
     }
     if (!o.sceneFile.empty()) {
         engine::SceneLoadResult r = engine::SceneLoader().LoadFile(o.sceneFile);
@@ -189,7 +195,8 @@ int Run(const Options& o) {
     engine::Log::SetSink([&](engine::Log::Level level, std::string_view message) {
         std::fprintf(stderr, "[%s] %.*s\n", engine::Log::LevelName(level), static_cast<int>(message.size()),
                      message.data());
-        watcher.Write({{"event", "log"}, {"level", engine::Log::LevelName(level)}, {"message", std::string(message)}});
+        watcher.Write(
+            {{"event", "log"}, {"level", engine::Log::LevelName(level)}, {"message", std::string(message)}});
     });
 
     // Sounds, haptics and SDK events go to the transcript as they happen; nothing is heard.
@@ -243,11 +250,12 @@ int Run(const Options& o) {
 
     const float dt = static_cast<float>(1.0 / o.fps);
     double defaultSeconds = o.autopilot ? 900.0 : 10.0;
-    long frames = o.frames ? *o.frames : static_cast<long>(std::llround(o.seconds.value_or(defaultSeconds) * o.fps));
+    long frames =
+        o.frames ? *o.frames : static_cast<long>(std::llround(o.seconds.value_or(defaultSeconds) * o.fps));
     std::optional<Autopilot> autopilot;
-    if (o.autopilot) autopilot.emplace(world, world.system<engine::EventSystem>().input(), [&](nlohmann::json e) {
-        watcher.Write(std::move(e));
-    });
+    if (o.autopilot)
+        autopilot.emplace(world, world.system<engine::EventSystem>().input(),
+                          [&](nlohmann::json e) { watcher.Write(std::move(e)); });
     long framesAfterEnd = -1;  // the autopilot's run ends one second after the level does
     size_t next = 0;
     std::map<int, engine::Vector2> lastPosition;  // an "up" is where its finger last was
@@ -264,7 +272,9 @@ int Run(const Options& o) {
                 case ScriptCommand::Kind::Move:
                     input.Move(c.pointer, lastPosition[c.pointer] = {c.x, c.y});
                     break;
-                case ScriptCommand::Kind::Up: input.Up(c.pointer, lastPosition[c.pointer]); break;
+                case ScriptCommand::Kind::Up:
+                    input.Up(c.pointer, lastPosition[c.pointer]);
+                    break;
                 case ScriptCommand::Kind::Pause:
                     world.SetApplicationPaused(true);
                     watcher.Write({{"event", "paused"}});

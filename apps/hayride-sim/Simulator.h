@@ -8,11 +8,11 @@
 namespace hayride::sim {
 
 struct Options {
-    std::string scene = "1";   // build index or scene name
-    std::string sceneFile;     // a scene file instead of a build scene
-    std::string assets;        // assets folder
-    std::string dataDir;       // data folder override
-    std::string script;        // touch script file
+    std::string scene = "1";  // build index or scene name
+    std::string sceneFile;    // a scene file instead of a build scene
+    std::string assets;       // assets folder
+    std::string dataDir;      // data folder override
+    std::string script;       // touch script file
     std::string transcript = "-";
     double fps = 60;
     std::optional<double> seconds;

@@ -15,12 +15,13 @@ void FrameStats::Add(const FrameSample& s, std::FILE* out) {
 void FrameStats::Flush(std::FILE* out) {
     if (frames_ == 0) return;
     double n = frames_;
-    std::fprintf(out,
-                 "stats: %.1f fps  frame %.2f ms = logic %.2f + physics %.2f + render %.2f (+ wait/swap)  "
-                 "(gather %.2f)  draw calls %d  instances %zu of %zu  shadows %zu  particles %zu  ui quads %zu\n",
-                 sum_.frameMs > 0 ? n * 1000.0 / sum_.frameMs : 0.0, sum_.frameMs / n, sum_.logicMs / n,
-                 sum_.physicsMs / n, sum_.renderMs / n, last_.gatherMs, last_.drawCalls, last_.instances, last_.meshRenderers,
-                 last_.shadows, last_.particles, last_.uiQuads);
+    std::fprintf(
+        out,
+        "stats: %.1f fps  frame %.2f ms = logic %.2f + physics %.2f + render %.2f (+ wait/swap)  "
+        "(gather %.2f)  draw calls %d  instances %zu of %zu  shadows %zu  particles %zu  ui quads %zu\n",
+        sum_.frameMs > 0 ? n * 1000.0 / sum_.frameMs : 0.0, sum_.frameMs / n, sum_.logicMs / n,
+        sum_.physicsMs / n, sum_.renderMs / n, last_.gatherMs, last_.drawCalls, last_.instances,
+        last_.meshRenderers, last_.shadows, last_.particles, last_.uiQuads);
     std::fflush(out);
     frames_ = 0;
     sum_ = {};

@@ -36,7 +36,8 @@ std::optional<GameOptions> ParseGameOptions(int argc, char** argv, std::string& 
         } else if (c.Is("--size", v)) {
             int w = 0, h = 0;
             char tail = 0;
-            if (std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 16 || h < 16 || w > 8192 || h > 8192)
+            if (std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 16 || h < 16 || w > 8192 ||
+                h > 8192)
                 throw std::invalid_argument("size");
             o.width = w;
             o.height = h;

@@ -16,7 +16,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double MsSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+double MsSince(Clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
 
 // Systems run in the order they were first asked for: a pair around the physics world times its
 // fixed steps, and the render hook draws at the render step.
@@ -49,7 +51,8 @@ public:
 };
 
 bool HasSomethingToShow(const engine::World& world) {
-    return !world.FindObjectsOfType<engine::Graphic>().empty() || !world.FindObjectsOfType<engine::MeshRenderer>().empty();
+    return !world.FindObjectsOfType<engine::Graphic>().empty() ||
+           !world.FindObjectsOfType<engine::MeshRenderer>().empty();
 }
 
 }  // namespace
@@ -109,11 +112,21 @@ void GameSession::ApplyScript() {
         engine::Vector2& last = lastPosition_[static_cast<size_t>(c.pointer) % 8];
         engine::Vector2 at{c.x * scriptScale_.x, c.y * scriptScale_.y};
         switch (c.kind) {
-            case sim::ScriptCommand::Kind::Down: input.Down(c.pointer, last = at); break;
-            case sim::ScriptCommand::Kind::Move: input.Move(c.pointer, last = at); break;
-            case sim::ScriptCommand::Kind::Up: input.Up(c.pointer, last); break;
-            case sim::ScriptCommand::Kind::Pause: world_->SetApplicationPaused(true); break;
-            case sim::ScriptCommand::Kind::Resume: world_->SetApplicationPaused(false); break;
+            case sim::ScriptCommand::Kind::Down:
+                input.Down(c.pointer, last = at);
+                break;
+            case sim::ScriptCommand::Kind::Move:
+                input.Move(c.pointer, last = at);
+                break;
+            case sim::ScriptCommand::Kind::Up:
+                input.Up(c.pointer, last);
+                break;
+            case sim::ScriptCommand::Kind::Pause:
+                world_->SetApplicationPaused(true);
+                break;
+            case sim::ScriptCommand::Kind::Resume:
+                world_->SetApplicationPaused(false);
+                break;
         }
     }
 }

@@ -16,10 +16,10 @@
 
 namespace {
 
+using hayride::app::AddStressField;
 using hayride::app::FrameSample;
 using hayride::app::GameOptions;
 using hayride::app::GameSession;
-using hayride::app::AddStressField;
 using Clock = std::chrono::steady_clock;
 
 constexpr float kScreenshotStep = 1.0f / 60.0f;
@@ -91,9 +91,10 @@ int Screenshot(const GameOptions& o) {
 
 int Play(const GameOptions& o) {
     if (!HasDisplay()) {
-        std::fprintf(stderr,
-                     "hayride: no display ($DISPLAY and $WAYLAND_DISPLAY are unset): try 'hayride --screenshot "
-                     "FILE.png --at SECONDS' or the headless 'hayride-sim' (docs/play.md)\n");
+        std::fprintf(
+            stderr,
+            "hayride: no display ($DISPLAY and $WAYLAND_DISPLAY are unset): try 'hayride --screenshot "
+            "FILE.png --at SECONDS' or the headless 'hayride-sim' (docs/play.md)\n");
         return 1;
     }
     std::string error;

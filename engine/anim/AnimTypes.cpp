@@ -13,8 +13,9 @@ namespace engine {
 template <>
 struct EnumNames<PrimitiveMesh> {
     static constexpr std::pair<PrimitiveMesh, const char*> names[] = {
-        {PrimitiveMesh::Box, "Box"},         {PrimitiveMesh::Cylinder, "Cylinder"}, {PrimitiveMesh::Sphere, "Sphere"},
-        {PrimitiveMesh::Capsule, "Capsule"}, {PrimitiveMesh::Cone, "Cone"},         {PrimitiveMesh::Plane, "Plane"},
+        {PrimitiveMesh::Box, "Box"},       {PrimitiveMesh::Cylinder, "Cylinder"},
+        {PrimitiveMesh::Sphere, "Sphere"}, {PrimitiveMesh::Capsule, "Capsule"},
+        {PrimitiveMesh::Cone, "Cone"},     {PrimitiveMesh::Plane, "Plane"},
         {PrimitiveMesh::Quad, "Quad"},
     };
 };

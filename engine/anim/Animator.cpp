@@ -20,10 +20,18 @@ int Animator::StringToHash(std::string_view name) {
     return static_cast<int>(h);
 }
 
-float Animator::GetFloat(int hash) const { return Lookup(floats_, hash, 0.0f); }
-bool Animator::GetBool(int hash) const { return Lookup(bools_, hash, false); }
-bool Animator::GetTrigger(int hash) const { return Lookup(triggers_, hash, false); }
-int Animator::TriggerCount(int hash) const { return Lookup(triggerCounts_, hash, 0); }
+float Animator::GetFloat(int hash) const {
+    return Lookup(floats_, hash, 0.0f);
+}
+bool Animator::GetBool(int hash) const {
+    return Lookup(bools_, hash, false);
+}
+bool Animator::GetTrigger(int hash) const {
+    return Lookup(triggers_, hash, false);
+}
+int Animator::TriggerCount(int hash) const {
+    return Lookup(triggerCounts_, hash, 0);
+}
 
 void Animator::SetTrigger(int hash) {
     triggers_[hash] = true;

@@ -21,8 +21,12 @@ Camera* Camera::main() {
     return nullptr;
 }
 
-void Camera::OnEnable() { EnabledCameras().push_back(this); }
+void Camera::OnEnable() {
+    EnabledCameras().push_back(this);
+}
 
-void Camera::OnDisable() { std::erase(EnabledCameras(), this); }
+void Camera::OnDisable() {
+    std::erase(EnabledCameras(), this);
+}
 
 }  // namespace engine

@@ -42,6 +42,8 @@ void VirtualCamera::OnEnable() {
     EnabledVirtualCameras().push_back(this);
 }
 
-void VirtualCamera::OnDisable() { std::erase(EnabledVirtualCameras(), this); }
+void VirtualCamera::OnDisable() {
+    std::erase(EnabledVirtualCameras(), this);
+}
 
 }  // namespace engine

@@ -30,7 +30,8 @@ std::optional<BuildList> BuildList::Load(const std::string& assetsFolder, std::s
             error = file + ": every scene needs a \"name\" and a \"path\" string";
             return std::nullopt;
         }
-        list.scenes.push_back({s["name"].get<std::string>(), assetsFolder + "/" + s["path"].get<std::string>()});
+        list.scenes.push_back(
+            {s["name"].get<std::string>(), assetsFolder + "/" + s["path"].get<std::string>()});
     }
     return list;
 }

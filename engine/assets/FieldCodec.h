@@ -129,11 +129,15 @@ struct FieldCodec<std::string> {
 };
 template <>
 struct FieldCodec<Vector2> {
-    static void Read(const nlohmann::json& j, Vector2& v, FieldContext& ctx) { detail::ReadFloats(j, &v.x, 2, ctx); }
+    static void Read(const nlohmann::json& j, Vector2& v, FieldContext& ctx) {
+        detail::ReadFloats(j, &v.x, 2, ctx);
+    }
 };
 template <>
 struct FieldCodec<Vector3> {
-    static void Read(const nlohmann::json& j, Vector3& v, FieldContext& ctx) { detail::ReadFloats(j, &v.x, 3, ctx); }
+    static void Read(const nlohmann::json& j, Vector3& v, FieldContext& ctx) {
+        detail::ReadFloats(j, &v.x, 3, ctx);
+    }
 };
 template <>
 struct FieldCodec<Quaternion> {

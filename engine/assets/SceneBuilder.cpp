@@ -50,9 +50,10 @@ private:
     std::vector<std::string> path_;
 };
 
-const std::set<std::string> kObjectKeys{"name", "id", "active", "position", "rotation", "scale",
-                                        "rect", "components", "children"};
-const std::set<std::string> kInstanceKeys{"template", "name", "id", "active", "position", "rotation", "scale"};
+const std::set<std::string> kObjectKeys{"name",  "id",   "active",     "position", "rotation",
+                                        "scale", "rect", "components", "children"};
+const std::set<std::string> kInstanceKeys{"template", "name",     "id",   "active",
+                                          "position", "rotation", "scale"};
 const std::set<std::string> kComponentKeys{"type", "id", "enabled"};
 
 std::string Join(const std::string& parentPath, const std::string& name) {
@@ -117,8 +118,8 @@ void SceneBuilder::ApplyLocalPose(const json& j, Transform& t, const std::string
     }
 }
 
-GameObject* SceneBuilder::BuildEntry(const json& j, Transform* parent, IdScope& scope, const std::string& parentPath,
-                                     ObjectBirth birth) {
+GameObject* SceneBuilder::BuildEntry(const json& j, Transform* parent, IdScope& scope,
+                                     const std::string& parentPath, ObjectBirth birth) {
     if (!j.is_object()) {
         AddError(parentPath, "expected an object description, got " + std::string(j.type_name()));
         return nullptr;
@@ -128,8 +129,8 @@ GameObject* SceneBuilder::BuildEntry(const json& j, Transform* parent, IdScope& 
     return BuildObject(j, parent, scope, parentPath, birth);
 }
 
-GameObject* SceneBuilder::BuildObject(const json& j, Transform* parent, IdScope& scope, const std::string& parentPath,
-                                      ObjectBirth birth) {
+GameObject* SceneBuilder::BuildObject(const json& j, Transform* parent, IdScope& scope,
+                                      const std::string& parentPath, ObjectBirth birth) {
     auto nameIt = j.find("name");
     if (nameIt == j.end() || !nameIt->is_string()) {
         AddError(Join(parentPath, "?"), "name: every object needs a name string");
@@ -245,8 +246,8 @@ GameObject* SceneBuilder::BuildInstance(const json& j, Transform* parent, IdScop
     return go;
 }
 
-GameObject* SceneBuilder::BuildGrid(const json& j, Transform* parent, IdScope& scope, const std::string& parentPath,
-                                    ObjectBirth birth) {
+GameObject* SceneBuilder::BuildGrid(const json& j, Transform* parent, IdScope& scope,
+                                    const std::string& parentPath, ObjectBirth birth) {
     const json& g = j["grid"];
     std::string label = Join(parentPath, "grid");
     if (!g.is_object() || !g.contains("template") || !g["template"].is_string()) {
@@ -254,7 +255,8 @@ GameObject* SceneBuilder::BuildGrid(const json& j, Transform* parent, IdScope& s
         return nullptr;
     }
     Vector3 origin;
-    if (g.contains("origin") && !ReadVector3(g["origin"], origin)) AddError(label, "grid.origin: expected 3 numbers");
+    if (g.contains("origin") && !ReadVector3(g["origin"], origin))
+        AddError(label, "grid.origin: expected 3 numbers");
     float dx = 1, dz = 1, jitter = 0;
     if (auto s = g.find("spacing"); s != g.end()) {
         if (s->is_array() && s->size() == 2 && (*s)[0].is_number() && (*s)[1].is_number()) {
@@ -288,8 +290,8 @@ GameObject* SceneBuilder::BuildGrid(const json& j, Transform* parent, IdScope& s
         rows = static_cast<int>(mask.size());
     } else {
         auto c = g.find("columns"), r = g.find("rows");
-        if (c == g.end() || r == g.end() || !c->is_number_integer() || !r->is_number_integer() || c->get<int>() < 0 ||
-            r->get<int>() < 0) {
+        if (c == g.end() || r == g.end() || !c->is_number_integer() || !r->is_number_integer() ||
+            c->get<int>() < 0 || r->get<int>() < 0) {
             AddError(label, "grid: needs \"columns\" and \"rows\" (non-negative integers) or a \"mask\"");
             return nullptr;
         }
@@ -338,7 +340,10 @@ void SceneBuilder::ApplyFields() {
                 field->read(*c, value, ctx);
             } catch (const FieldError& e) {
                 std::string sub = ctx.path();
-                AddError(p.objectPath, p.type->name + "." + key + (sub.empty() ? "" : sub.starts_with("[") ? sub : "." + sub) +
+                AddError(p.objectPath, p.type->name + "." + key +
+                                           (sub.empty()            ? ""
+                                            : sub.starts_with("[") ? sub
+                                                                   : "." + sub) +
                                            ": " + e.what());
             }
         }

@@ -17,8 +17,8 @@ public:
 
     // Builds one object description (object, template instance or grid) under parent. Returns the
     // object made (the first of a grid), or nullptr after an error.
-    GameObject* BuildEntry(const nlohmann::json& j, Transform* parent, IdScope& scope, const std::string& parentPath,
-                           ObjectBirth birth);
+    GameObject* BuildEntry(const nlohmann::json& j, Transform* parent, IdScope& scope,
+                           const std::string& parentPath, ObjectBirth birth);
     // Second pass: reads every field collected so far.
     void ApplyFields();
 
@@ -34,10 +34,10 @@ private:
         const IdScope* scope;
     };
 
-    GameObject* BuildObject(const nlohmann::json& j, Transform* parent, IdScope& scope, const std::string& path,
-                            ObjectBirth birth);
-    GameObject* BuildInstance(const nlohmann::json& j, Transform* parent, IdScope& scope, const std::string& path,
-                              ObjectBirth birth);
+    GameObject* BuildObject(const nlohmann::json& j, Transform* parent, IdScope& scope,
+                            const std::string& path, ObjectBirth birth);
+    GameObject* BuildInstance(const nlohmann::json& j, Transform* parent, IdScope& scope,
+                              const std::string& path, ObjectBirth birth);
     GameObject* BuildGrid(const nlohmann::json& j, Transform* parent, IdScope& scope, const std::string& path,
                           ObjectBirth birth);
     void ApplyLocalPose(const nlohmann::json& j, Transform& t, const std::string& path);

@@ -23,7 +23,8 @@ void FieldCodec<SceneEvent>::Read(const nlohmann::json& j, SceneEvent& v, FieldC
             !b["method"].is_string())
             ctx.Fail("each binding needs a \"target\" id and a \"method\" name");
         for (auto& [key, value] : b.items())
-            if (key != "target" && key != "method" && key != "arg") ctx.Fail("unknown binding key '" + key + "'");
+            if (key != "target" && key != "method" && key != "arg")
+                ctx.Fail("unknown binding key '" + key + "'");
         const std::string method = b["method"].get<std::string>();
         const nlohmann::json arg = b.contains("arg") ? b["arg"] : nlohmann::json();
         Object& target = ctx.ResolveId(b["target"].get<std::string>());
@@ -48,7 +49,8 @@ void FieldCodec<SceneEvent>::Read(const nlohmann::json& j, SceneEvent& v, FieldC
             const TypeInfo::Method* m = type ? type->FindMethod(method) : nullptr;
             if (!m) continue;
             auto call = m->bind(arg, ctx);
-            v.AddBinding({c, [call](Object& o) {
+            v.AddBinding({c,
+                          [call](Object& o) {
                               auto& comp = static_cast<Component&>(o);
                               comp.world().Invoke(comp, "event binding", [&] { call(comp); });
                           },

@@ -26,7 +26,9 @@ public:
     };
 
     void Invoke();
-    SubscriptionId AddListener(std::function<void()> listener) { return listeners_.Subscribe(std::move(listener)); }
+    SubscriptionId AddListener(std::function<void()> listener) {
+        return listeners_.Subscribe(std::move(listener));
+    }
     void RemoveListener(SubscriptionId id) { listeners_.Unsubscribe(id); }
     void AddBinding(Binding binding) { bindings_.push_back(std::move(binding)); }
     const std::vector<Binding>& bindings() const { return bindings_; }

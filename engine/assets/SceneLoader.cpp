@@ -50,7 +50,8 @@ std::optional<json> Parse(std::string_view text, const std::string& fileLabel, s
         auto [line, col] = LineColumn(text, e.byte > 0 ? e.byte - 1 : 0);
         std::string what = e.what();
         // Keep the parser's reason; the position is given as line:column in front.
-        if (auto p = what.find(": syntax error"); p != std::string::npos) what = "parse error" + what.substr(p);
+        if (auto p = what.find(": syntax error"); p != std::string::npos)
+            what = "parse error" + what.substr(p);
         error = fileLabel + ":" + std::to_string(line) + ":" + std::to_string(col) + ": " + what;
         return std::nullopt;
     }
@@ -64,7 +65,8 @@ std::string FolderOf(const std::string& path) {
 // Splices the parts a scene file includes: each part ({"templates": {...}, "objects": [...]}, a path
 // relative to the including file, never leaving its folder) adds its templates and appends its
 // objects, in the order listed. Parts may include parts of their own.
-void ExpandIncludes(json& doc, const std::string& fileLabel, std::vector<std::string>& errors, int depth = 0) {
+void ExpandIncludes(json& doc, const std::string& fileLabel, std::vector<std::string>& errors,
+                    int depth = 0) {
     auto it = doc.find("include");
     if (it == doc.end()) return;
     json includes = std::move(*it);
@@ -80,7 +82,8 @@ void ExpandIncludes(json& doc, const std::string& fileLabel, std::vector<std::st
     for (const json& entry : includes) {
         if (!entry.is_string() || entry.get<std::string>().empty() || entry.get<std::string>()[0] == '/' ||
             entry.get<std::string>().find("..") != std::string::npos) {
-            errors.push_back(fileLabel + ": include: expected a relative file name inside the scene's folder, got " +
+            errors.push_back(fileLabel +
+                             ": include: expected a relative file name inside the scene's folder, got " +
                              entry.dump());
             continue;
         }
@@ -107,8 +110,10 @@ void ExpandIncludes(json& doc, const std::string& fileLabel, std::vector<std::st
             } else if (key == "objects" && value.is_array()) {
                 for (json& o : value) doc["objects"].push_back(std::move(o));
             } else {
-                errors.push_back(path + ": a scene part holds only \"templates\" (an object) and \"objects\" (an array), not '" +
-                                 key + "'");
+                errors.push_back(
+                    path +
+                    ": a scene part holds only \"templates\" (an object) and \"objects\" (an array), not '" +
+                    key + "'");
             }
         }
     }
@@ -122,7 +127,8 @@ SceneLoadResult SceneLoader::LoadFile(const std::string& path, int buildIndex) c
     return LoadText(*text, path, buildIndex);
 }
 
-SceneLoadResult SceneLoader::LoadText(std::string_view text, const std::string& fileLabel, int buildIndex) const {
+SceneLoadResult SceneLoader::LoadText(std::string_view text, const std::string& fileLabel,
+                                      int buildIndex) const {
     std::string parseError;
     std::optional<json> parsed = Parse(text, fileLabel, parseError);
     if (!parsed) return {nullptr, {parseError}};
@@ -162,7 +168,8 @@ SceneLoadResult SceneLoader::LoadText(std::string_view text, const std::string& 
         if (!it->is_array())
             errors.push_back(fileLabel + ": objects: expected an array");
         else
-            for (const json& o : *it) builder.BuildEntry(o, nullptr, data->sceneIds, "", ObjectBirth::Deferred);
+            for (const json& o : *it)
+                builder.BuildEntry(o, nullptr, data->sceneIds, "", ObjectBirth::Deferred);
     }
     builder.ApplyFields();
 

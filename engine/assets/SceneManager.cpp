@@ -14,12 +14,15 @@ SceneManager::SceneManager(World& world) : world_(world), levelLoadTime_(world.c
     });
 }
 
-SceneManager::~SceneManager() { world_.onSceneActivated.Unsubscribe(activatedSub_); }
+SceneManager::~SceneManager() {
+    world_.onSceneActivated.Unsubscribe(activatedSub_);
+}
 
 SceneLoadResult SceneManager::ReadScene(int buildIndex) const {
     if (buildIndex < 0 || buildIndex >= sceneCountInBuildSettings())
-        return {nullptr, {"scene build index " + std::to_string(buildIndex) + " is not in the build (" +
-                          std::to_string(sceneCountInBuildSettings()) + " scenes)"}};
+        return {nullptr,
+                {"scene build index " + std::to_string(buildIndex) + " is not in the build (" +
+                 std::to_string(sceneCountInBuildSettings()) + " scenes)"}};
     const BuildEntry& e = build_.scenes[static_cast<size_t>(buildIndex)];
     SceneLoadResult r = loader_.LoadFile(e.path, buildIndex);
     if (r.scene) r.scene->setName(e.name);

@@ -42,25 +42,25 @@ class TypeBuilder {
 public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
     template <class V, class Base>
-        requires std::is_base_of_v<Base, T>
-    TypeBuilder& Field(std::string name, V Base::*member) {
-        info_.fields.push_back({std::move(name), [member](Component& c, const nlohmann::json& j, FieldContext& ctx) {
-                                    FieldCodec<V>::Read(j, static_cast<T&>(c).*member, ctx);
-                                }});
+    requires std::is_base_of_v<Base, T> TypeBuilder& Field(std::string name, V Base::*member) {
+        info_.fields.push_back(
+            {std::move(name), [member](Component& c, const nlohmann::json& j, FieldContext& ctx) {
+                 FieldCodec<V>::Read(j, static_cast<T&>(c).*member, ctx);
+             }});
         return *this;
     }
     // A field read by a custom function (for setters or derived state).
     TypeBuilder& Field(std::string name, std::function<void(T&, const nlohmann::json&, FieldContext&)> read) {
-        info_.fields.push_back({std::move(name), [read](Component& c, const nlohmann::json& j, FieldContext& ctx) {
-                                    read(static_cast<T&>(c), j, ctx);
-                                }});
+        info_.fields.push_back(
+            {std::move(name), [read](Component& c, const nlohmann::json& j, FieldContext& ctx) {
+                 read(static_cast<T&>(c), j, ctx);
+             }});
         return *this;
     }
 
     // A method scene events may call, taking no argument or one of a field type.
     template <class Base>
-        requires std::is_base_of_v<Base, T>
-    TypeBuilder& Method(std::string name, void (Base::*method)()) {
+    requires std::is_base_of_v<Base, T> TypeBuilder& Method(std::string name, void (Base::*method)()) {
         info_.methods.push_back({std::move(name), [method](const nlohmann::json& arg, FieldContext& ctx) {
                                      if (!arg.is_null()) ctx.Fail("this method takes no argument");
                                      return std::function<void(Component&)>(
@@ -69,14 +69,14 @@ public:
         return *this;
     }
     template <class Base, class A>
-        requires std::is_base_of_v<Base, T>
-    TypeBuilder& Method(std::string name, void (Base::*method)(A)) {
+    requires std::is_base_of_v<Base, T> TypeBuilder& Method(std::string name, void (Base::*method)(A)) {
         using Arg = std::remove_cvref_t<A>;
         info_.methods.push_back({std::move(name), [method](const nlohmann::json& arg, FieldContext& ctx) {
                                      Arg value{};
                                      FieldCodec<Arg>::Read(arg, value, ctx);
-                                     return std::function<void(Component&)>(
-                                         [method, value](Component& c) { (static_cast<T&>(c).*method)(value); });
+                                     return std::function<void(Component&)>([method, value](Component& c) {
+                                         (static_cast<T&>(c).*method)(value);
+                                     });
                                  }});
         return *this;
     }

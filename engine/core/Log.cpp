@@ -22,16 +22,25 @@ void write(Level level, std::string_view message) {
 
 const char* LevelName(Level level) {
     switch (level) {
-        case Level::Info: return "info";
-        case Level::Warning: return "warning";
-        case Level::Error: return "error";
+        case Level::Info:
+            return "info";
+        case Level::Warning:
+            return "warning";
+        case Level::Error:
+            return "error";
     }
     return "?";
 }
 
-void Info(std::string_view message) { write(Level::Info, message); }
-void Warning(std::string_view message) { write(Level::Warning, message); }
-void Error(std::string_view message) { write(Level::Error, message); }
+void Info(std::string_view message) {
+    write(Level::Info, message);
+}
+void Warning(std::string_view message) {
+    write(Level::Warning, message);
+}
+void Error(std::string_view message) {
+    write(Level::Error, message);
+}
 
 Sink SetSink(Sink sink) {
     Sink previous = std::move(currentSink());

@@ -90,7 +90,8 @@ Vector3 Matrix4x4::MultiplyPoint3x4(Vector3 p) const {
 }
 
 Vector3 Matrix4x4::MultiplyVector(Vector3 v) const {
-    return {get(0, 0) * v.x + get(0, 1) * v.y + get(0, 2) * v.z, get(1, 0) * v.x + get(1, 1) * v.y + get(1, 2) * v.z,
+    return {get(0, 0) * v.x + get(0, 1) * v.y + get(0, 2) * v.z,
+            get(1, 0) * v.x + get(1, 1) * v.y + get(1, 2) * v.z,
             get(2, 0) * v.x + get(2, 1) * v.y + get(2, 2) * v.z};
 }
 

@@ -26,10 +26,10 @@ struct Matrix4x4 {
     const float* data() const { return m.data(); }
 
     Matrix4x4 operator*(const Matrix4x4& o) const;
-    Vector3 MultiplyPoint(Vector3 p) const;      // full projective transform
-    Vector3 MultiplyPoint3x4(Vector3 p) const;   // affine transform
-    Vector3 MultiplyVector(Vector3 v) const;     // rotation and scale only
-    Matrix4x4 inverse() const;                   // general inverse; zero matrix when singular
+    Vector3 MultiplyPoint(Vector3 p) const;     // full projective transform
+    Vector3 MultiplyPoint3x4(Vector3 p) const;  // affine transform
+    Vector3 MultiplyVector(Vector3 v) const;    // rotation and scale only
+    Matrix4x4 inverse() const;                  // general inverse; zero matrix when singular
     Matrix4x4 transpose() const;
 };
 

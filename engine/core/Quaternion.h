@@ -33,7 +33,9 @@ struct Quaternion {
     static Quaternion Inverse(Quaternion q) { return {-q.x, -q.y, -q.z, q.w}; }
     // Angle in degrees between two rotations, in [0, 180].
     static float Angle(Quaternion a, Quaternion b);
-    static constexpr float Dot(Quaternion a, Quaternion b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+    static constexpr float Dot(Quaternion a, Quaternion b) {
+        return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    }
     static Quaternion FromMatrix(const Matrix4x4& m);
 
     // Euler angles in degrees, each in [0, 360).

@@ -35,9 +35,13 @@ Pcg32& generator() {
 
 }  // namespace
 
-void InitState(uint64_t seed) { generator().seed(seed); }
+void InitState(uint64_t seed) {
+    generator().seed(seed);
+}
 
-uint32_t NextU32() { return generator().next(); }
+uint32_t NextU32() {
+    return generator().next();
+}
 
 int Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
@@ -50,7 +54,9 @@ int Range(int minInclusive, int maxExclusive) {
     return static_cast<int>(minInclusive + static_cast<int64_t>(r % span));
 }
 
-float value() { return static_cast<float>(NextU32() >> 8) / static_cast<float>((1u << 24) - 1); }
+float value() {
+    return static_cast<float>(NextU32() >> 8) / static_cast<float>((1u << 24) - 1);
+}
 
 float Range(float minInclusive, float maxInclusive) {
     return minInclusive + (maxInclusive - minInclusive) * value();

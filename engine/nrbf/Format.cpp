@@ -15,7 +15,9 @@ std::string Join(std::initializer_list<std::string_view> parts) {
 }
 
 // "[Type, mscorlib, ...]": one assembly-qualified generic argument.
-std::string Argument(std::string_view type) { return Join({"[", type, ", ", kMscorlib, "]"}); }
+std::string Argument(std::string_view type) {
+    return Join({"[", type, ", ", kMscorlib, "]"});
+}
 
 std::string StringObjectArguments() {
     return Join({"[", Argument("System.String"), ",", Argument("System.Object"), "]"});
@@ -72,38 +74,68 @@ bool IsValidUtf8(std::string_view text, std::size_t& bad) {
 
 const char* RecordKindName(std::uint8_t kind) {
     switch (static_cast<RecordKind>(kind)) {
-        case RecordKind::SerializedStreamHeader: return "SerializedStreamHeader";
-        case RecordKind::ClassWithId: return "ClassWithId";
-        case RecordKind::SystemClassWithMembers: return "SystemClassWithMembers";
-        case RecordKind::ClassWithMembers: return "ClassWithMembers";
-        case RecordKind::SystemClassWithMembersAndTypes: return "SystemClassWithMembersAndTypes";
-        case RecordKind::ClassWithMembersAndTypes: return "ClassWithMembersAndTypes";
-        case RecordKind::BinaryObjectString: return "BinaryObjectString";
-        case RecordKind::BinaryArray: return "BinaryArray";
-        case RecordKind::MemberPrimitiveTyped: return "MemberPrimitiveTyped";
-        case RecordKind::MemberReference: return "MemberReference";
-        case RecordKind::ObjectNull: return "ObjectNull";
-        case RecordKind::MessageEnd: return "MessageEnd";
-        case RecordKind::BinaryLibrary: return "BinaryLibrary";
-        case RecordKind::ObjectNullMultiple256: return "ObjectNullMultiple256";
-        case RecordKind::ObjectNullMultiple: return "ObjectNullMultiple";
-        case RecordKind::ArraySinglePrimitive: return "ArraySinglePrimitive";
-        case RecordKind::ArraySingleObject: return "ArraySingleObject";
-        case RecordKind::ArraySingleString: return "ArraySingleString";
-        case RecordKind::MethodCall: return "MethodCall";
-        case RecordKind::MethodReturn: return "MethodReturn";
+        case RecordKind::SerializedStreamHeader:
+            return "SerializedStreamHeader";
+        case RecordKind::ClassWithId:
+            return "ClassWithId";
+        case RecordKind::SystemClassWithMembers:
+            return "SystemClassWithMembers";
+        case RecordKind::ClassWithMembers:
+            return "ClassWithMembers";
+        case RecordKind::SystemClassWithMembersAndTypes:
+            return "SystemClassWithMembersAndTypes";
+        case RecordKind::ClassWithMembersAndTypes:
+            return "ClassWithMembersAndTypes";
+        case RecordKind::BinaryObjectString:
+            return "BinaryObjectString";
+        case RecordKind::BinaryArray:
+            return "BinaryArray";
+        case RecordKind::MemberPrimitiveTyped:
+            return "MemberPrimitiveTyped";
+        case RecordKind::MemberReference:
+            return "MemberReference";
+        case RecordKind::ObjectNull:
+            return "ObjectNull";
+        case RecordKind::MessageEnd:
+            return "MessageEnd";
+        case RecordKind::BinaryLibrary:
+            return "BinaryLibrary";
+        case RecordKind::ObjectNullMultiple256:
+            return "ObjectNullMultiple256";
+        case RecordKind::ObjectNullMultiple:
+            return "ObjectNullMultiple";
+        case RecordKind::ArraySinglePrimitive:
+            return "ArraySinglePrimitive";
+        case RecordKind::ArraySingleObject:
+            return "ArraySingleObject";
+        case RecordKind::ArraySingleString:
+            return "ArraySingleString";
+        case RecordKind::MethodCall:
+            return "MethodCall";
+        case RecordKind::MethodReturn:
+            return "MethodReturn";
     }
     return "unknown";
 }
 
-std::string DictionaryTypeName() { return Join({kGeneric, "Dictionary`2", StringObjectArguments()}); }
+std::string DictionaryTypeName() {
+    return Join({kGeneric, "Dictionary`2", StringObjectArguments()});
+}
 std::string ComparerTypeName() {
     return Join({kGeneric, "GenericEqualityComparer`1[", Argument("System.String"), "]"});
 }
-std::string PairTypeName() { return Join({kGeneric, "KeyValuePair`2", StringObjectArguments()}); }
-std::string PairArrayTypeName() { return Join({PairTypeName(), "[]"}); }
-std::string IntListTypeName() { return Join({kGeneric, "List`1[", Argument("System.Int32"), "]"}); }
-std::string StringListTypeName() { return Join({kGeneric, "List`1[", Argument("System.String"), "]"}); }
+std::string PairTypeName() {
+    return Join({kGeneric, "KeyValuePair`2", StringObjectArguments()});
+}
+std::string PairArrayTypeName() {
+    return Join({PairTypeName(), "[]"});
+}
+std::string IntListTypeName() {
+    return Join({kGeneric, "List`1[", Argument("System.Int32"), "]"});
+}
+std::string StringListTypeName() {
+    return Join({kGeneric, "List`1[", Argument("System.String"), "]"});
+}
 
 std::string WithoutAssemblyNames(std::string_view typeName) {
     // Brackets nest as: argument list, argument, argument list, ... An argument is

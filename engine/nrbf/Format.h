@@ -59,12 +59,12 @@ inline constexpr std::string_view kMscorlib =
     "mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
 
 // Full names as the reference serializer writes them (generic arguments assembly-qualified).
-std::string DictionaryTypeName();     // Dictionary`2[[System.String, ...],[System.Object, ...]]
-std::string ComparerTypeName();       // GenericEqualityComparer`1[[System.String, ...]]
-std::string PairTypeName();           // KeyValuePair`2[[System.String, ...],[System.Object, ...]]
-std::string PairArrayTypeName();      // PairTypeName() + "[]"
-std::string IntListTypeName();        // List`1[[System.Int32, ...]]
-std::string StringListTypeName();     // List`1[[System.String, ...]]
+std::string DictionaryTypeName();  // Dictionary`2[[System.String, ...],[System.Object, ...]]
+std::string ComparerTypeName();    // GenericEqualityComparer`1[[System.String, ...]]
+std::string PairTypeName();        // KeyValuePair`2[[System.String, ...],[System.Object, ...]]
+std::string PairArrayTypeName();   // PairTypeName() + "[]"
+std::string IntListTypeName();     // List`1[[System.Int32, ...]]
+std::string StringListTypeName();  // List`1[[System.String, ...]]
 
 // A type name with the assembly part of every generic argument removed, so that names written by
 // .NET Framework, .NET and Mono compare equal: "List`1[[System.Int32, mscorlib, ...]]" gives

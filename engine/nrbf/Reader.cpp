@@ -59,7 +59,8 @@ public:
         for (int shift = 0;; shift += 7) {
             std::uint8_t b = 0;
             if (!U8(b, what)) return false;
-            if (shift == 28 && (b & 0xF8) != 0) return Fail(start, std::string(what) + ": bad string length prefix");
+            if (shift == 28 && (b & 0xF8) != 0)
+                return Fail(start, std::string(what) + ": bad string length prefix");
             length |= static_cast<std::uint32_t>(b & 0x7F) << shift;
             if ((b & 0x80) == 0) break;
         }
@@ -95,9 +96,9 @@ public:
             return;
         }
         for (std::size_t i = 0; i < count; ++i, p += 4) {
-            out[i] = static_cast<std::int32_t>(static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-                                               static_cast<std::uint32_t>(p[2]) << 16 |
-                                               static_cast<std::uint32_t>(p[3]) << 24);
+            out[i] = static_cast<std::int32_t>(
+                static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+                static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24);
         }
     }
 
@@ -111,7 +112,8 @@ private:
     bool Need(std::size_t n, const char* what) {
         if (remaining() >= n) return true;
         return Fail(offset_, std::string("the stream ends in the middle of ") + what + " (" +
-                                 std::to_string(remaining()) + " bytes left, " + std::to_string(n) + " needed)");
+                                 std::to_string(remaining()) + " bytes left, " + std::to_string(n) +
+                                 " needed)");
     }
 
     std::span<const std::uint8_t> bytes_;
@@ -150,7 +152,9 @@ ExpectedMember OfType(std::string_view name, BinaryType type, std::string classN
 std::vector<KnownType> BuildKnownTypes(const Schema& schema) {
     using format::WithoutAssemblyNames;
     std::vector<KnownType> known;
-    known.push_back({WithoutAssemblyNames(format::DictionaryTypeName()), Shape::Dictionary, nullptr,
+    known.push_back({WithoutAssemblyNames(format::DictionaryTypeName()),
+                     Shape::Dictionary,
+                     nullptr,
                      {Primitive(format::kDictionaryVersion, PrimitiveType::Int32),
                       OfType(format::kDictionaryComparer, BinaryType::Class,
                              WithoutAssemblyNames(format::ComparerTypeName())),
@@ -159,15 +163,22 @@ std::vector<KnownType> BuildKnownTypes(const Schema& schema) {
                              WithoutAssemblyNames(format::PairArrayTypeName()))},
                      3});
     known.push_back({WithoutAssemblyNames(format::ComparerTypeName()), Shape::Comparer, nullptr, {}, 0});
-    known.push_back({WithoutAssemblyNames(format::PairTypeName()), Shape::Pair, nullptr,
-                     {OfType(format::kPairKey, BinaryType::String), OfType(format::kPairValue, BinaryType::Object)},
-                     2});
+    known.push_back(
+        {WithoutAssemblyNames(format::PairTypeName()),
+         Shape::Pair,
+         nullptr,
+         {OfType(format::kPairKey, BinaryType::String), OfType(format::kPairValue, BinaryType::Object)},
+         2});
     ExpectedMember intItems = OfType(format::kListItems, BinaryType::PrimitiveArray);
-    known.push_back({WithoutAssemblyNames(format::IntListTypeName()), Shape::IntList, nullptr,
+    known.push_back({WithoutAssemblyNames(format::IntListTypeName()),
+                     Shape::IntList,
+                     nullptr,
                      {intItems, Primitive(format::kListSize, PrimitiveType::Int32),
                       Primitive(format::kListVersion, PrimitiveType::Int32)},
                      3});
-    known.push_back({WithoutAssemblyNames(format::StringListTypeName()), Shape::StringList, nullptr,
+    known.push_back({WithoutAssemblyNames(format::StringListTypeName()),
+                     Shape::StringList,
+                     nullptr,
                      {OfType(format::kListItems, BinaryType::StringArray),
                       Primitive(format::kListSize, PrimitiveType::Int32),
                       Primitive(format::kListVersion, PrimitiveType::Int32)},
@@ -177,9 +188,15 @@ std::vector<KnownType> BuildKnownTypes(const Schema& schema) {
         for (const MemberSpec& declared : type.members) {
             ExpectedMember m;
             switch (declared.kind) {
-                case MemberKind::Int32: m = Primitive(declared.name, PrimitiveType::Int32); break;
-                case MemberKind::Single: m = Primitive(declared.name, PrimitiveType::Single); break;
-                case MemberKind::Record: m = OfType(declared.name, BinaryType::Class, declared.recordType); break;
+                case MemberKind::Int32:
+                    m = Primitive(declared.name, PrimitiveType::Int32);
+                    break;
+                case MemberKind::Single:
+                    m = Primitive(declared.name, PrimitiveType::Single);
+                    break;
+                case MemberKind::Record:
+                    m = OfType(declared.name, BinaryType::Class, declared.recordType);
+                    break;
             }
             m.schemaKind = declared.kind;
             k.members.push_back(std::move(m));
@@ -191,13 +208,20 @@ std::vector<KnownType> BuildKnownTypes(const Schema& schema) {
 
 std::string Describe(const ExpectedMember& m) {
     switch (m.type) {
-        case BinaryType::Primitive: return m.primitive == PrimitiveType::Int32 ? "Int32" : "Single";
-        case BinaryType::String: return "String";
-        case BinaryType::Object: return "Object";
-        case BinaryType::Class: return "class " + m.className;
-        case BinaryType::StringArray: return "String[]";
-        case BinaryType::PrimitiveArray: return "Int32[]";
-        default: return "?";
+        case BinaryType::Primitive:
+            return m.primitive == PrimitiveType::Int32 ? "Int32" : "Single";
+        case BinaryType::String:
+            return "String";
+        case BinaryType::Object:
+            return "Object";
+        case BinaryType::Class:
+            return "class " + m.className;
+        case BinaryType::StringArray:
+            return "String[]";
+        case BinaryType::PrimitiveArray:
+            return "Int32[]";
+        default:
+            return "?";
     }
 }
 
@@ -227,11 +251,16 @@ struct ClassMeta {
 enum class ObjectType : std::uint8_t { String, Class, IntArray, StringArray, PairArray };
 const char* ObjectTypeName(ObjectType type) {
     switch (type) {
-        case ObjectType::String: return "a string";
-        case ObjectType::Class: return "a class record";
-        case ObjectType::IntArray: return "an Int32 array";
-        case ObjectType::StringArray: return "a String array";
-        case ObjectType::PairArray: return "a KeyValuePair array";
+        case ObjectType::String:
+            return "a string";
+        case ObjectType::Class:
+            return "a class record";
+        case ObjectType::IntArray:
+            return "an Int32 array";
+        case ObjectType::StringArray:
+            return "a String array";
+        case ObjectType::PairArray:
+            return "a KeyValuePair array";
     }
     return "?";
 }
@@ -242,12 +271,12 @@ struct Object {
     std::uint32_t offset = 0;
     std::int32_t id = 0;
     ObjectType type = ObjectType::String;
-    bool inProgress = false;   // being resolved: meeting it again is a cycle
-    std::uint32_t meta = 0;    // Class: index into the metadata table
-    std::int32_t length = 0;   // arrays: element count; String: byte count
-    std::uint32_t first = 0;   // Class: first member slot; StringArray, PairArray: first stored element;
-                               // String, IntArray: input offset of the data
-    std::uint32_t count = 0;   // Class: member count; StringArray, PairArray: stored (non-null) elements
+    bool inProgress = false;  // being resolved: meeting it again is a cycle
+    std::uint32_t meta = 0;   // Class: index into the metadata table
+    std::int32_t length = 0;  // arrays: element count; String: byte count
+    std::uint32_t first = 0;  // Class: first member slot; StringArray, PairArray: first stored element;
+                              // String, IntArray: input offset of the data
+    std::uint32_t count = 0;  // Class: member count; StringArray, PairArray: stored (non-null) elements
 };
 
 Object NewObject(std::size_t offset, ObjectType type) {
@@ -262,12 +291,15 @@ struct Context {
     std::uint32_t allowed = 0;  // bit per RecordKind
     const char* name = "";
 };
-constexpr std::uint32_t Bit(RecordKind kind) { return 1u << static_cast<unsigned>(kind); }
+constexpr std::uint32_t Bit(RecordKind kind) {
+    return 1u << static_cast<unsigned>(kind);
+}
 constexpr std::uint32_t kClassRecords = Bit(RecordKind::ClassWithId) |
                                         Bit(RecordKind::SystemClassWithMembersAndTypes) |
                                         Bit(RecordKind::ClassWithMembersAndTypes);
 constexpr std::uint32_t kNulls = Bit(RecordKind::ObjectNull);
-constexpr std::uint32_t kNullRuns = Bit(RecordKind::ObjectNullMultiple256) | Bit(RecordKind::ObjectNullMultiple);
+constexpr std::uint32_t kNullRuns =
+    Bit(RecordKind::ObjectNullMultiple256) | Bit(RecordKind::ObjectNullMultiple);
 constexpr std::uint32_t kReference = Bit(RecordKind::MemberReference);
 constexpr std::uint32_t kString = Bit(RecordKind::BinaryObjectString);
 
@@ -276,11 +308,12 @@ constexpr Context kObjectMember{kNulls | kReference | kClassRecords | Bit(Record
                                 "an Object member"};
 constexpr Context kClassMember{kNulls | kReference | kClassRecords, "a class member"};
 constexpr Context kArrayMember{kNulls | kReference, "an array member"};
-constexpr Context kPairElement{kNulls | kNullRuns | kReference | kClassRecords, "a KeyValuePair array element"};
+constexpr Context kPairElement{kNulls | kNullRuns | kReference | kClassRecords,
+                               "a KeyValuePair array element"};
 constexpr Context kStringElement{kNulls | kNullRuns | kReference | kString, "a String array element"};
 constexpr std::uint32_t kTopLevel = kClassRecords | kString | Bit(RecordKind::BinaryArray) |
-                                    Bit(RecordKind::ArraySinglePrimitive) | Bit(RecordKind::ArraySingleString) |
-                                    Bit(RecordKind::MessageEnd);
+                                    Bit(RecordKind::ArraySinglePrimitive) |
+                                    Bit(RecordKind::ArraySingleString) | Bit(RecordKind::MessageEnd);
 
 // ---- 4. Parser -------------------------------------------------------------------------------
 
@@ -313,7 +346,8 @@ public:
             if (!ParseObjectRecord(at, kind, 0, id)) return false;
         }
         if (!in_.AtEnd()) {
-            return Fail(in_.offset(), std::to_string(in_.remaining()) + " bytes follow the end of the stream");
+            return Fail(in_.offset(),
+                        std::to_string(in_.remaining()) + " bytes follow the end of the stream");
         }
         return IndexObjects();
     }
@@ -327,15 +361,16 @@ public:
 
     std::span<const Slot> Members(const Object& o) const { return {slots_.data() + o.first, o.count}; }
     std::span<const Element> Elements(const Object& o) const { return {elements_.data() + o.first, o.count}; }
-    std::string_view Text(const Object& o) const { return in_.Text(o.first, static_cast<std::size_t>(o.length)); }
+    std::string_view Text(const Object& o) const {
+        return in_.Text(o.first, static_cast<std::size_t>(o.length));
+    }
     void Ints(const Object& o, std::size_t count, IntList& out) const { in_.Int32Array(o.first, count, out); }
 
     // The object with `id`, or nullptr.
     Object* FindObject(std::int32_t id) {
-        auto it = std::lower_bound(index_.begin(), index_.end(), id,
-                                   [](const std::pair<std::int32_t, std::uint32_t>& e, std::int32_t v) {
-                                       return e.first < v;
-                                   });
+        auto it = std::lower_bound(
+            index_.begin(), index_.end(), id,
+            [](const std::pair<std::int32_t, std::uint32_t>& e, std::int32_t v) { return e.first < v; });
         if (it == index_.end() || it->first != id) return nullptr;
         return &objects_[it->second];
     }
@@ -356,8 +391,8 @@ private:
             return false;
         }
         if (major != 1 || minor != 0) {
-            return Fail(9, "unsupported format version " + std::to_string(major) + "." + std::to_string(minor) +
-                               " (1.0 expected)");
+            return Fail(9, "unsupported format version " + std::to_string(major) + "." +
+                               std::to_string(minor) + " (1.0 expected)");
         }
         return true;
     }
@@ -366,13 +401,15 @@ private:
         std::int32_t id = 0;
         std::string name;
         if (!in_.I32(id, "a BinaryLibrary record") || !in_.String(name, "a BinaryLibrary name")) return false;
-        if (!libraries_.insert(id).second) return Fail(at, "library id " + std::to_string(id) + " is defined twice");
+        if (!libraries_.insert(id).second)
+            return Fail(at, "library id " + std::to_string(id) + " is defined twice");
         return true;
     }
 
     bool CheckLibrary(std::size_t at, std::int32_t id) {
         if (libraries_.count(id)) return true;
-        return Fail(at, "library id " + std::to_string(id) + " is used before any BinaryLibrary record defines it");
+        return Fail(
+            at, "library id " + std::to_string(id) + " is used before any BinaryLibrary record defines it");
     }
 
     bool UnexpectedKind(std::size_t at, std::uint8_t kind, const char* where) {
@@ -380,7 +417,8 @@ private:
         if (std::string_view(name) == "unknown") {
             return Fail(at, "unknown record kind " + std::to_string(kind) + " in " + where);
         }
-        return Fail(at, std::string("unexpected record kind ") + std::to_string(kind) + " (" + name + ") in " + where);
+        return Fail(at, std::string("unexpected record kind ") + std::to_string(kind) + " (" + name +
+                            ") in " + where);
     }
 
     bool CheckDepth(std::size_t at, int depth) {
@@ -400,11 +438,13 @@ private:
         switch (static_cast<RecordKind>(kind)) {
             case RecordKind::ClassWithId:
             case RecordKind::SystemClassWithMembersAndTypes:
-            case RecordKind::ClassWithMembersAndTypes: return ParseClass(at, kind, depth, id);
+            case RecordKind::ClassWithMembersAndTypes:
+                return ParseClass(at, kind, depth, id);
             case RecordKind::BinaryObjectString: {
                 Object s = NewObject(at, ObjectType::String);
                 std::string_view text;
-                if (!in_.I32(s.id, "a BinaryObjectString record") || !in_.String(text, "a BinaryObjectString value")) {
+                if (!in_.I32(s.id, "a BinaryObjectString record") ||
+                    !in_.String(text, "a BinaryObjectString value")) {
                     return false;
                 }
                 s.first = static_cast<std::uint32_t>(in_.offset() - text.size());
@@ -412,7 +452,8 @@ private:
                 id = s.id;
                 return AddObject(std::move(s));
             }
-            case RecordKind::BinaryArray: return ParseBinaryArray(at, depth, id);
+            case RecordKind::BinaryArray:
+                return ParseBinaryArray(at, depth, id);
             case RecordKind::ArraySinglePrimitive: {
                 Object a = NewObject(at, ObjectType::IntArray);
                 std::uint8_t primitive = 0;
@@ -422,8 +463,8 @@ private:
                     return false;
                 }
                 if (primitive != static_cast<std::uint8_t>(PrimitiveType::Int32)) {
-                    return Fail(at, "unexpected type: an array of primitive type " + std::to_string(primitive) +
-                                        " (only Int32 arrays are used)");
+                    return Fail(at, "unexpected type: an array of primitive type " +
+                                        std::to_string(primitive) + " (only Int32 arrays are used)");
                 }
                 if (!ReadInts(a)) return false;
                 id = a.id;
@@ -439,7 +480,8 @@ private:
                 id = a.id;
                 return AddObject(std::move(a));
             }
-            default: return UnexpectedKind(at, kind, "an object position");
+            default:
+                return UnexpectedKind(at, kind, "an object position");
         }
     }
 
@@ -453,8 +495,9 @@ private:
     bool ReadInts(Object& a) {
         const std::size_t need = static_cast<std::size_t>(a.length) * 4;
         if (need > in_.remaining()) {
-            return Fail(in_.offset(), "an Int32 array of " + std::to_string(a.length) + " elements runs past the end (" +
-                                          std::to_string(in_.remaining()) + " bytes left)");
+            return Fail(in_.offset(), "an Int32 array of " + std::to_string(a.length) +
+                                          " elements runs past the end (" + std::to_string(in_.remaining()) +
+                                          " bytes left)");
         }
         a.first = static_cast<std::uint32_t>(in_.offset());
         in_.Skip(need);
@@ -472,7 +515,8 @@ private:
             if (!ParseValue(context, depth + 1, slot, &nullRun)) return false;
             if (nullRun > 0) {
                 if (nullRun > a.length - index) {
-                    return Fail(slot.offset, "a run of " + std::to_string(nullRun) + " nulls passes the end of the array (" +
+                    return Fail(slot.offset, "a run of " + std::to_string(nullRun) +
+                                                 " nulls passes the end of the array (" +
                                                  std::to_string(a.length - index) + " elements left)");
                 }
                 index += nullRun;
@@ -503,7 +547,8 @@ private:
                 std::uint8_t primitive = 0;
                 if (!in_.U8(primitive, what)) return false;
                 if (primitive != static_cast<std::uint8_t>(PrimitiveType::Int32)) {
-                    return Fail(typeAt, "unexpected type: an array of primitive type " + std::to_string(primitive));
+                    return Fail(typeAt,
+                                "unexpected type: an array of primitive type " + std::to_string(primitive));
                 }
                 a.type = ObjectType::IntArray;
                 if (!ReadInts(a)) return false;
@@ -561,7 +606,8 @@ private:
     }
 
     // ClassInfo and MemberTypeInfo (and LibraryId), checked against the known types.
-    bool ParseClassMetadata(std::size_t at, std::uint8_t kind, std::int32_t objectId, std::uint32_t& metaIndex) {
+    bool ParseClassMetadata(std::size_t at, std::uint8_t kind, std::int32_t objectId,
+                            std::uint32_t& metaIndex) {
         const std::size_t nameAt = in_.offset();
         std::string name;
         std::int32_t count = 0;
@@ -570,8 +616,8 @@ private:
         if (!in_.I32(count, "a member count")) return false;
         if (count < 0 || static_cast<std::size_t>(count) > in_.remaining()) {
             return Fail(countAt, "member count " + std::to_string(count) + " of class '" + name +
-                                     "' does not fit in the rest of the stream (" + std::to_string(in_.remaining()) +
-                                     " bytes left)");
+                                     "' does not fit in the rest of the stream (" +
+                                     std::to_string(in_.remaining()) + " bytes left)");
         }
         const std::string plainName = format::WithoutAssemblyNames(name);
         const KnownType* type = nullptr;
@@ -581,16 +627,16 @@ private:
         if (!type) return Fail(nameAt, "unexpected type '" + name + "'");
         const auto n = static_cast<std::size_t>(count);
         if (n < type->minMembers || n > type->members.size()) {
-            return Fail(countAt, "type '" + type->name + "' has " + std::to_string(n) + " members, expected " +
-                                     std::to_string(type->members.size()));
+            return Fail(countAt, "type '" + type->name + "' has " + std::to_string(n) +
+                                     " members, expected " + std::to_string(type->members.size()));
         }
         for (std::size_t i = 0; i < n; ++i) {
             const std::size_t memberAt = in_.offset();
             std::string member;
             if (!in_.String(member, "a member name")) return false;
             if (member != type->members[i].name) {
-                return Fail(memberAt, "type '" + type->name + "': member " + std::to_string(i + 1) + " is '" + member +
-                                          "', expected '" + type->members[i].name + "'");
+                return Fail(memberAt, "type '" + type->name + "': member " + std::to_string(i + 1) + " is '" +
+                                          member + "', expected '" + type->members[i].name + "'");
             }
         }
         std::vector<std::uint8_t> binaryTypes(n);
@@ -603,7 +649,8 @@ private:
         if (kind == static_cast<std::uint8_t>(RecordKind::ClassWithMembersAndTypes)) {
             const std::size_t libraryAt = in_.offset();
             std::int32_t library = 0;
-            if (!in_.I32(library, "a class record's library id") || !CheckLibrary(libraryAt, library)) return false;
+            if (!in_.I32(library, "a class record's library id") || !CheckLibrary(libraryAt, library))
+                return false;
         }
         metaIndex = static_cast<std::uint32_t>(metas_.size());
         metas_.push_back({type, n});
@@ -617,8 +664,8 @@ private:
     bool CheckMemberType(const KnownType& type, const ExpectedMember& expected, std::uint8_t binaryType) {
         const std::size_t at = in_.offset();
         const auto mismatch = [&](const std::string& found) {
-            return Fail(at, "type '" + type.name + "': member '" + expected.name + "' is " + found + ", expected " +
-                                Describe(expected));
+            return Fail(at, "type '" + type.name + "': member '" + expected.name + "' is " + found +
+                                ", expected " + Describe(expected));
         };
         switch (static_cast<BinaryType>(binaryType)) {
             case BinaryType::Primitive:
@@ -646,7 +693,8 @@ private:
                 if (!in_.String(name, "a member's class name")) return false;
                 if (binaryType == static_cast<std::uint8_t>(BinaryType::Class)) {
                     std::int32_t library = 0;
-                    if (!in_.I32(library, "a member's library id") || !CheckLibrary(at, library)) return false;
+                    if (!in_.I32(library, "a member's library id") || !CheckLibrary(at, library))
+                        return false;
                 }
                 const std::string plainName = format::WithoutAssemblyNames(name);
                 // The reference serializer may describe an Object member by the class of the value
@@ -658,7 +706,8 @@ private:
                 }
                 return true;
             }
-            default: return mismatch("of binary type " + std::to_string(binaryType));
+            default:
+                return mismatch("of binary type " + std::to_string(binaryType));
         }
     }
 
@@ -717,9 +766,11 @@ private:
                 if (!ParseLibrary(at)) return false;
                 continue;
             }
-            if (kind >= 32 || (context.allowed & (1u << kind)) == 0) return UnexpectedKind(at, kind, context.name);
+            if (kind >= 32 || (context.allowed & (1u << kind)) == 0)
+                return UnexpectedKind(at, kind, context.name);
             switch (static_cast<RecordKind>(kind)) {
-                case RecordKind::ObjectNull: return true;
+                case RecordKind::ObjectNull:
+                    return true;
                 case RecordKind::ObjectNullMultiple256: {
                     std::uint8_t count = 0;
                     if (!in_.U8(count, "an ObjectNullMultiple256 record")) return false;
@@ -740,8 +791,8 @@ private:
                     std::uint8_t primitive = 0;
                     if (!in_.U8(primitive, "a MemberPrimitiveTyped record")) return false;
                     if (primitive != static_cast<std::uint8_t>(PrimitiveType::Int32)) {
-                        return Fail(at, "unexpected type: a boxed primitive of type " + std::to_string(primitive) +
-                                            " (only boxed Int32 is used)");
+                        return Fail(at, "unexpected type: a boxed primitive of type " +
+                                            std::to_string(primitive) + " (only boxed Int32 is used)");
                     }
                     slot.tag = Slot::Tag::Int32;
                     return in_.I32(slot.number, "a boxed Int32");
@@ -766,8 +817,8 @@ private:
                 const Object& first = objects_[index_[i - 1].second];
                 const Object& second = objects_[index_[i].second];
                 return Fail(second.offset, "object id " + std::to_string(second.id) +
-                                               " is defined twice (first at byte " + std::to_string(first.offset) +
-                                               ")");
+                                               " is defined twice (first at byte " +
+                                               std::to_string(first.offset) + ")");
             }
         }
         return true;
@@ -801,8 +852,8 @@ public:
                                        " is not defined in the stream");
         }
         if (!IsShape(*root, Shape::Dictionary)) {
-            return parser_.Fail(root->offset, std::string("the root object is ") + ObjectTypeName(root->type) +
-                                                  " of type " + TypeOf(*root) +
+            return parser_.Fail(root->offset, std::string("the root object is ") +
+                                                  ObjectTypeName(root->type) + " of type " + TypeOf(*root) +
                                                   ", not a Dictionary<string, object>");
         }
         return ResolveClass(*root, 0, out);
@@ -850,7 +901,8 @@ private:
         Object* object = Target(slot, what);
         if (!object) return false;
         if (object->type != ObjectType::String) {
-            return parser_.Fail(slot.offset, std::string(what) + " refers to " + TypeOf(*object) + ", not a string");
+            return parser_.Fail(slot.offset,
+                                std::string(what) + " refers to " + TypeOf(*object) + ", not a string");
         }
         if (!Spend(static_cast<std::size_t>(object->length) + 1, slot.offset)) return false;
         out.assign(parser_.Text(*object));
@@ -869,7 +921,8 @@ private:
         }
         Object* object = Target(slot, "an object value");
         if (!object) return false;
-        if (object->type != ObjectType::Class || IsShape(*object, Shape::Comparer) || IsShape(*object, Shape::Pair)) {
+        if (object->type != ObjectType::Class || IsShape(*object, Shape::Comparer) ||
+            IsShape(*object, Shape::Pair)) {
             return parser_.Fail(slot.offset, "unexpected type: an object value refers to " + TypeOf(*object) +
                                                  ", which is not a value of the save graph");
         }
@@ -879,8 +932,8 @@ private:
     // A Dictionary, List or schema record; guards against cycles and excessive nesting.
     bool ResolveClass(Object& object, int depth, Value& out) {
         if (depth > parser_.limits().maxDepth) {
-            return parser_.Fail(object.offset,
-                                "values nest deeper than " + std::to_string(parser_.limits().maxDepth) + " levels");
+            return parser_.Fail(object.offset, "values nest deeper than " +
+                                                   std::to_string(parser_.limits().maxDepth) + " levels");
         }
         if (object.inProgress) {
             return parser_.Fail(object.offset, "object " + std::to_string(object.id) +
@@ -914,7 +967,8 @@ private:
                 if (ok) out = Value(std::move(record));
                 break;
             }
-            default: ok = parser_.Fail(object.offset, "unexpected type " + TypeOf(object));
+            default:
+                ok = parser_.Fail(object.offset, "unexpected type " + TypeOf(object));
         }
         object.inProgress = false;
         return ok;
@@ -933,8 +987,9 @@ private:
         const bool hasPairs = m.size() == 4 && m[3].tag != Slot::Tag::Null;
         if (!hasPairs) {
             if (hashSize != 0) {
-                return parser_.Fail(dictionary.offset,
-                                    "the Dictionary has HashSize " + std::to_string(hashSize) + " but no KeyValuePairs");
+                return parser_.Fail(
+                    dictionary.offset,
+                    "the Dictionary has HashSize " + std::to_string(hashSize) + " but no KeyValuePairs");
             }
             return true;
         }
@@ -944,8 +999,8 @@ private:
             return parser_.Fail(m[3].offset, "the Dictionary's KeyValuePairs refers to " + TypeOf(*pairs));
         }
         if (hashSize == 0 && pairs->length > 0) {
-            return parser_.Fail(m[2].offset, "the Dictionary has HashSize 0 but " + std::to_string(pairs->length) +
-                                                 " KeyValuePairs");
+            return parser_.Fail(m[2].offset, "the Dictionary has HashSize 0 but " +
+                                                 std::to_string(pairs->length) + " KeyValuePairs");
         }
         const std::span<const Element> elements = parser_.Elements(*pairs);
         if (elements.size() != static_cast<std::size_t>(pairs->length)) {
@@ -958,13 +1013,15 @@ private:
             Object* pair = Target(element.slot, "a KeyValuePair");
             if (!pair) return false;
             if (!IsShape(*pair, Shape::Pair)) {
-                return parser_.Fail(element.slot.offset, "a KeyValuePair array element refers to " + TypeOf(*pair));
+                return parser_.Fail(element.slot.offset,
+                                    "a KeyValuePair array element refers to " + TypeOf(*pair));
             }
             const std::span<const Slot> keyValue = parser_.Members(*pair);
             MapEntry entry;
             if (!ResolveString(keyValue[0], "a Dictionary key", entry.key)) return false;
             if (Find(out, entry.key)) {
-                return parser_.Fail(keyValue[0].offset, "the Dictionary holds the key \"" + entry.key + "\" twice");
+                return parser_.Fail(keyValue[0].offset,
+                                    "the Dictionary holds the key \"" + entry.key + "\" twice");
             }
             if (!ResolveObjectSlot(keyValue[1], depth + 1, entry.value)) return false;
             out.push_back(std::move(entry));
@@ -992,8 +1049,9 @@ private:
         }
         size = m[1].number;
         if (size < 0 || size > items->length) {
-            return parser_.Fail(m[1].offset, "a List's _size " + std::to_string(size) + " is outside its _items (" +
-                                                 std::to_string(items->length) + " elements)");
+            return parser_.Fail(m[1].offset, "a List's _size " + std::to_string(size) +
+                                                 " is outside its _items (" + std::to_string(items->length) +
+                                                 " elements)");
         }
         return true;
     }
@@ -1025,7 +1083,8 @@ private:
     }
 
     bool ResolveRecord(const Object& object, const RecordType& type, int depth, Record& out) {
-        if (!Spend(sizeof(Record) + type.fullName.size() + type.members.size() * sizeof(Member), object.offset)) {
+        if (!Spend(sizeof(Record) + type.fullName.size() + type.members.size() * sizeof(Member),
+                   object.offset)) {
             return false;
         }
         const std::span<const Slot> slots = parser_.Members(object);
@@ -1036,8 +1095,12 @@ private:
             const Slot& slot = slots[i];
             Member member{declared.name, {}};
             switch (declared.kind) {
-                case MemberKind::Int32: member.value = slot.number; break;
-                case MemberKind::Single: member.value = slot.single(); break;
+                case MemberKind::Int32:
+                    member.value = slot.number;
+                    break;
+                case MemberKind::Single:
+                    member.value = slot.single();
+                    break;
                 case MemberKind::Record: {
                     if (slot.tag == Slot::Tag::Null) {
                         member.value = RecordRef();
@@ -1047,9 +1110,11 @@ private:
                     if (!target) return false;
                     const KnownType* targetType =
                         target->type == ObjectType::Class ? parser_.metas()[target->meta].type : nullptr;
-                    if (!targetType || targetType->game == nullptr || targetType->game->fullName != declared.recordType) {
-                        return parser_.Fail(slot.offset, "member '" + declared.name + "' of '" + type.fullName +
-                                                             "' refers to " + TypeOf(*target) + ", expected '" +
+                    if (!targetType || targetType->game == nullptr ||
+                        targetType->game->fullName != declared.recordType) {
+                        return parser_.Fail(slot.offset, "member '" + declared.name + "' of '" +
+                                                             type.fullName + "' refers to " +
+                                                             TypeOf(*target) + ", expected '" +
                                                              declared.recordType + "'");
                     }
                     Value nested;

@@ -4,9 +4,12 @@ namespace engine::nrbf {
 
 const char* MemberKindName(MemberKind kind) {
     switch (kind) {
-        case MemberKind::Int32: return "int32";
-        case MemberKind::Single: return "single";
-        case MemberKind::Record: return "record";
+        case MemberKind::Int32:
+            return "int32";
+        case MemberKind::Single:
+            return "single";
+        case MemberKind::Record:
+            return "record";
     }
     return "?";
 }

@@ -20,7 +20,9 @@ void Quote(std::string& out, const std::string& s) {
     out += '"';
 }
 
-void Indent(std::string& out, int depth) { out.append(static_cast<std::size_t>(depth) * 2, ' '); }
+void Indent(std::string& out, int depth) {
+    out.append(static_cast<std::size_t>(depth) * 2, ' ');
+}
 
 void AppendRecord(std::string& out, const Record& record, int depth) {
     out += "record ";
@@ -50,8 +52,12 @@ void AppendRecord(std::string& out, const Record& record, int depth) {
 
 void Append(std::string& out, const Value& value, int depth) {
     switch (value.kind()) {
-        case Kind::Null: out += "null"; break;
-        case Kind::Int32: out += "int " + std::to_string(*value.AsInt32()); break;
+        case Kind::Null:
+            out += "null";
+            break;
+        case Kind::Int32:
+            out += "int " + std::to_string(*value.AsInt32());
+            break;
         case Kind::Ints: {
             out += "List<int> [";
             const IntList& list = *value.AsIntList();
@@ -85,7 +91,9 @@ void Append(std::string& out, const Value& value, int depth) {
             out += '}';
             break;
         }
-        case Kind::Record: AppendRecord(out, *value.AsRecord(), depth); break;
+        case Kind::Record:
+            AppendRecord(out, *value.AsRecord(), depth);
+            break;
     }
 }
 

@@ -53,12 +53,18 @@ const RecordRef* Record::FindRecord(std::string_view name) const {
 
 const char* KindName(Kind kind) {
     switch (kind) {
-        case Kind::Null: return "null";
-        case Kind::Int32: return "int";
-        case Kind::Ints: return "List<int>";
-        case Kind::Strings: return "List<string>";
-        case Kind::Dictionary: return "map";
-        case Kind::Record: return "record";
+        case Kind::Null:
+            return "null";
+        case Kind::Int32:
+            return "int";
+        case Kind::Ints:
+            return "List<int>";
+        case Kind::Strings:
+            return "List<string>";
+        case Kind::Dictionary:
+            return "map";
+        case Kind::Record:
+            return "record";
     }
     return "?";
 }
@@ -76,7 +82,9 @@ Value& Value::operator=(const Value& other) = default;
 Value& Value::operator=(Value&& other) noexcept = default;
 Value::~Value() = default;
 
-bool operator==(const Value& a, const Value& b) { return a.data_ == b.data_; }
+bool operator==(const Value& a, const Value& b) {
+    return a.data_ == b.data_;
+}
 
 const Value* Find(const Map& map, std::string_view key) {
     for (const MapEntry& entry : map) {

@@ -63,8 +63,8 @@ struct Member {
 
 // An instance of a caller's class type, e.g. "Corvel.Utilities.SerializableVector3" {x, y, z}.
 struct Record {
-    std::string type;              // full type name; a nested type is "Outer+Inner"
-    std::vector<Member> members;   // in the type's declared order
+    std::string type;             // full type name; a nested type is "Outer+Inner"
+    std::vector<Member> members;  // in the type's declared order
 
     // The member named `name`, or nullptr.
     const MemberValue* Find(std::string_view name) const;

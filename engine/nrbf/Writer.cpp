@@ -24,18 +24,23 @@ using format::RecordKind;
 
 // ---- 1. Validation ---------------------------------------------------------------------------
 
-std::string Quoted(std::string_view s) { return "[\"" + std::string(s) + "\"]"; }
+std::string Quoted(std::string_view s) {
+    return "[\"" + std::string(s) + "\"]";
+}
 
 class Validator {
 public:
     explicit Validator(const Schema& schema) : schema_(schema) {}
 
     bool CheckValue(const Value& value, int depth, std::string& path) {
-        if (depth > kMaxWriteDepth) return Fail(path, "nesting deeper than " + std::to_string(kMaxWriteDepth) + " levels");
+        if (depth > kMaxWriteDepth)
+            return Fail(path, "nesting deeper than " + std::to_string(kMaxWriteDepth) + " levels");
         switch (value.kind()) {
             case Kind::Null:
-            case Kind::Int32: return true;
-            case Kind::Ints: return CheckCount(value.AsIntList()->size(), path);
+            case Kind::Int32:
+                return true;
+            case Kind::Ints:
+                return CheckCount(value.AsIntList()->size(), path);
             case Kind::Strings: {
                 const StringList& list = *value.AsStringList();
                 if (!CheckCount(list.size(), path)) return false;
@@ -44,8 +49,10 @@ public:
                 }
                 return true;
             }
-            case Kind::Dictionary: return CheckMap(*value.AsMap(), depth, path);
-            case Kind::Record: return CheckRecord(*value.AsRecord(), nullptr, depth, path);
+            case Kind::Dictionary:
+                return CheckMap(*value.AsMap(), depth, path);
+            case Kind::Record:
+                return CheckRecord(*value.AsRecord(), nullptr, depth, path);
         }
         return true;
     }
@@ -84,9 +91,11 @@ private:
     }
 
     bool CheckRecord(const Record& record, const std::string* expectedType, int depth, std::string& path) {
-        if (depth > kMaxWriteDepth) return Fail(path, "nesting deeper than " + std::to_string(kMaxWriteDepth) + " levels");
+        if (depth > kMaxWriteDepth)
+            return Fail(path, "nesting deeper than " + std::to_string(kMaxWriteDepth) + " levels");
         if (expectedType && record.type != *expectedType) {
-            return Fail(path, "a record of type '" + record.type + "' where the schema expects '" + *expectedType + "'");
+            return Fail(path, "a record of type '" + record.type + "' where the schema expects '" +
+                                  *expectedType + "'");
         }
         const RecordType* type = schema_.Find(record.type);
         if (!type) return Fail(path, "record type '" + record.type + "' is not in the schema");
@@ -100,10 +109,12 @@ private:
             const std::size_t length = path.size();
             path += "." + member.name;
             if (member.name != declared.name) {
-                return Fail(path, "member " + std::to_string(i + 1) + " of '" + record.type + "' should be '" +
-                                      declared.name + "'");
+                return Fail(path, "member " + std::to_string(i + 1) + " of '" + record.type +
+                                      "' should be '" + declared.name + "'");
             }
-            const std::size_t expectedIndex = declared.kind == MemberKind::Int32 ? 0 : declared.kind == MemberKind::Single ? 1 : 2;
+            const std::size_t expectedIndex = declared.kind == MemberKind::Int32    ? 0
+                                              : declared.kind == MemberKind::Single ? 1
+                                                                                    : 2;
             if (member.value.index() != expectedIndex) {
                 return Fail(path, std::string("the schema declares it ") + MemberKindName(declared.kind));
             }
@@ -123,12 +134,13 @@ private:
 
 // .NET's HashHelpers: a table of primes, then the next prime p with (p - 1) % 101 != 0.
 constexpr std::int32_t kPrimes[] = {
-    3,      7,      11,     17,     23,     29,     37,      47,      59,      71,      89,      107,
-    131,    163,    197,    239,    293,    353,    431,     521,     631,     761,     919,     1103,
-    1327,   1597,   1931,   2333,   2801,   3371,   4049,    4861,    5839,    7013,    8419,    10103,
-    12143,  14591,  17519,  21023,  25229,  30293,  36353,   43627,   52361,   62851,   75431,   90523,
-    108631, 130363, 156437, 187751, 225307, 270371, 324449,  389357,  467237,  560689,  672827,  807403,
-    968897, 1162687, 1395263, 1674319, 2009191, 2411033, 2893249, 3471899, 4166287, 4999559, 5999471, 7199369};
+    3,       7,       11,      17,      23,      29,     37,      47,      59,      71,      89,
+    107,     131,     163,     197,     239,     293,    353,     431,     521,     631,     761,
+    919,     1103,    1327,    1597,    1931,    2333,   2801,    3371,    4049,    4861,    5839,
+    7013,    8419,    10103,   12143,   14591,   17519,  21023,   25229,   30293,   36353,   43627,
+    52361,   62851,   75431,   90523,   108631,  130363, 156437,  187751,  225307,  270371,  324449,
+    389357,  467237,  560689,  672827,  807403,  968897, 1162687, 1395263, 1674319, 2009191, 2411033,
+    2893249, 3471899, 4166287, 4999559, 5999471, 7199369};
 constexpr std::int64_t kMaxPrimeArrayLength = 0x7FEFFFFD;
 
 bool IsPrime(std::int64_t n) {
@@ -157,7 +169,8 @@ public:
     void Kind(RecordKind kind) { U8(static_cast<std::uint8_t>(kind)); }
     void I32(std::int32_t v) {
         const auto bits = static_cast<std::uint32_t>(v);
-        for (int shift = 0; shift < 32; shift += 8) bytes_.push_back(static_cast<std::uint8_t>(bits >> shift));
+        for (int shift = 0; shift < 32; shift += 8)
+            bytes_.push_back(static_cast<std::uint8_t>(bits >> shift));
     }
     void F32(float v) { I32(std::bit_cast<std::int32_t>(v)); }
     void String(std::string_view s) {
@@ -189,7 +202,16 @@ private:
 
 // An object that has its id and waits for its turn (breadth-first, as the reference serializer).
 struct Pending {
-    enum class What : std::uint8_t { Map, Comparer, PairArray, IntList, IntArray, StringList, StringArray, Record };
+    enum class What : std::uint8_t {
+        Map,
+        Comparer,
+        PairArray,
+        IntList,
+        IntArray,
+        StringList,
+        StringArray,
+        Record
+    };
     What what = What::Map;
     std::int32_t id = 0;
     const void* data = nullptr;  // the Map, IntList, StringList or Record
@@ -215,11 +237,12 @@ struct Layout {
 Layout DictionaryLayout(bool withPairs) {
     Layout layout{format::DictionaryTypeName(),
                   {{format::kDictionaryVersion, BinaryType::Primitive},
-                   {format::kDictionaryComparer, BinaryType::SystemClass, PrimitiveType::Int32, format::ComparerTypeName()},
+                   {format::kDictionaryComparer, BinaryType::SystemClass, PrimitiveType::Int32,
+                    format::ComparerTypeName()},
                    {format::kDictionaryHashSize, BinaryType::Primitive}}};
     if (withPairs) {
-        layout.members.push_back(
-            {format::kDictionaryPairs, BinaryType::SystemClass, PrimitiveType::Int32, format::PairArrayTypeName()});
+        layout.members.push_back({format::kDictionaryPairs, BinaryType::SystemClass, PrimitiveType::Int32,
+                                  format::PairArrayTypeName()});
     }
     return layout;
 }
@@ -235,10 +258,15 @@ Layout RecordLayout(const RecordType& type) {
     Layout layout{type.fullName, {}, true};
     for (const MemberSpec& declared : type.members) {
         switch (declared.kind) {
-            case MemberKind::Int32: layout.members.push_back({declared.name, BinaryType::Primitive, PrimitiveType::Int32}); break;
-            case MemberKind::Single: layout.members.push_back({declared.name, BinaryType::Primitive, PrimitiveType::Single}); break;
+            case MemberKind::Int32:
+                layout.members.push_back({declared.name, BinaryType::Primitive, PrimitiveType::Int32});
+                break;
+            case MemberKind::Single:
+                layout.members.push_back({declared.name, BinaryType::Primitive, PrimitiveType::Single});
+                break;
             case MemberKind::Record:
-                layout.members.push_back({declared.name, BinaryType::Class, PrimitiveType::Int32, declared.recordType});
+                layout.members.push_back(
+                    {declared.name, BinaryType::Class, PrimitiveType::Int32, declared.recordType});
                 break;
         }
     }
@@ -253,7 +281,8 @@ public:
           emptyMap_(DictionaryLayout(false)),
           map_(DictionaryLayout(true)),
           comparer_{format::ComparerTypeName(), {}},
-          pair_{pairTypeName_, {{format::kPairKey, BinaryType::String}, {format::kPairValue, BinaryType::Object}}},
+          pair_{pairTypeName_,
+                {{format::kPairKey, BinaryType::String}, {format::kPairValue, BinaryType::Object}}},
           intList_(ListLayout(true)),
           stringList_(ListLayout(false)) {}
 
@@ -287,12 +316,21 @@ private:
 
     void WriteObject(const Pending& p) {
         switch (p.what) {
-            case Pending::What::Map: WriteMap(p.id, *static_cast<const Map*>(p.data)); break;
-            case Pending::What::Comparer: WriteComparer(p.id); break;
-            case Pending::What::PairArray: WritePairArray(p.id, *static_cast<const Map*>(p.data)); break;
-            case Pending::What::IntList: WriteList(p.id, Pending::What::IntArray, static_cast<const IntList*>(p.data)->size(), p.data); break;
+            case Pending::What::Map:
+                WriteMap(p.id, *static_cast<const Map*>(p.data));
+                break;
+            case Pending::What::Comparer:
+                WriteComparer(p.id);
+                break;
+            case Pending::What::PairArray:
+                WritePairArray(p.id, *static_cast<const Map*>(p.data));
+                break;
+            case Pending::What::IntList:
+                WriteList(p.id, Pending::What::IntArray, static_cast<const IntList*>(p.data)->size(), p.data);
+                break;
             case Pending::What::StringList:
-                WriteList(p.id, Pending::What::StringArray, static_cast<const StringList*>(p.data)->size(), p.data);
+                WriteList(p.id, Pending::What::StringArray, static_cast<const StringList*>(p.data)->size(),
+                          p.data);
                 break;
             case Pending::What::IntArray: {
                 const auto& list = *static_cast<const IntList*>(p.data);
@@ -311,7 +349,9 @@ private:
                 for (const std::string& s : list) WriteString(s);
                 break;
             }
-            case Pending::What::Record: WriteRecord(p.id, *static_cast<const Record*>(p.data)); break;
+            case Pending::What::Record:
+                WriteRecord(p.id, *static_cast<const Record*>(p.data));
+                break;
         }
     }
 
@@ -324,7 +364,8 @@ private:
             return;
         }
         layout.metadataId = id;
-        out_.Kind(layout.gameType ? RecordKind::ClassWithMembersAndTypes : RecordKind::SystemClassWithMembersAndTypes);
+        out_.Kind(layout.gameType ? RecordKind::ClassWithMembersAndTypes
+                                  : RecordKind::SystemClassWithMembersAndTypes);
         out_.I32(id);
         out_.String(layout.typeName);
         out_.I32(static_cast<std::int32_t>(layout.members.size()));
@@ -333,13 +374,18 @@ private:
         for (const MemberType& m : layout.members) {
             switch (m.type) {
                 case BinaryType::Primitive:
-                case BinaryType::PrimitiveArray: out_.U8(static_cast<std::uint8_t>(m.primitive)); break;
-                case BinaryType::SystemClass: out_.String(m.className); break;
+                case BinaryType::PrimitiveArray:
+                    out_.U8(static_cast<std::uint8_t>(m.primitive));
+                    break;
+                case BinaryType::SystemClass:
+                    out_.String(m.className);
+                    break;
                 case BinaryType::Class:
                     out_.String(m.className);
                     out_.I32(libraryId_);
                     break;
-                default: break;
+                default:
+                    break;
             }
         }
         if (layout.gameType) out_.I32(libraryId_);
@@ -399,16 +445,26 @@ private:
 
     void WriteObjectSlot(const Value& value) {
         switch (value.kind()) {
-            case Kind::Null: out_.Kind(RecordKind::ObjectNull); break;
+            case Kind::Null:
+                out_.Kind(RecordKind::ObjectNull);
+                break;
             case Kind::Int32:
                 out_.Kind(RecordKind::MemberPrimitiveTyped);
                 out_.U8(static_cast<std::uint8_t>(PrimitiveType::Int32));
                 out_.I32(*value.AsInt32());
                 break;
-            case Kind::Ints: Reference(Schedule(Pending::What::IntList, value.AsIntList())); break;
-            case Kind::Strings: Reference(Schedule(Pending::What::StringList, value.AsStringList())); break;
-            case Kind::Dictionary: Reference(Schedule(Pending::What::Map, value.AsMap())); break;
-            case Kind::Record: Reference(Schedule(Pending::What::Record, value.AsRecord())); break;
+            case Kind::Ints:
+                Reference(Schedule(Pending::What::IntList, value.AsIntList()));
+                break;
+            case Kind::Strings:
+                Reference(Schedule(Pending::What::StringList, value.AsStringList()));
+                break;
+            case Kind::Dictionary:
+                Reference(Schedule(Pending::What::Map, value.AsMap()));
+                break;
+            case Kind::Record:
+                Reference(Schedule(Pending::What::Record, value.AsRecord()));
+                break;
         }
     }
 
@@ -457,7 +513,8 @@ std::int32_t DotNetHashSize(std::size_t count) {
     std::int64_t size = GetPrime(0);
     while (size < static_cast<std::int64_t>(count)) {
         const std::int64_t doubled = 2 * size;
-        size = doubled > kMaxPrimeArrayLength && kMaxPrimeArrayLength > size ? kMaxPrimeArrayLength : GetPrime(doubled);
+        size = doubled > kMaxPrimeArrayLength && kMaxPrimeArrayLength > size ? kMaxPrimeArrayLength
+                                                                             : GetPrime(doubled);
     }
     return static_cast<std::int32_t>(size);
 }

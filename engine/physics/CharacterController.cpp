@@ -11,11 +11,13 @@
 namespace engine {
 namespace {
 
-constexpr float kTolerance = 1e-4f;   // world units: what counts as touching
-constexpr float kApproach = 1e-5f;    // cosine below which a motion only grazes a surface
+constexpr float kTolerance = 1e-4f;  // world units: what counts as touching
+constexpr float kApproach = 1e-5f;   // cosine below which a motion only grazes a surface
 constexpr int kAdvanceSteps = 32;
 
-ShapeRound Offset(const ShapeRound& r, Vector3 d) { return {r.a + d, r.b + d, r.radius}; }
+ShapeRound Offset(const ShapeRound& r, Vector3 d) {
+    return {r.a + d, r.b + d, r.radius};
+}
 
 struct Sweep {
     bool hit = false;
@@ -27,7 +29,8 @@ struct Sweep {
 // convex shapes shrinks no faster than the motion's length, so stepping by the gap never passes
 // through anything, however thin; and the gap along a straight motion is convex, so once it stops
 // shrinking it never shrinks again.
-Sweep SweepCapsule(const ShapeRound& cap, Vector3 motion, const std::vector<WorldShape>& obstacles, float skin) {
+Sweep SweepCapsule(const ShapeRound& cap, Vector3 motion, const std::vector<WorldShape>& obstacles,
+                   float skin) {
     Sweep best;
     float len = motion.magnitude();
     if (len < 1e-9f) return best;
@@ -108,7 +111,9 @@ CharacterController::~CharacterController() {
     if (PhysicsWorld* pw = physicsWorld()) pw->UnregisterBody(*this);
 }
 
-ShapeRound CharacterController::capsule() const { return WorldCapsule(transform(), center, radius, height, 1); }
+ShapeRound CharacterController::capsule() const {
+    return WorldCapsule(transform(), center, radius, height, 1);
+}
 
 void CharacterController::OnEnable() {
     Collider::OnEnable();

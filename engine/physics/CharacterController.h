@@ -27,7 +27,9 @@ constexpr CollisionFlags operator|(CollisionFlags a, CollisionFlags b) {
 constexpr CollisionFlags operator&(CollisionFlags a, CollisionFlags b) {
     return static_cast<CollisionFlags>(static_cast<uint32_t>(a) & static_cast<uint32_t>(b));
 }
-constexpr bool HasFlag(CollisionFlags flags, CollisionFlags f) { return (flags & f) != CollisionFlags::None; }
+constexpr bool HasFlag(CollisionFlags flags, CollisionFlags f) {
+    return (flags & f) != CollisionFlags::None;
+}
 
 class CharacterController : public Collider {
 public:

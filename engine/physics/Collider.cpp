@@ -23,13 +23,17 @@ Collider::~Collider() {
     if (physics_) physics_->Unregister(*this);
 }
 
-Rigidbody* Collider::attachedRigidbody() const { return gameObject().GetComponentInParent<Rigidbody>(); }
+Rigidbody* Collider::attachedRigidbody() const {
+    return gameObject().GetComponentInParent<Rigidbody>();
+}
 
 void Collider::MarkMoved() {
     if (physics_) physics_->MarkMoved(*this);
 }
 
-void Collider::OnEnable() { world().system<PhysicsWorld>().Register(*this); }
+void Collider::OnEnable() {
+    world().system<PhysicsWorld>().Register(*this);
+}
 
 void Collider::OnDisable() {
     if (physics_) physics_->Unregister(*this);
@@ -43,7 +47,8 @@ WorldShape BoxCollider::worldShape() const {
     b.axis[0] = q * Vector3::right();
     b.axis[1] = q * Vector3::up();
     b.axis[2] = q * Vector3::forward();
-    b.halfExtents = Vector3::Scale(Vector3{std::fabs(size.x), std::fabs(size.y), std::fabs(size.z)}, AbsScale(t)) * 0.5f;
+    b.halfExtents =
+        Vector3::Scale(Vector3{std::fabs(size.x), std::fabs(size.y), std::fabs(size.z)}, AbsScale(t)) * 0.5f;
     return WorldShape::Box(b);
 }
 

@@ -55,9 +55,9 @@ protected:
 private:
     friend class PhysicsWorld;
     PhysicsWorld* physics_ = nullptr;
-    uint32_t proxy_ = 0;               // its slot there
-    uint32_t serial_ = 0;              // stable sort key, given at the first registration (never 0 then)
-    uint64_t registration_ = 0;        // changes with every registration; 0 while unregistered
+    uint32_t proxy_ = 0;         // its slot there
+    uint32_t serial_ = 0;        // stable sort key, given at the first registration (never 0 then)
+    uint64_t registration_ = 0;  // changes with every registration; 0 while unregistered
 };
 
 // A box of `size` (local units) around `center`.

@@ -29,21 +29,28 @@ void RegisterPhysicsTypes(TypeRegistry& registry) {
     registry.Register<SphereCollider>("SphereCollider")
         .Field("center", &SphereCollider::center)
         .Field("isTrigger", &SphereCollider::isTrigger)
-        .Field("radius", [](SphereCollider& c, const nlohmann::json& j, FieldContext& ctx) { ReadLength(j, c.radius, ctx); });
+        .Field("radius", [](SphereCollider& c, const nlohmann::json& j, FieldContext& ctx) {
+            ReadLength(j, c.radius, ctx);
+        });
     registry.Register<CapsuleCollider>("CapsuleCollider")
         .Field("center", &CapsuleCollider::center)
         .Field("isTrigger", &CapsuleCollider::isTrigger)
-        .Field("radius", [](CapsuleCollider& c, const nlohmann::json& j, FieldContext& ctx) { ReadLength(j, c.radius, ctx); })
-        .Field("height", [](CapsuleCollider& c, const nlohmann::json& j, FieldContext& ctx) { ReadLength(j, c.height, ctx); })
+        .Field("radius", [](CapsuleCollider& c, const nlohmann::json& j,
+                            FieldContext& ctx) { ReadLength(j, c.radius, ctx); })
+        .Field("height", [](CapsuleCollider& c, const nlohmann::json& j,
+                            FieldContext& ctx) { ReadLength(j, c.height, ctx); })
         .Field("direction", [](CapsuleCollider& c, const nlohmann::json& j, FieldContext& ctx) {
             FieldCodec<int>::Read(j, c.direction, ctx);
             if (c.direction < 0 || c.direction > 2) ctx.Fail("must be 0 (X), 1 (Y) or 2 (Z)");
         });
     registry.Register<CharacterController>("CharacterController")
         .Field("center", &CharacterController::center)
-        .Field("radius", [](CharacterController& c, const nlohmann::json& j, FieldContext& ctx) { ReadLength(j, c.radius, ctx); })
-        .Field("height", [](CharacterController& c, const nlohmann::json& j, FieldContext& ctx) { ReadLength(j, c.height, ctx); })
-        .Field("skinWidth", [](CharacterController& c, const nlohmann::json& j, FieldContext& ctx) { ReadLength(j, c.skinWidth, ctx); })
+        .Field("radius", [](CharacterController& c, const nlohmann::json& j,
+                            FieldContext& ctx) { ReadLength(j, c.radius, ctx); })
+        .Field("height", [](CharacterController& c, const nlohmann::json& j,
+                            FieldContext& ctx) { ReadLength(j, c.height, ctx); })
+        .Field("skinWidth", [](CharacterController& c, const nlohmann::json& j,
+                               FieldContext& ctx) { ReadLength(j, c.skinWidth, ctx); })
         .Field("stepOffset", &CharacterController::stepOffset)
         .Field("slopeLimit", &CharacterController::slopeLimit);
     registry.Register<Rigidbody>("Rigidbody")

@@ -91,7 +91,9 @@ void PhysicsWorld::RegisterBody(Component& body) {
     if (std::find(bodies_.begin(), bodies_.end(), &body) == bodies_.end()) bodies_.push_back(&body);
 }
 
-void PhysicsWorld::UnregisterBody(Component& body) { std::erase(bodies_, &body); }
+void PhysicsWorld::UnregisterBody(Component& body) {
+    std::erase(bodies_, &body);
+}
 
 void PhysicsWorld::SetState(uint32_t id, State state) {
     Proxy& p = proxies_[id];
@@ -102,10 +104,17 @@ void PhysicsWorld::SetState(uint32_t id, State state) {
         list.pop_back();
     };
     switch (p.state) {
-        case State::Pending: leave(pending_); break;
-        case State::Moving: leave(moving_); break;
-        case State::Still: grid_.Remove(id); break;
-        case State::Free: break;
+        case State::Pending:
+            leave(pending_);
+            break;
+        case State::Moving:
+            leave(moving_);
+            break;
+        case State::Still:
+            grid_.Remove(id);
+            break;
+        case State::Free:
+            break;
     }
     p.state = state;
     switch (state) {
@@ -121,7 +130,8 @@ void PhysicsWorld::SetState(uint32_t id, State state) {
             p.body = nullptr;
             grid_.Insert(id, StillBounds(*p.collider));
             break;
-        case State::Free: break;
+        case State::Free:
+            break;
     }
 }
 
@@ -189,7 +199,9 @@ void PhysicsWorld::setCellSize(float size) {
         if (proxies_[id].state == State::Still) grid_.Insert(id, StillBounds(*proxies_[id].collider));
 }
 
-void PhysicsWorld::SyncTransforms() { setCellSize(grid_.cellSize()); }
+void PhysicsWorld::SyncTransforms() {
+    setCellSize(grid_.cellSize());
+}
 
 // ---- trigger contacts ----
 
@@ -287,9 +299,15 @@ void PhysicsWorld::DeliverSide(EventKind kind, Collider& self, uint64_t selfRegi
         if (!StillValid(selfHandle, selfRegistration) || !StillValid(otherHandle, otherRegistration)) return;
         Component& c = *go.components()[i];
         switch (kind) {
-            case EventKind::Enter: world_.Invoke(c, "OnTriggerEnter", [&] { c.OnTriggerEnter(other); }); break;
-            case EventKind::Stay: world_.Invoke(c, "OnTriggerStay", [&] { c.OnTriggerStay(other); }); break;
-            case EventKind::Exit: world_.Invoke(c, "OnTriggerExit", [&] { c.OnTriggerExit(other); }); break;
+            case EventKind::Enter:
+                world_.Invoke(c, "OnTriggerEnter", [&] { c.OnTriggerEnter(other); });
+                break;
+            case EventKind::Stay:
+                world_.Invoke(c, "OnTriggerStay", [&] { c.OnTriggerStay(other); });
+                break;
+            case EventKind::Exit:
+                world_.Invoke(c, "OnTriggerExit", [&] { c.OnTriggerExit(other); });
+                break;
         }
     }
 }
@@ -311,7 +329,8 @@ void PhysicsWorld::ForEachNear(const Bounds& box, F&& f) {
     for (size_t i = 0; i < moving_.size(); ++i) f(moving_[i]);
 }
 
-void PhysicsWorld::CollectSolids(const Bounds& region, const Transform* exclude, std::vector<WorldShape>& out) {
+void PhysicsWorld::CollectSolids(const Bounds& region, const Transform* exclude,
+                                 std::vector<WorldShape>& out) {
     ForEachNear(region, [&](uint32_t id) {
         const Collider& c = *proxies_[id].collider;
         if (c.isTrigger) return;
@@ -327,7 +346,8 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
     if (len < 1e-9f || !(maxDistance >= 0.0f)) return false;
     Vector3 dir = direction / len;
     float reach = std::min(maxDistance, 1e7f);
-    Bounds box = Bounds::MinMax(Vector3::Min(origin, origin + dir * reach), Vector3::Max(origin, origin + dir * reach));
+    Bounds box = Bounds::MinMax(Vector3::Min(origin, origin + dir * reach),
+                                Vector3::Max(origin, origin + dir * reach));
     Collider* best = nullptr;
     ShapeHit bestHit;
     bestHit.distance = std::numeric_limits<float>::infinity();
@@ -336,7 +356,8 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
         if (c->isTrigger && triggers == QueryTriggers::Ignore) return;
         ShapeHit h;
         if (!RaycastShape(c->worldShape(), origin, dir, maxDistance, h)) return;
-        if (h.distance < bestHit.distance || (h.distance == bestHit.distance && best && c->serial_ < best->serial_)) {
+        if (h.distance < bestHit.distance ||
+            (h.distance == bestHit.distance && best && c->serial_ < best->serial_)) {
             best = c;
             bestHit = h;
         }
@@ -357,7 +378,8 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 center, float radius,
         if (c->isTrigger && triggers == QueryTriggers::Ignore) return;
         if (Overlap(sphere, c->worldShape())) out.push_back(c);
     });
-    std::sort(out.begin(), out.end(), [](const Collider* a, const Collider* b) { return a->serial_ < b->serial_; });
+    std::sort(out.begin(), out.end(),
+              [](const Collider* a, const Collider* b) { return a->serial_ < b->serial_; });
     return out;
 }
 

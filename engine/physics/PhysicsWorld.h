@@ -60,9 +60,9 @@ enum class QueryTriggers { Ignore, Collide };
 
 struct RaycastHit {
     Collider* collider = nullptr;
-    Vector3 point;         // world position of the hit
-    Vector3 normal;        // surface normal there, unit length
-    float distance = 0.0f; // from the ray's origin
+    Vector3 point;          // world position of the hit
+    Vector3 normal;         // surface normal there, unit length
+    float distance = 0.0f;  // from the ray's origin
 };
 
 class PhysicsWorld : public WorldSystem {
@@ -78,7 +78,8 @@ public:
     bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit& hit,
                  QueryTriggers triggers = QueryTriggers::Ignore);
     // Every collider that overlaps the sphere, in serial order.
-    std::vector<Collider*> OverlapSphere(Vector3 center, float radius, QueryTriggers triggers = QueryTriggers::Ignore);
+    std::vector<Collider*> OverlapSphere(Vector3 center, float radius,
+                                         QueryTriggers triggers = QueryTriggers::Ignore);
 
     // Broadphase settings. A new cell size re-inserts every still collider.
     float cellSize() const { return grid_.cellSize(); }
@@ -117,8 +118,8 @@ private:
     struct Proxy {
         Collider* collider = nullptr;
         State state = State::Free;
-        uint32_t listIndex = 0;        // position in pending_ or moving_
-        uint32_t stamp = 0;            // classification that found it moving
+        uint32_t listIndex = 0;  // position in pending_ or moving_
+        uint32_t stamp = 0;      // classification that found it moving
         const GameObject* body = nullptr;
     };
     struct Contact {

@@ -110,7 +110,8 @@ float ShapeBox::SignedDistance(Vector3 p, Vector3* normal) const {
         Vector3 outside{std::max(q.x, 0.0f), std::max(q.y, 0.0f), std::max(q.z, 0.0f)};
         float dist = outside.magnitude();
         if (normal) {
-            Vector3 clamped{std::clamp(l.x, -halfExtents.x, halfExtents.x), std::clamp(l.y, -halfExtents.y, halfExtents.y),
+            Vector3 clamped{std::clamp(l.x, -halfExtents.x, halfExtents.x),
+                            std::clamp(l.y, -halfExtents.y, halfExtents.y),
                             std::clamp(l.z, -halfExtents.z, halfExtents.z)};
             Vector3 dl = l - clamped;
             float m = dl.magnitude();
@@ -138,7 +139,8 @@ Bounds WorldShape::bounds() const {
     if (kind == Kind::Box) {
         Vector3 e;
         for (int i = 0; i < 3; ++i)
-            e[i] = std::fabs(box.axis[0][i]) * box.halfExtents.x + std::fabs(box.axis[1][i]) * box.halfExtents.y +
+            e[i] = std::fabs(box.axis[0][i]) * box.halfExtents.x +
+                   std::fabs(box.axis[1][i]) * box.halfExtents.y +
                    std::fabs(box.axis[2][i]) * box.halfExtents.z;
         return Bounds(box.center, e * 2.0f);
     }
@@ -225,7 +227,8 @@ Gap SegmentGap(const ShapeRound& moving, const WorldShape& shape) {
     return g;
 }
 
-bool RaycastShape(const WorldShape& shape, Vector3 origin, Vector3 direction, float maxDistance, ShapeHit& hit) {
+bool RaycastShape(const WorldShape& shape, Vector3 origin, Vector3 direction, float maxDistance,
+                  ShapeHit& hit) {
     if (shape.kind == WorldShape::Kind::Box) {
         const ShapeBox& box = shape.box;
         Vector3 o = ToLocal(box, origin);

@@ -81,6 +81,7 @@ struct ShapeHit {
     Vector3 point;
     Vector3 normal;
 };
-bool RaycastShape(const WorldShape& shape, Vector3 origin, Vector3 direction, float maxDistance, ShapeHit& hit);
+bool RaycastShape(const WorldShape& shape, Vector3 origin, Vector3 direction, float maxDistance,
+                  ShapeHit& hit);
 
 }  // namespace engine

@@ -15,7 +15,9 @@ int CellCoord(float v, float inverseCell) {
 }
 }  // namespace
 
-SpatialGrid::SpatialGrid(float cellSize, int oversizeCells) : oversizeCells_(oversizeCells) { Reset(cellSize); }
+SpatialGrid::SpatialGrid(float cellSize, int oversizeCells) : oversizeCells_(oversizeCells) {
+    Reset(cellSize);
+}
 
 void SpatialGrid::Reset(float cellSize) {
     cellSize_ = cellSize > 1e-3f ? cellSize : 1e-3f;

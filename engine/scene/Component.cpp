@@ -8,11 +8,19 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-Scene& Component::scene() const { return gameObject_->scene(); }
-World& Component::world() const { return gameObject_->scene().world(); }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
+Scene& Component::scene() const {
+    return gameObject_->scene();
+}
+World& Component::world() const {
+    return gameObject_->scene().world();
+}
 
-bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && gameObject_->activeInHierarchy();
+}
 
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -29,9 +37,15 @@ void Component::setEnabled(bool enabled) {
     }
 }
 
-RoutineHandle Component::StartRoutine(Routine routine) { return world().StartRoutine(*this, std::move(routine)); }
-void Component::StopRoutine(RoutineHandle handle) { world().StopRoutine(handle); }
-void Component::StopAllRoutines() { world().StopRoutinesOf(*this); }
+RoutineHandle Component::StartRoutine(Routine routine) {
+    return world().StartRoutine(*this, std::move(routine));
+}
+void Component::StopRoutine(RoutineHandle handle) {
+    world().StopRoutine(handle);
+}
+void Component::StopAllRoutines() {
+    world().StopRoutinesOf(*this);
+}
 
 const std::string& Component::typeName() const {
     static const std::string empty;

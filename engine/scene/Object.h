@@ -38,8 +38,7 @@ public:
     Handle(std::nullptr_t) {}
     Handle(T* object) : id_(object ? object->id() : ObjectId{}) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Handle(const Handle<U>& other) : id_(other.id()) {}
+    requires std::is_convertible_v<U*, T*> Handle(const Handle<U>& other) : id_(other.id()) {}
 
     // The live object, or nullptr when empty or destroyed.
     T* get() const { return static_cast<T*>(Object::Resolve(id_)); }

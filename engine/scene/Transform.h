@@ -48,7 +48,9 @@ public:
     // Turns so that forward points at target, with worldUp as the up hint.
     void LookAt(Vector3 target, Vector3 worldUp = Vector3::up());
     void Translate(Vector3 worldDelta) { setPosition(position() + worldDelta); }
-    void Rotate(Vector3 localEulerDelta) { setLocalRotation(localRotation_ * Quaternion::Euler(localEulerDelta)); }
+    void Rotate(Vector3 localEulerDelta) {
+        setLocalRotation(localRotation_ * Quaternion::Euler(localEulerDelta));
+    }
 
     // Hierarchy. The parent and children are owned by the scene; these are non-owning.
     Transform* parent() const { return parent_; }

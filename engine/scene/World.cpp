@@ -22,7 +22,9 @@ struct World::RoutineEntry {
     bool finished = false;
 };
 
-World::World() : previousCurrent_(gCurrent) { gCurrent = this; }
+World::World() : previousCurrent_(gCurrent) {
+    gCurrent = this;
+}
 
 World::~World() {
     UnloadAll();
@@ -38,7 +40,9 @@ World& World::Current() {
     return *gCurrent;
 }
 
-bool World::HasCurrent() { return gCurrent != nullptr; }
+bool World::HasCurrent() {
+    return gCurrent != nullptr;
+}
 
 Scene& World::AddScene(std::unique_ptr<Scene> scene) {
     gCurrent = this;
@@ -68,10 +72,16 @@ void World::UnloadAll() {
     });
 }
 
-void World::Destroy(GameObject& object) { pendingDestroy_.push_back(object.id()); }
-void World::Destroy(Component& component) { pendingDestroy_.push_back(component.id()); }
+void World::Destroy(GameObject& object) {
+    pendingDestroy_.push_back(object.id());
+}
+void World::Destroy(Component& component) {
+    pendingDestroy_.push_back(component.id());
+}
 
-void World::QueueStart(Component& c) { pendingStarts_.emplace_back(&c); }
+void World::QueueStart(Component& c) {
+    pendingStarts_.emplace_back(&c);
+}
 
 void World::SetApplicationPaused(bool paused) {
     gCurrent = this;
@@ -86,7 +96,8 @@ void World::SetApplicationPaused(bool paused) {
 
 void World::ReportException(Component& c, const char* what, const char* message) {
     std::string path = c.gameObject().name();
-    for (Transform* t = c.transform().parent(); t; t = t->parent()) path = t->gameObject().name() + "/" + path;
+    for (Transform* t = c.transform().parent(); t; t = t->parent())
+        path = t->gameObject().name() + "/" + path;
     std::string type = c.typeName().empty() ? "component" : c.typeName();
     Log::Error(std::string(what) + " of " + type + " on '" + path + "' failed: " + message);
 }
@@ -214,10 +225,17 @@ void World::ResumeRoutines(bool endOfFrame) {
             ready = p.wait == RoutineWait::EndOfFrame;
         } else if (e.queuedFrame < clock_.frameCount) {
             switch (p.wait) {
-                case RoutineWait::NextFrame: ready = true; break;
-                case RoutineWait::Seconds: ready = clock_.time >= e.resumeAt - 1e-9; break;
-                case RoutineWait::Until: ready = !p.until || p.until(); break;
-                default: break;
+                case RoutineWait::NextFrame:
+                    ready = true;
+                    break;
+                case RoutineWait::Seconds:
+                    ready = clock_.time >= e.resumeAt - 1e-9;
+                    break;
+                case RoutineWait::Until:
+                    ready = !p.until || p.until();
+                    break;
+                default:
+                    break;
             }
         }
         if (ready) Resume(e);
@@ -245,7 +263,8 @@ void World::StopRoutinesOf(const GameObject& owner) {
 }
 
 size_t World::runningRoutineCount() const {
-    return static_cast<size_t>(std::count_if(routines_.begin(), routines_.end(), [](auto& r) { return !r->finished; }));
+    return static_cast<size_t>(
+        std::count_if(routines_.begin(), routines_.end(), [](auto& r) { return !r->finished; }));
 }
 
 void World::FlushDestroyed() {

@@ -5,7 +5,9 @@
 
 namespace hayride {
 
-void ActionToStart::Awake() { gameplayManager_ = world().FindObjectOfType<GameplayManager>(); }
+void ActionToStart::Awake() {
+    gameplayManager_ = world().FindObjectOfType<GameplayManager>();
+}
 
 void ActionToStart::StartGame() {
     gameplayManager_->StartGame();

@@ -7,8 +7,8 @@
 #include "game/flow/LevelManager.h"
 #include "game/flow/LoadingBar.h"
 #include "game/flow/PlayerPrefsManager.h"
-#include "game/flow/UIManager.h"
 #include "game/flow/SceneLoader.h"
+#include "game/flow/UIManager.h"
 #include "game/flow/VersionManager.h"
 
 namespace hayride {

@@ -36,7 +36,7 @@ public:
     void FailGame();
 
 private:
-    engine::Handle<FreeJoystick> joystick_;         // the scene's single joystick, found on wake
+    engine::Handle<FreeJoystick> joystick_;        // the scene's single joystick, found on wake
     engine::Handle<SavingWrapper> savingWrapper_;  // the scene's single save front, found on wake
     bool isGameRunning_ = false;
 };

@@ -5,12 +5,18 @@
 
 namespace hayride {
 namespace {
-engine::Preferences& Prefs() { return engine::Preferences::Current(); }
+engine::Preferences& Prefs() {
+    return engine::Preferences::Current();
+}
 }  // namespace
 
-int LevelManager::GetCurrentLevelNumber() const { return Prefs().GetInt(lastCompletedNumberPlayerPref, 1); }
+int LevelManager::GetCurrentLevelNumber() const {
+    return Prefs().GetInt(lastCompletedNumberPlayerPref, 1);
+}
 
-void LevelManager::ReloadLevel() { world().system<engine::SceneManager>().LoadScene(GetCurrentSceneIndex()); }
+void LevelManager::ReloadLevel() {
+    world().system<engine::SceneManager>().LoadScene(GetCurrentSceneIndex());
+}
 
 void LevelManager::LoadNextLevel() {
     world().system<engine::SceneManager>().LoadScene(GetNextSceneIndex(GetCurrentSceneIndex()));
@@ -26,9 +32,13 @@ void LevelManager::SaveCompletedLevel() {
     Prefs().SetInt(CompletedKey(GetCurrentSceneIndex()), 1);
 }
 
-void LevelManager::SetCurrentLevelAsUncompleted() { Prefs().SetInt(CompletedKey(GetCurrentSceneIndex()), 0); }
+void LevelManager::SetCurrentLevelAsUncompleted() {
+    Prefs().SetInt(CompletedKey(GetCurrentSceneIndex()), 0);
+}
 
-bool LevelManager::IsCurrentLevelUncompleted() const { return GetCurrentSceneIndex() == GetUncompletedLevelIndex(); }
+bool LevelManager::IsCurrentLevelUncompleted() const {
+    return GetCurrentSceneIndex() == GetUncompletedLevelIndex();
+}
 
 int LevelManager::GetUncompletedLevelIndex() const {
     int last = GetLastCompletedLevelIndex();
@@ -44,12 +54,16 @@ int LevelManager::GetNextSceneIndex(int sceneIndex) const {
     return IsLastLevel(sceneIndex) ? firstLevelSceneIndex : sceneIndex + 1;
 }
 
-int LevelManager::GetCurrentSceneIndex() const { return scene().buildIndex(); }
+int LevelManager::GetCurrentSceneIndex() const {
+    return scene().buildIndex();
+}
 
 int LevelManager::GetLastSceneIndex() const {
     return world().system<engine::SceneManager>().sceneCountInBuildSettings() - 1;
 }
 
-int LevelManager::GetLastCompletedLevelIndex() const { return Prefs().GetInt(lastCompletedIndexPlayerPref, 0); }
+int LevelManager::GetLastCompletedLevelIndex() const {
+    return Prefs().GetInt(lastCompletedIndexPlayerPref, 0);
+}
 
 }  // namespace hayride

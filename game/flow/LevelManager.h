@@ -36,7 +36,9 @@ private:
     int GetCurrentSceneIndex() const;
     int GetLastSceneIndex() const;
     int GetLastCompletedLevelIndex() const;
-    std::string CompletedKey(int sceneIndex) const { return completedIndexPrefix + std::to_string(sceneIndex); }
+    std::string CompletedKey(int sceneIndex) const {
+        return completedIndexPrefix + std::to_string(sceneIndex);
+    }
 };
 
 }  // namespace hayride

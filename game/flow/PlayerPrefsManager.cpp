@@ -4,21 +4,35 @@
 
 namespace hayride {
 namespace {
-engine::Preferences& Prefs() { return engine::Preferences::Current(); }
+engine::Preferences& Prefs() {
+    return engine::Preferences::Current();
+}
 }  // namespace
 
-std::string PlayerPrefsManager::GetSavedVersion() const { return Prefs().GetString(currentVersionPref, ""); }
-bool PlayerPrefsManager::HasSavedVersion() const { return Prefs().HasKey(currentVersionPref); }
+std::string PlayerPrefsManager::GetSavedVersion() const {
+    return Prefs().GetString(currentVersionPref, "");
+}
+bool PlayerPrefsManager::HasSavedVersion() const {
+    return Prefs().HasKey(currentVersionPref);
+}
 
 std::string PlayerPrefsManager::SetVersion(const std::string& version) {
     Prefs().SetString(currentVersionPref, version);
     return version;
 }
 
-std::string PlayerPrefsManager::GetName() const { return Prefs().GetString(playerNamePref, defaultPlayerName); }
-void PlayerPrefsManager::SetName(const std::string& name) { Prefs().SetString(playerNamePref, name); }
-int PlayerPrefsManager::GetRank(int defaultRank) const { return Prefs().GetInt(playerRankPref, defaultRank); }
-void PlayerPrefsManager::SetRank(int newRank) { Prefs().SetInt(playerRankPref, newRank); }
+std::string PlayerPrefsManager::GetName() const {
+    return Prefs().GetString(playerNamePref, defaultPlayerName);
+}
+void PlayerPrefsManager::SetName(const std::string& name) {
+    Prefs().SetString(playerNamePref, name);
+}
+int PlayerPrefsManager::GetRank(int defaultRank) const {
+    return Prefs().GetInt(playerRankPref, defaultRank);
+}
+void PlayerPrefsManager::SetRank(int newRank) {
+    Prefs().SetInt(playerRankPref, newRank);
+}
 
 int PlayerPrefsManager::AddScore(int score) {
     int sum = GetSavedScore() + score;
@@ -26,6 +40,8 @@ int PlayerPrefsManager::AddScore(int score) {
     return sum;
 }
 
-int PlayerPrefsManager::GetSavedScore() const { return Prefs().GetInt(playerScorePref, 0); }
+int PlayerPrefsManager::GetSavedScore() const {
+    return Prefs().GetInt(playerScorePref, 0);
+}
 
 }  // namespace hayride

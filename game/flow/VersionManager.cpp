@@ -5,9 +5,13 @@
 
 namespace hayride {
 
-void VersionManager::Start() { UpdateVersion(); }
+void VersionManager::Start() {
+    UpdateVersion();
+}
 
-bool VersionManager::HasSavedVersion() const { return playerPrefsManager->HasSavedVersion(); }
+bool VersionManager::HasSavedVersion() const {
+    return playerPrefsManager->HasSavedVersion();
+}
 
 bool VersionManager::IsNewer() const {
     std::string current;
@@ -20,7 +24,9 @@ bool VersionManager::IsNewer(std::string& currentVersion) const {
     return saved != currentVersion;
 }
 
-std::string VersionManager::GetCurrentVersion() const { return engine::AppVersion(); }
+std::string VersionManager::GetCurrentVersion() const {
+    return engine::AppVersion();
+}
 
 void VersionManager::UpdateVersion() {
     std::string current;

@@ -25,9 +25,13 @@ void FreeJoystick::OnPointerDown(engine::PointerEventData& eventData) {
     DynamicJoystick::OnPointerDown(eventData);
 }
 
-bool FreeJoystick::IsPressed() const { return background && background->gameObject().activeSelf(); }
+bool FreeJoystick::IsPressed() const {
+    return background && background->gameObject().activeSelf();
+}
 
-void FreeJoystick::Activate() { gameObject().SetActive(true); }
+void FreeJoystick::Activate() {
+    gameObject().SetActive(true);
+}
 
 void FreeJoystick::Deactivate() {
     gameObject().SetActive(false);

@@ -5,7 +5,9 @@
 
 namespace hayride {
 
-void MovementDirectionPointer::Awake() { joystick_ = world().FindObjectOfType<FreeJoystick>(); }
+void MovementDirectionPointer::Awake() {
+    joystick_ = world().FindObjectOfType<FreeJoystick>();
+}
 
 void MovementDirectionPointer::Update() {
     if (!isPointerUsed || !pointer || !joystick_) return;

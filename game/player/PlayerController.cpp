@@ -27,6 +27,8 @@ void PlayerController::OnDestroy() {
     if (startHook_ && joystick_) joystick_->onJoystick.Unsubscribe(startHook_);
 }
 
-bool PlayerController::IsJoystickMoving() const { return joystick_ && joystick_->IsMoving(); }
+bool PlayerController::IsJoystickMoving() const {
+    return joystick_ && joystick_->IsMoving();
+}
 
 }  // namespace hayride

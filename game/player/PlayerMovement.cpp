@@ -72,7 +72,8 @@ engine::nrbf::Value PlayerMovement::CaptureState() {
 void PlayerMovement::RestoreState(const engine::nrbf::Value& state) {
     if (!savePosition) return;
     const engine::nrbf::Record* record = state.AsRecord();
-    if (!record || record->type != kMovementSaveDataType) throw CorruptSave("PlayerMovement expects a MovementSaveData record");
+    if (!record || record->type != kMovementSaveDataType)
+        throw CorruptSave("PlayerMovement expects a MovementSaveData record");
     const engine::nrbf::RecordRef* position = record->FindRecord("position");
     const engine::nrbf::RecordRef* rotation = record->FindRecord("rotation");
     if (!position || !*position || !rotation || !*rotation)

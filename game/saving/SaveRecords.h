@@ -10,7 +10,8 @@
 namespace hayride {
 
 // The BinaryLibrary name recorded for the game's types. The C# peer's assembly carries this name.
-inline constexpr std::string_view kSaveLibraryName = "Hayride.Game, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
+inline constexpr std::string_view kSaveLibraryName =
+    "Hayride.Game, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
 
 // Full type names, as recorded in the file (a nested type is "Outer+Inner").
 inline constexpr std::string_view kCapacitySaveDataType = "CapacityUpgradeManager+SaveData";

@@ -12,7 +12,8 @@ engine::nrbf::Value SaveableEntity::CaptureState() const {
         auto* saveable = dynamic_cast<ISaveable*>(component.get());
         if (!saveable) continue;
         if (component->typeName().empty()) {
-            engine::Log::Error("saveable component on '" + gameObject().name() + "' has no registered type name");
+            engine::Log::Error("saveable component on '" + gameObject().name() +
+                               "' has no registered type name");
             continue;
         }
         engine::nrbf::Set(state, component->typeName(), saveable->CaptureState());
@@ -22,7 +23,9 @@ engine::nrbf::Value SaveableEntity::CaptureState() const {
 
 void SaveableEntity::RestoreState(const engine::nrbf::Value& state) const {
     const engine::nrbf::Map* map = state.AsMap();
-    if (!map) throw CorruptSave("entity '" + uniqueIdentifier + "' holds a " + KindName(state.kind()) + ", not a map");
+    if (!map)
+        throw CorruptSave("entity '" + uniqueIdentifier + "' holds a " + KindName(state.kind()) +
+                          ", not a map");
     for (auto& component : gameObject().components()) {
         auto* saveable = dynamic_cast<ISaveable*>(component.get());
         if (!saveable) continue;

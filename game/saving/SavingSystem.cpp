@@ -77,7 +77,8 @@ bool SavingSystem::Save(const std::string& saveFile) {
         engine::Log::Error("not saving " + path + ": " + bytes.error().message);
         return false;
     }
-    if (auto status = engine::WriteFileAtomically(path, std::span<const uint8_t>(bytes.value())); !status.ok()) {
+    if (auto status = engine::WriteFileAtomically(path, std::span<const uint8_t>(bytes.value()));
+        !status.ok()) {
         engine::Log::Error("saving " + path + " failed: " + status.error);
         return false;
     }
@@ -115,10 +116,11 @@ void SavingSystem::SetAside(const std::string& path, const std::string& reason) 
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", std::gmtime(&now));
     std::string aside = path + ".corrupt-" + stamp;
-    for (int n = 2; engine::FileExists(aside); ++n) aside = path + ".corrupt-" + stamp + "-" + std::to_string(n);
+    for (int n = 2; engine::FileExists(aside); ++n)
+        aside = path + ".corrupt-" + stamp + "-" + std::to_string(n);
     if (auto status = engine::RenameFile(path, aside); !status.ok()) {
-        engine::Log::Error("save file " + path + " cannot be read (" + reason + ") nor moved aside (" + status.error +
-                           "); it is kept and progress is not saved");
+        engine::Log::Error("save file " + path + " cannot be read (" + reason + ") nor moved aside (" +
+                           status.error + "); it is kept and progress is not saved");
         return;
     }
     engine::Log::Error("save file " + path + " cannot be read (" + reason + "); kept as " + aside +

@@ -7,8 +7,10 @@
 namespace hayride {
 
 void RegisterSavingTypes(engine::TypeRegistry& r) {
-    r.Register<SaveableEntity>("Corvel.Saving.SaveableEntity").Field("uniqueIdentifier", &SaveableEntity::uniqueIdentifier);
-    r.Register<SavingSystem>("Corvel.Saving.SavingSystem").Field("wipeOnNewVersion", &SavingSystem::wipeOnNewVersion);
+    r.Register<SaveableEntity>("Corvel.Saving.SaveableEntity")
+        .Field("uniqueIdentifier", &SaveableEntity::uniqueIdentifier);
+    r.Register<SavingSystem>("Corvel.Saving.SavingSystem")
+        .Field("wipeOnNewVersion", &SavingSystem::wipeOnNewVersion);
     r.Register<SavingWrapper>("Corvel.Saving.SavingWrapper")
         .Method("Save", &SavingWrapper::Save)
         .Method("Load", &SavingWrapper::Load)

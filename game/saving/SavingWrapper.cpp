@@ -13,13 +13,23 @@ SavingSystem& SavingWrapper::system() const {
     return *s;
 }
 
-void SavingWrapper::Awake() { Load(); }
+void SavingWrapper::Awake() {
+    Load();
+}
 
 // Both directions save; the flag is not looked at.
-void SavingWrapper::OnApplicationPause(bool) { Save(); }
+void SavingWrapper::OnApplicationPause(bool) {
+    Save();
+}
 
-void SavingWrapper::Save() { system().Save(defaultSaveFile); }
-void SavingWrapper::Load() { system().Load(defaultSaveFile); }
-void SavingWrapper::Delete() { system().Delete(defaultSaveFile); }
+void SavingWrapper::Save() {
+    system().Save(defaultSaveFile);
+}
+void SavingWrapper::Load() {
+    system().Load(defaultSaveFile);
+}
+void SavingWrapper::Delete() {
+    system().Delete(defaultSaveFile);
+}
 
 }  // namespace hayride

@@ -13,7 +13,8 @@ SerializableVector3 SerializableVector3::FromRecord(const engine::nrbf::Record& 
     const float* fy = record.FindSingle("y");
     const float* fz = record.FindSingle("z");
     if (record.type != kSerializableVector3Type || !fx || !fy || !fz)
-        throw CorruptSave("expected a " + std::string(kSerializableVector3Type) + " record, got " + record.type);
+        throw CorruptSave("expected a " + std::string(kSerializableVector3Type) + " record, got " +
+                          record.type);
     SerializableVector3 v;
     v.x = *fx, v.y = *fy, v.z = *fz;
     return v;

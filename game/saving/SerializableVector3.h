@@ -8,7 +8,6 @@
 namespace hayride {
 
 struct SerializableVector3 {
-
     float x = 0, y = 0, z = 0;
 
     SerializableVector3() = default;

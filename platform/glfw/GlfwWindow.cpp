@@ -10,7 +10,9 @@ namespace hayride::platform {
 namespace {
 
 std::string lastGlfwError;
-void OnGlfwError(int, const char* description) { lastGlfwError = description ? description : "unknown"; }
+void OnGlfwError(int, const char* description) {
+    lastGlfwError = description ? description : "unknown";
+}
 
 }  // namespace
 
@@ -65,7 +67,8 @@ std::unique_ptr<GlfwWindow> GlfwWindow::Open(const WindowOptions& options, std::
     });
     glfwSetCursorPosCallback(w, [](GLFWwindow* win, double x, double y) {
         GlfwWindow& s = From(win);
-        if (s.mouseDown_ && s.world_) s.world_->system<engine::EventSystem>().input().Move(0, s.ToPixels(x, y));
+        if (s.mouseDown_ && s.world_)
+            s.world_->system<engine::EventSystem>().input().Move(0, s.ToPixels(x, y));
     });
     self->Resize();
     return self;
@@ -76,7 +79,9 @@ GlfwWindow::~GlfwWindow() {
     glfwTerminate();
 }
 
-GlfwWindow& GlfwWindow::From(GLFWwindow* w) { return *static_cast<GlfwWindow*>(glfwGetWindowUserPointer(w)); }
+GlfwWindow& GlfwWindow::From(GLFWwindow* w) {
+    return *static_cast<GlfwWindow*>(glfwGetWindowUserPointer(w));
+}
 
 void GlfwWindow::Resize() {
     glfwGetFramebufferSize(window_, &fbWidth_, &fbHeight_);
@@ -87,7 +92,8 @@ void GlfwWindow::Resize() {
         const GLFWvidmode* mode = glfwGetVideoMode(monitor);
         float xscale = 1, yscale = 1;
         glfwGetWindowContentScale(window_, &xscale, &yscale);
-        if (mmWidth > 0 && mode) dpi = static_cast<float>(mode->width) / (static_cast<float>(mmWidth) / 25.4f) * xscale;
+        if (mmWidth > 0 && mode)
+            dpi = static_cast<float>(mode->width) / (static_cast<float>(mmWidth) / 25.4f) * xscale;
     }
     engine::Screen::Set(fbWidth_, fbHeight_, dpi);
 }
@@ -111,7 +117,9 @@ void GlfwWindow::SetPaused(bool paused) {
 void GlfwWindow::PollEvents() {
     glfwPollEvents();
     if (!world_) return;
-    auto held = [&](int a, int b) { return glfwGetKey(window_, a) == GLFW_PRESS || glfwGetKey(window_, b) == GLFW_PRESS; };
+    auto held = [&](int a, int b) {
+        return glfwGetKey(window_, a) == GLFW_PRESS || glfwGetKey(window_, b) == GLFW_PRESS;
+    };
     engine::Vector2 d{0, 0};
     if (held(GLFW_KEY_LEFT, GLFW_KEY_A)) d.x -= 1;
     if (held(GLFW_KEY_RIGHT, GLFW_KEY_D)) d.x += 1;
@@ -121,8 +129,12 @@ void GlfwWindow::PollEvents() {
                  world_->system<engine::EventSystem>().input());
 }
 
-void GlfwWindow::SwapBuffers() { glfwSwapBuffers(window_); }
+void GlfwWindow::SwapBuffers() {
+    glfwSwapBuffers(window_);
+}
 
-bool GlfwWindow::shouldClose() const { return glfwWindowShouldClose(window_) != 0; }
+bool GlfwWindow::shouldClose() const {
+    return glfwWindowShouldClose(window_) != 0;
+}
 
 }  // namespace hayride::platform

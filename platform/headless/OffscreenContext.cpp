@@ -15,7 +15,8 @@ EGLDisplay SurfacelessDisplay(std::string& error) {
         error = "EGL has no surfaceless platform (EGL_MESA_platform_surfaceless)";
         return EGL_NO_DISPLAY;
     }
-    auto getDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    auto getDisplay =
+        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
     if (!getDisplay) {
         error = "EGL lacks eglGetPlatformDisplayEXT";
         return EGL_NO_DISPLAY;
@@ -39,8 +40,17 @@ std::unique_ptr<OffscreenContext> OffscreenContext::Create(int width, int height
         error = "eglInitialize failed on the surfaceless display";
         return nullptr;
     }
-    const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT,
-                                       EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_NONE};
+    const EGLint configAttributes[] = {EGL_SURFACE_TYPE,
+                                       EGL_PBUFFER_BIT,
+                                       EGL_RENDERABLE_TYPE,
+                                       EGL_OPENGL_ES3_BIT,
+                                       EGL_RED_SIZE,
+                                       8,
+                                       EGL_GREEN_SIZE,
+                                       8,
+                                       EGL_BLUE_SIZE,
+                                       8,
+                                       EGL_NONE};
     EGLConfig config = nullptr;
     EGLint count = 0;
     if (!eglChooseConfig(display, configAttributes, &config, 1, &count) || count < 1) {
@@ -108,7 +118,9 @@ OffscreenContext::~OffscreenContext() {
     eglTerminate(display_);
 }
 
-void OffscreenContext::Bind() const { glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_); }
+void OffscreenContext::Bind() const {
+    glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
+}
 
 std::vector<uint8_t> OffscreenContext::ReadPixels() const {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
@@ -122,7 +134,8 @@ std::vector<uint8_t> OffscreenContext::ReadPixels() const {
     std::vector<uint8_t> out(bottomUp.size());
     size_t row = static_cast<size_t>(width_) * 4;
     for (int y = 0; y < height_; ++y)
-        std::memcpy(&out[static_cast<size_t>(y) * row], &bottomUp[static_cast<size_t>(height_ - 1 - y) * row], row);
+        std::memcpy(&out[static_cast<size_t>(y) * row], &bottomUp[static_cast<size_t>(height_ - 1 - y) * row],
+                    row);
     for (size_t i = 3; i < out.size(); i += 4) out[i] = 255;
     return out;
 }

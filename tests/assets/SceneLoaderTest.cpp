@@ -37,7 +37,9 @@ protected:
             .Field("steps", &Mover::steps)
             .Field("row", &Mover::row);
     }
-    SceneLoadResult Load(const std::string& json) { return SceneLoader(registry).LoadText(json, "test.json"); }
+    SceneLoadResult Load(const std::string& json) {
+        return SceneLoader(registry).LoadText(json, "test.json");
+    }
     TypeRegistry registry;
     World world;
 };
@@ -96,7 +98,8 @@ TEST_F(SceneLoaderTest, ErrorsNameFileObjectAndField) {
          "test.json: P: Test.Mover.target: dangling reference 'ghost': no object or component has this id"},
         {R"({"objects": [ { "name": "P", "components": [ { "type": "Test.Mover", "steps": [1, "x"] } ] } ]})",
          "test.json: P: Test.Mover.steps[1]: expected an integer, got string"},
-        {"{\n  \"objects\": [\n    { \"name\": \"P\", }\n  ]\n}", "test.json:3:20: parse error: syntax error while parsing object key"},
+        {"{\n  \"objects\": [\n    { \"name\": \"P\", }\n  ]\n}",
+         "test.json:3:20: parse error: syntax error while parsing object key"},
     };
     for (const Case& c : cases) {
         auto r = Load(c.json);

@@ -10,7 +10,9 @@
 using namespace hayride;
 
 namespace {
-engine::Preferences& Prefs() { return engine::Preferences::Current(); }
+engine::Preferences& Prefs() {
+    return engine::Preferences::Current();
+}
 }  // namespace
 
 class ProgressionTest : public hayride::testing::LevelFixture {};
@@ -82,7 +84,8 @@ TEST_F(ProgressionTest, VersionIsStoredOnStartAndComparedAsText) {
         const char* running;
         bool newer;
     };
-    const Case cases[] = {{nullptr, "1.0", true}, {"1.2", "1.10", true}, {"1.2", "1.2", false}, {"1.3", "1.2", true}};
+    const Case cases[] = {
+        {nullptr, "1.0", true}, {"1.2", "1.10", true}, {"1.2", "1.2", false}, {"1.3", "1.2", true}};
     for (const Case& c : cases) {
         Prefs().DeleteAll();
         if (c.stored) Prefs().SetString("current_version", c.stored);

@@ -73,7 +73,8 @@ TEST_F(SavingTest, SavingKeepsOtherLevelsEntriesAndIsStable) {
     Launch();
     world().SetApplicationPaused(true);
     engine::nrbf::Map root = ReadRoot(SavePath());
-    engine::nrbf::Set(root, "level-9-field", engine::nrbf::Map{{"FieldManager", engine::nrbf::IntList{4, 8, 15}}});
+    engine::nrbf::Set(root, "level-9-field",
+                      engine::nrbf::Map{{"FieldManager", engine::nrbf::IntList{4, 8, 15}}});
     WriteBytes(SavePath(), engine::nrbf::Write(engine::nrbf::Value(root), SaveSchema()).value());
 
     world().SetApplicationPaused(false);  // resume saves too
@@ -124,7 +125,8 @@ TEST_F(SavingTest, DamagedFileIsKeptAsideAndPlayIsSavedFromThenOn) {
     EXPECT_FALSE(engine::FileExists(SavePath()));
     bool kept = false;
     for (auto& entry : std::filesystem::directory_iterator(dataDir_))
-        if (entry.path().filename().string().starts_with("save.sav.corrupt-")) kept = Bytes(entry.path()) == damaged;
+        if (entry.path().filename().string().starts_with("save.sav.corrupt-"))
+            kept = Bytes(entry.path()) == damaged;
     EXPECT_TRUE(kept) << "the damaged file is kept byte for byte";
 
     MoveVehicleAndPause({2, 0, 2}, {0, 0, 0});
@@ -142,8 +144,8 @@ TEST_F(SavingTest, AnInterruptedSaveLeavesTheOldOrTheNewFile) {
     Launch();
     MoveVehicleAndPause({1, 0, 0}, {0, 0, 0});
     std::vector<uint8_t> old = Bytes(SavePath());
-    for (auto step : {engine::AtomicWriteStep::Open, engine::AtomicWriteStep::Write, engine::AtomicWriteStep::Flush,
-                      engine::AtomicWriteStep::Rename}) {
+    for (auto step : {engine::AtomicWriteStep::Open, engine::AtomicWriteStep::Write,
+                      engine::AtomicWriteStep::Flush, engine::AtomicWriteStep::Rename}) {
         engine::SetAtomicWriteFault(engine::AtomicWriteFault{step, 10, true});
         MoveVehicleAndPause({5, 0, 5}, {0, 0, 0});
         engine::SetAtomicWriteFault(std::nullopt);

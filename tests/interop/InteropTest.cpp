@@ -23,18 +23,21 @@ namespace {
 
 // A folder of each test's own: ctest runs the tests in parallel.
 std::filesystem::path WorkDir() {
-    const std::filesystem::path dir =
-        std::filesystem::path(HAYRIDE_INTEROP_WORK_DIR) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const std::filesystem::path dir = std::filesystem::path(HAYRIDE_INTEROP_WORK_DIR) /
+                                      ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::filesystem::create_directories(dir);
     return dir;
 }
 
-bool PeerAvailable() { return std::string(HAYRIDE_PEER_EXE).size() > 0; }
+bool PeerAvailable() {
+    return std::string(HAYRIDE_PEER_EXE).size() > 0;
+}
 
-#define REQUIRE_PEER()                                                                                      \
-    if (!PeerAvailable()) {                                                                                 \
-        GTEST_SKIP() << "mcs or mono is not installed: apt-get install mono-mcs mono-runtime (scripts/deps.sh " \
-                        "test installs them)";                                                              \
+#define REQUIRE_PEER()                                                                                 \
+    if (!PeerAvailable()) {                                                                            \
+        GTEST_SKIP()                                                                                   \
+            << "mcs or mono is not installed: apt-get install mono-mcs mono-runtime (scripts/deps.sh " \
+               "test installs them)";                                                                  \
     }
 
 struct PeerRun {
@@ -43,7 +46,9 @@ struct PeerRun {
     std::string errors;  // stderr
 };
 
-std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+std::string Quoted(const std::string& s) {
+    return "'" + s + "'";
+}
 
 std::string ReadText(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -52,8 +57,8 @@ std::string ReadText(const std::filesystem::path& path) {
 
 PeerRun RunPeer(const std::string& arguments) {
     const std::filesystem::path errors = WorkDir() / "peer-stderr.txt";
-    const std::string command = Quoted(HAYRIDE_MONO) + " " + Quoted(HAYRIDE_PEER_EXE) + " " + arguments + " 2>" +
-                                Quoted(errors.string());
+    const std::string command = Quoted(HAYRIDE_MONO) + " " + Quoted(HAYRIDE_PEER_EXE) + " " + arguments +
+                                " 2>" + Quoted(errors.string());
     PeerRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -87,7 +92,8 @@ std::vector<Graph> OurGraphs() {
     for (int i = 0; i < 200; ++i) {
         Map entity;
         Set(entity, "Corvel.Currency.CurrencyManager", i * 1000);
-        Set(entity, "PlayerMovement", Movement(Vector3(static_cast<float>(i) * 0.1f, 0, -1), Vector3(0, static_cast<float>(i), 0)));
+        Set(entity, "PlayerMovement",
+            Movement(Vector3(static_cast<float>(i) * 0.1f, 0, -1), Vector3(0, static_cast<float>(i), 0)));
         Set(many, "entity " + std::to_string(i), std::move(entity));
     }
     return {{"peer-sample", PeerSample()},
@@ -129,7 +135,8 @@ TEST(Interop, WeReadThePeersRewriteOfOurFiles) {
     REQUIRE_PEER();
     for (const Graph& graph : OurGraphs()) {
         SCOPED_TRACE(graph.name);
-        const std::filesystem::path ours = WriteFile(std::string(graph.name) + ".ours.sav", Write(graph.value, hayride::SaveSchema()).value());
+        const std::filesystem::path ours = WriteFile(std::string(graph.name) + ".ours.sav",
+                                                     Write(graph.value, hayride::SaveSchema()).value());
         const std::filesystem::path theirs = WorkDir() / (std::string(graph.name) + ".peer.sav");
         const PeerRun run = RunPeer("rewrite " + Quoted(ours.string()) + " " + Quoted(theirs.string()));
         ASSERT_EQ(run.status, 0) << run.errors;

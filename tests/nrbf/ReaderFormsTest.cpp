@@ -46,8 +46,8 @@ void OneEntry(StreamBuilder& s, const std::function<void(StreamBuilder&)>& value
 
 TEST(NrbfReaderForms, AcceptsEveryLayoutOfTheGraph) {
     const std::vector<FormCase> cases = {
-        {"DictionaryThatNeverAllocatedStorage", [](StreamBuilder& s) { s.Dictionary(1, 0, 2, 0, 0).Comparer(2); }, 1,
-         "map {\n}\n"},
+        {"DictionaryThatNeverAllocatedStorage",
+         [](StreamBuilder& s) { s.Dictionary(1, 0, 2, 0, 0).Comparer(2); }, 1, "map {\n}\n"},
         {"ClearedDictionaryWithEmptyPairs",
          [](StreamBuilder& s) { s.Dictionary(1, 0, 2, 3, 3).Comparer(2).PairArray(3, 0); }, 1, "map {\n}\n"},
         {"IdsInAnyOrderAndRootLast",
@@ -66,7 +66,9 @@ TEST(NrbfReaderForms, AcceptsEveryLayoutOfTheGraph) {
              s.PairArray(11, 1).Pair(-14, -4).Ref(8).Ref(15);
              s.IntArray(16, {7}).IntList(13, 0, 16, 1).IntList(15, 13, 16, 1);
          },
-         1, "map {\n  \"a\" = map {\n    \"a\" = List<int> [7]\n  }\n  \"b\" = map {\n    \"b\" = List<int> [7]\n  }\n}\n"},
+         1,
+         "map {\n  \"a\" = map {\n    \"a\" = List<int> [7]\n  }\n  \"b\" = map {\n    \"b\" = List<int> "
+         "[7]\n  }\n}\n"},
         {"LibraryBetweenArrayElements",
          [](StreamBuilder& s) {
              s.Dictionary(1, 0, 2, 3, 3).Comparer(2).PairArray(3, 2);
@@ -76,19 +78,31 @@ TEST(NrbfReaderForms, AcceptsEveryLayoutOfTheGraph) {
              s.CapacityRecord(8, 99, 1, 2, 3);
          },
          1,
-         "map {\n  \"n\" = int 1\n  \"c\" = record CapacityUpgradeManager+SaveData {\n    currentLevel = int32 1\n"
+         "map {\n  \"n\" = int 1\n  \"c\" = record CapacityUpgradeManager+SaveData {\n    currentLevel = "
+         "int32 1\n"
          "    unlockedCarts = int32 2\n    currentCartHayCount = int32 3\n  }\n}\n"},
         {"NullRunsInSpareCapacity",
          [](StreamBuilder& s) {
              OneEntry(s, [](StreamBuilder& v) { v.Ref(6); });
-             s.StringList(6, 7, 2).StringArray(7, 603).String(8, "x").Ref(8).NullRun256(200).Null().NullRun(400);
+             s.StringList(6, 7, 2).StringArray(7, 603).String(8, "x").Ref(8).NullRun256(200).Null().NullRun(
+                 400);
          },
          1, "map {\n  \"k\" = List<string> [\"x\", \"x\"]\n}\n"},
         {"IntItemsAsBinaryArrayWithSpareCapacity",
          [](StreamBuilder& s) {
              OneEntry(s, [](StreamBuilder& v) { v.Ref(6); });
              s.IntList(6, 0, 7, 2);
-             s.Kind(fmt::RecordKind::BinaryArray).I32(7).U8(0).I32(1).I32(4).U8(0).U8(8).I32(5).I32(6).I32(0).I32(0);
+             s.Kind(fmt::RecordKind::BinaryArray)
+                 .I32(7)
+                 .U8(0)
+                 .I32(1)
+                 .I32(4)
+                 .U8(0)
+                 .U8(8)
+                 .I32(5)
+                 .I32(6)
+                 .I32(0)
+                 .I32(0);
          },
          1, "map {\n  \"k\" = List<int> [5, 6]\n}\n"},
         {"InlineMemberRecordAndNullMember",

@@ -16,7 +16,9 @@ using namespace nrbftest;
 
 namespace {
 
-const Schema& Game() { return hayride::SaveSchema(); }
+const Schema& Game() {
+    return hayride::SaveSchema();
+}
 
 std::vector<std::uint8_t> WriteOrDie(const Value& v) {
     auto written = Write(v, Game());
@@ -46,16 +48,20 @@ std::vector<RoundTripCase> RoundTripCases() {
     cases.push_back({"Null", Entity("PlayerMovement", Value())});
     cases.push_back({"IntList", Entity("FieldManager", IntList{0, -1, 2147483647, -2147483647 - 1, 5})});
     cases.push_back({"EmptyIntList", Entity("FieldManager", IntList{})});
-    cases.push_back({"StringList", Entity("Corvel.Store.StoreUI", StringList{"hat", "", "\xe2\x98\x83", "hat"})});
+    cases.push_back(
+        {"StringList", Entity("Corvel.Store.StoreUI", StringList{"hat", "", "\xe2\x98\x83", "hat"})});
     cases.push_back({"EmptyStringList", Entity("Corvel.Store.StoreUI", StringList{})});
     cases.push_back({"CapacityRecord", Entity("CapacityUpgradeManager", Capacity(1, 2, 3))});
-    cases.push_back({"MovementRecord", Entity("PlayerMovement", Movement(Vector3(1.5f, -2, 3e-39f), Vector3(0, 90, 0)))});
-    cases.push_back({"MovementWithNullMembers", Entity("PlayerMovement", Movement(RecordRef(), RecordRef()))});
-    cases.push_back({"SpecialFloats",
-                     Entity("PlayerMovement", Movement(Vector3(FloatBits(0x7fc00001), FloatBits(0xffbfffff), -0.0f),
-                                                       Vector3(std::numeric_limits<float>::infinity(),
-                                                               -std::numeric_limits<float>::infinity(),
-                                                               FloatBits(0x00000001))))});
+    cases.push_back(
+        {"MovementRecord", Entity("PlayerMovement", Movement(Vector3(1.5f, -2, 3e-39f), Vector3(0, 90, 0)))});
+    cases.push_back(
+        {"MovementWithNullMembers", Entity("PlayerMovement", Movement(RecordRef(), RecordRef()))});
+    cases.push_back(
+        {"SpecialFloats",
+         Entity("PlayerMovement",
+                Movement(Vector3(FloatBits(0x7fc00001), FloatBits(0xffbfffff), -0.0f),
+                         Vector3(std::numeric_limits<float>::infinity(),
+                                 -std::numeric_limits<float>::infinity(), FloatBits(0x00000001))))});
     cases.push_back({"PeerSample", PeerSample()});
     cases.push_back({"Harvest", HarvestSave(1000)});
     Map many;
@@ -130,11 +136,14 @@ TEST(NrbfWriter, RefusesGraphsThatTheSchemaDoesNotDescribe) {
     retyped.members[0].value = 1.0f;
     const std::vector<WriteErrorCase> cases = {
         {"RootNotAMap", Value(5), "the root must be a map, not int"},
-        {"UnknownType", Entity("x", Record{"System.Diagnostics.Process", {}}), "'System.Diagnostics.Process' is not in the schema"},
-        {"MissingMember", Entity("x", Record{std::string(hayride::kSerializableVector3Type), {{"x", 1.0f}}}), "has 1 members, the schema 3"},
+        {"UnknownType", Entity("x", Record{"System.Diagnostics.Process", {}}),
+         "'System.Diagnostics.Process' is not in the schema"},
+        {"MissingMember", Entity("x", Record{std::string(hayride::kSerializableVector3Type), {{"x", 1.0f}}}),
+         "has 1 members, the schema 3"},
         {"RenamedMember", Entity("x", renamed), "should be 'unlockedCarts'"},
         {"MemberOfAnotherKind", Entity("x", retyped), "the schema declares it int32"},
-        {"NestedRecordOfAnotherType", Entity("x", Movement(Capacity(1, 2, 3), RecordRef())), "where the schema expects 'Corvel.Utilities.SerializableVector3'"},
+        {"NestedRecordOfAnotherType", Entity("x", Movement(Capacity(1, 2, 3), RecordRef())),
+         "where the schema expects 'Corvel.Utilities.SerializableVector3'"},
         {"DuplicateKey", Entity("x", twice), "the key occurs twice"},
         {"InvalidUtf8", Entity("bad \xff key", 1), "not valid UTF-8"},
         {"TooDeep", deep, "nesting deeper than 64"},

@@ -14,7 +14,9 @@ namespace nrbftest {
 
 using namespace engine::nrbf;
 
-inline float FloatBits(std::uint32_t bits) { return std::bit_cast<float>(bits); }
+inline float FloatBits(std::uint32_t bits) {
+    return std::bit_cast<float>(bits);
+}
 
 inline Record Vector3(float x, float y, float z) {
     return Record{std::string(hayride::kSerializableVector3Type), {{"x", x}, {"y", y}, {"z", z}}};

@@ -22,7 +22,9 @@ Value ThroughJsonText(const Value& save) {
     return back.ok() ? back.value() : Value();
 }
 
-Value OneVector(float x) { return Map{{"e", Map{{"p", Movement(Vector3(x, 0, 0), RecordRef())}}}}; }
+Value OneVector(float x) {
+    return Map{{"e", Map{{"p", Movement(Vector3(x, 0, 0), RecordRef())}}}};
+}
 
 float XOf(const Value& save) {
     const Record& movement = *Find(*Find(*save.AsMap(), "e")->AsMap(), "p")->AsRecord();
@@ -39,19 +41,22 @@ TEST(SaveJson, SavesComeBackEqual) {
 }
 
 TEST(SaveJson, FloatsComeBackBitForBit) {
-    std::vector<std::uint32_t> bits = {0x00000000, 0x80000000, 0x00000001, 0x80000001, 0x007fffff, 0x00800000,
-                                       0x7f7fffff, 0xff7fffff, 0x7f800000, 0xff800000, 0x7fc00000, 0x7fc00001,
-                                       0xffbfffff, 0x7f800001, 0x3dcccccd, 0x3f800000,
-                                       0x15ae43fd, 0x95ae43fd};  // the two whose shortest text double-rounds
+    std::vector<std::uint32_t> bits = {
+        0x00000000, 0x80000000, 0x00000001, 0x80000001, 0x007fffff, 0x00800000, 0x7f7fffff,
+        0xff7fffff, 0x7f800000, 0xff800000, 0x7fc00000, 0x7fc00001, 0xffbfffff, 0x7f800001,
+        0x3dcccccd, 0x3f800000, 0x15ae43fd, 0x95ae43fd};  // the two whose shortest text double-rounds
     std::mt19937 random(7);
     for (int i = 0; i < 20000; ++i) bits.push_back(static_cast<std::uint32_t>(random()));
     for (std::uint32_t b : bits) {
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(XOf(ThroughJsonText(OneVector(FloatBits(b))))), b) << std::hex << b;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(XOf(ThroughJsonText(OneVector(FloatBits(b))))), b)
+            << std::hex << b;
     }
 }
 
 TEST(SaveJson, FloatsAreWrittenInTheirShortestForm) {
-    const auto text = [](float x) { return savejson::ToJson(OneVector(x))["entities"]["e"]["p"]["position"]["x"].dump(); };
+    const auto text = [](float x) {
+        return savejson::ToJson(OneVector(x))["entities"]["e"]["p"]["position"]["x"].dump();
+    };
     EXPECT_EQ(text(1.1f), "1.1");
     EXPECT_EQ(text(90.0f), "90.0");
     EXPECT_EQ(text(-0.0f), "-0.0");
@@ -72,10 +77,12 @@ TEST(SaveJson, RefusesJsonThatIsNoSave) {
         {R"({"entities": {"e": {"c": 2147483648}}})", "int32 range"},
         {R"({"entities": {"e": {"c": "text"}}})", "a record must be null, an integer, or an object"},
         {R"({"entities": {"e": {"c": {"type": "System.Object"}}}})", "unknown record type \"System.Object\""},
-        {R"({"entities": {"e": {"c": {"type": "List<int>", "items": [1, "2"]}}}})", "$.entities[\"e\"][\"c\"].items[1]: not an int32"},
+        {R"({"entities": {"e": {"c": {"type": "List<int>", "items": [1, "2"]}}}})",
+         "$.entities[\"e\"][\"c\"].items[1]: not an int32"},
         {R"({"entities": {"e": {"c": {"type": "CapacityUpgradeManager+SaveData", "currentLevel": 1, "unlockedCarts": 2}}}})",
          ".currentCartHayCount: missing"},
-        {R"({"entities": {"e": {"c": {"type": "Corvel.Utilities.SerializableVector3", "x": 1, "y": 2, "z": 1e39}}}})", ".z: not a single"},
+        {R"({"entities": {"e": {"c": {"type": "Corvel.Utilities.SerializableVector3", "x": 1, "y": 2, "z": 1e39}}}})",
+         ".z: not a single"},
         {R"({"entities": {"e": {"c": {"type": "Corvel.Utilities.SerializableVector3", "x": 1, "y": 2, "z": 3, "w": 4}}}})",
          "has no member \"w\""},
         {R"({"entities": {"e": {"c": {"type": "PlayerMovement+MovementSaveData", "position": {"type": "CapacityUpgradeManager+SaveData"}, "rotation": null}}}})",
@@ -90,7 +97,8 @@ TEST(SaveJson, RefusesJsonThatIsNoSave) {
 }
 
 TEST(SaveJson, CheckShapeNamesWhatIsNotASave) {
-    EXPECT_EQ(savejson::CheckShape(Value(IntList{1})), std::vector<std::string>{"the root is a List<int>, not a map of entities"});
+    EXPECT_EQ(savejson::CheckShape(Value(IntList{1})),
+              std::vector<std::string>{"the root is a List<int>, not a map of entities"});
     const Value nested = Map{{"e", Map{{"c", Map{}}}}, {"f", 3}};
     EXPECT_EQ(savejson::CheckShape(nested),
               (std::vector<std::string>{"entity \"e\", component \"c\": a map is not a component record",

@@ -14,7 +14,9 @@ namespace nrbftest {
 #error "NRBF_TEST_DATA_DIR must name tests/nrbf/data"
 #endif
 
-inline std::string TestFilePath(const std::string& name) { return std::string(NRBF_TEST_DATA_DIR) + "/" + name; }
+inline std::string TestFilePath(const std::string& name) {
+    return std::string(NRBF_TEST_DATA_DIR) + "/" + name;
+}
 
 inline std::vector<std::uint8_t> ReadTestFile(const std::string& name) {
     std::ifstream in(TestFilePath(name), std::ios::binary);
@@ -28,8 +30,10 @@ inline engine::nrbf::Value SmallSave() {
     Set(entity, "TutorialManager", 3);
     Set(entity, "PlayerMovement",
         Record{"PlayerMovement+MovementSaveData",
-               {{"position", Record{"Corvel.Utilities.SerializableVector3", {{"x", 1.0f}, {"y", 2.0f}, {"z", 3.0f}}}},
-                {"rotation", Record{"Corvel.Utilities.SerializableVector3", {{"x", 0.0f}, {"y", 90.0f}, {"z", 0.0f}}}}}});
+               {{"position",
+                 Record{"Corvel.Utilities.SerializableVector3", {{"x", 1.0f}, {"y", 2.0f}, {"z", 3.0f}}}},
+                {"rotation",
+                 Record{"Corvel.Utilities.SerializableVector3", {{"x", 0.0f}, {"y", 90.0f}, {"z", 0.0f}}}}}});
     Set(entity, "FieldManager", IntList{4, 8, 15});
     Map root;
     Set(root, "e", std::move(entity));

@@ -11,13 +11,15 @@ using namespace physics_test;
 
 namespace {
 
-constexpr float kSkin = 0.08f;    // the controller's default skinWidth
+constexpr float kSkin = 0.08f;  // the controller's default skinWidth
 constexpr float kRadius = 0.5f;
 
 class ControllerTest : public ::testing::Test, public PhysicsFixture {};
 
 // The smallest gap between the controller's capsule and a collider's shape.
-float GapTo(const CharacterController& cc, const Collider& c) { return SegmentGap(cc.capsule(), c.worldShape()).distance; }
+float GapTo(const CharacterController& cc, const Collider& c) {
+    return SegmentGap(cc.capsule(), c.worldShape()).distance;
+}
 
 }  // namespace
 

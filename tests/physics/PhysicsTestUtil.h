@@ -22,9 +22,15 @@ struct TriggerLog : Component {
     std::vector<std::string>* log;
     std::string tag;
     TriggerLog(std::vector<std::string>* l, std::string t) : log(l), tag(std::move(t)) {}
-    void OnTriggerEnter(Collider& other) override { log->push_back(tag + " Enter " + other.gameObject().name()); }
-    void OnTriggerStay(Collider& other) override { log->push_back(tag + " Stay " + other.gameObject().name()); }
-    void OnTriggerExit(Collider& other) override { log->push_back(tag + " Exit " + other.gameObject().name()); }
+    void OnTriggerEnter(Collider& other) override {
+        log->push_back(tag + " Enter " + other.gameObject().name());
+    }
+    void OnTriggerStay(Collider& other) override {
+        log->push_back(tag + " Stay " + other.gameObject().name());
+    }
+    void OnTriggerExit(Collider& other) override {
+        log->push_back(tag + " Exit " + other.gameObject().name());
+    }
 };
 
 // Moves its object's controller by a constant velocity every physics step.
@@ -37,7 +43,8 @@ struct Driver : Component {
 
 class PhysicsFixture {
 public:
-    PhysicsFixture() : scene(world.AddScene(std::make_unique<Scene>("physics"))), physics(world.system<PhysicsWorld>()) {}
+    PhysicsFixture()
+        : scene(world.AddScene(std::make_unique<Scene>("physics"))), physics(world.system<PhysicsWorld>()) {}
 
     GameObject& Object(const std::string& name, Vector3 position, Transform* parent = nullptr) {
         GameObject& go = scene.CreateObject(name, parent);

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "PhysicsTestUtil.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/physics/PhysicsTypes.h"
-#include "PhysicsTestUtil.h"
 
 using namespace physics_test;
 
@@ -20,7 +20,8 @@ TypeRegistry& Registry() {
 }
 
 SceneLoadResult Load(const std::string& components) {
-    std::string json = R"({ "name": "t", "objects": [ { "name": "thing", "components": [ )" + components + " ] } ] }";
+    std::string json =
+        R"({ "name": "t", "objects": [ { "name": "thing", "components": [ )" + components + " ] } ] }";
     return SceneLoader(Registry()).LoadText(json, "test.json");
 }
 
@@ -37,7 +38,8 @@ TEST(PhysicsTypesTest, RegistersEveryTypeWithItsFields) {
     for (auto& row : expected) {
         const TypeInfo* info = Registry().Find(row[0]);
         ASSERT_NE(info, nullptr) << row[0];
-        for (int i = 1; i < 7 && row[i]; ++i) EXPECT_NE(info->FindField(row[i]), nullptr) << row[0] << "." << row[i];
+        for (int i = 1; i < 7 && row[i]; ++i)
+            EXPECT_NE(info->FindField(row[i]), nullptr) << row[0] << "." << row[i];
     }
 }
 

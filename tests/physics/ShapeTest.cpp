@@ -21,8 +21,12 @@ WorldShape Box(Vector3 c, Vector3 size, Vector3 euler = {}) {
     b.halfExtents = size * 0.5f;
     return WorldShape::Box(b);
 }
-WorldShape Sphere(Vector3 c, float r) { return WorldShape::Round({c, c, r}); }
-WorldShape Capsule(Vector3 a, Vector3 b, float r) { return WorldShape::Round({a, b, r}); }
+WorldShape Sphere(Vector3 c, float r) {
+    return WorldShape::Round({c, c, r});
+}
+WorldShape Capsule(Vector3 a, Vector3 b, float r) {
+    return WorldShape::Round({a, b, r});
+}
 
 struct OverlapCase {
     const char* name;
@@ -37,10 +41,13 @@ TEST(ShapeTest, OverlapTable) {
         {"unit boxes apart on x", Box({0, 0, 0}, {1, 1, 1}), Box({1.01f, 0, 0}, {1, 1, 1}), false},
         {"unit boxes touching", Box({0, 0, 0}, {1, 1, 1}), Box({0.99f, 0, 0}, {1, 1, 1}), true},
         // A box turned 45 degrees reaches sqrt(0.5) = 0.707 along x.
-        {"turned box reaches further", Box({0, 0, 0}, {1, 1, 1}, {0, 45, 0}), Box({1.15f, 0, 0}, {1, 1, 1}), true},
-        {"turned box still apart", Box({0, 0, 0}, {1, 1, 1}, {0, 45, 0}), Box({1.25f, 0, 0}, {1, 1, 1}), false},
+        {"turned box reaches further", Box({0, 0, 0}, {1, 1, 1}, {0, 45, 0}), Box({1.15f, 0, 0}, {1, 1, 1}),
+         true},
+        {"turned box still apart", Box({0, 0, 0}, {1, 1, 1}, {0, 45, 0}), Box({1.25f, 0, 0}, {1, 1, 1}),
+         false},
         // Edge-to-edge: both turned 45 about y, centres 1.5 apart on x: 0.707 + 0.707 < 1.5.
-        {"two turned boxes apart", Box({0, 0, 0}, {1, 1, 1}, {0, 45, 0}), Box({1.5f, 0, 0}, {1, 1, 1}, {0, 45, 0}), false},
+        {"two turned boxes apart", Box({0, 0, 0}, {1, 1, 1}, {0, 45, 0}),
+         Box({1.5f, 0, 0}, {1, 1, 1}, {0, 45, 0}), false},
         {"spheres apart", Sphere({0, 0, 0}, 1), Sphere({2.01f, 0, 0}, 1), false},
         {"spheres touching", Sphere({0, 0, 0}, 1), Sphere({1.99f, 0, 0}, 1), true},
         {"sphere near box face", Sphere({1.0f, 0, 0}, 0.49f), Box({0, 0, 0}, {1, 1, 1}), false},
@@ -51,12 +58,17 @@ TEST(ShapeTest, OverlapTable) {
         {"sphere inside box", Sphere({0.1f, 0, 0}, 0.1f), Box({0, 0, 0}, {1, 1, 1}), true},
         // A vertical capsule beside a box: its axis is 0.7 from the box's +x face.
         {"capsule beside box", Capsule({1.2f, -2, 0}, {1.2f, 2, 0}, 0.75f), Box({0, 0, 0}, {1, 1, 1}), true},
-        {"capsule clear of box", Capsule({1.2f, -2, 0}, {1.2f, 2, 0}, 0.65f), Box({0, 0, 0}, {1, 1, 1}), false},
+        {"capsule clear of box", Capsule({1.2f, -2, 0}, {1.2f, 2, 0}, 0.65f), Box({0, 0, 0}, {1, 1, 1}),
+         false},
         // A capsule lying across the top of a box, only its middle near it.
-        {"capsule across box top", Capsule({-3, 0.9f, 0}, {3, 0.9f, 0}, 0.41f), Box({0, 0, 0}, {1, 1, 1}), true},
-        {"capsule above box top", Capsule({-3, 0.9f, 0}, {3, 0.9f, 0}, 0.39f), Box({0, 0, 0}, {1, 1, 1}), false},
-        {"crossing capsules", Capsule({-1, 0, 0}, {1, 0, 0}, 0.1f), Capsule({0, -1, 0.15f}, {0, 1, 0.15f}, 0.1f), true},
-        {"skew capsules apart", Capsule({-1, 0, 0}, {1, 0, 0}, 0.1f), Capsule({0, -1, 0.25f}, {0, 1, 0.25f}, 0.1f), false},
+        {"capsule across box top", Capsule({-3, 0.9f, 0}, {3, 0.9f, 0}, 0.41f), Box({0, 0, 0}, {1, 1, 1}),
+         true},
+        {"capsule above box top", Capsule({-3, 0.9f, 0}, {3, 0.9f, 0}, 0.39f), Box({0, 0, 0}, {1, 1, 1}),
+         false},
+        {"crossing capsules", Capsule({-1, 0, 0}, {1, 0, 0}, 0.1f),
+         Capsule({0, -1, 0.15f}, {0, 1, 0.15f}, 0.1f), true},
+        {"skew capsules apart", Capsule({-1, 0, 0}, {1, 0, 0}, 0.1f),
+         Capsule({0, -1, 0.25f}, {0, 1, 0.25f}, 0.1f), false},
         {"capsule end near sphere", Capsule({0, 0, 0}, {0, 2, 0}, 0.5f), Sphere({0, 3, 0}, 0.49f), false},
         {"capsule end touches sphere", Capsule({0, 0, 0}, {0, 2, 0}, 0.5f), Sphere({0, 3, 0}, 0.51f), true},
     };
@@ -93,7 +105,8 @@ TEST(ShapeTest, RaycastHitsTheNearFaceWithItsNormal) {
     ASSERT_TRUE(RaycastShape(Box({5, 0, 0}, {2, 2, 2}), {0, 0, 0}, {1, 0, 0}, 100, h));
     EXPECT_NEAR(h.distance, 4.0f, 1e-5f);
     EXPECT_NEAR(h.normal.x, -1.0f, 1e-6f);
-    EXPECT_FALSE(RaycastShape(Box({5, 0, 0}, {2, 2, 2}), {0, 0, 0}, {1, 0, 0}, 3.9f, h)) << "beyond maxDistance";
+    EXPECT_FALSE(RaycastShape(Box({5, 0, 0}, {2, 2, 2}), {0, 0, 0}, {1, 0, 0}, 3.9f, h))
+        << "beyond maxDistance";
     EXPECT_FALSE(RaycastShape(Box({5, 0, 0}, {2, 2, 2}), {0, 1.5f, 0}, {1, 0, 0}, 100, h)) << "passes above";
     EXPECT_FALSE(RaycastShape(Box({0, 0, 0}, {2, 2, 2}), {0, 0, 0}, {1, 0, 0}, 100, h)) << "starts inside";
 

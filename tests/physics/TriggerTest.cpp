@@ -42,7 +42,9 @@ protected:
     }
 };
 
-const char* KindName(int k) { return k == 0 ? "Enter" : (k == 1 ? "Stay" : "Exit"); }
+const char* KindName(int k) {
+    return k == 0 ? "Enter" : (k == 1 ? "Stay" : "Exit");
+}
 
 }  // namespace
 
@@ -50,10 +52,9 @@ TEST_F(TriggerTest, DriveThroughARowOfTriggers) {
     auto& car = LoggingVehicle(0, {5, 0, 0});
     // Three gates along the road and one long zone over all of them (registered last: its events
     // come after a gate's in the same step).
-    std::vector<BoxCollider*> triggers{&LoggingTrigger("g1", {3, 1, 0}, {1, 2, 2}),
-                                       &LoggingTrigger("g2", {6, 1, 0}, {1, 2, 2}),
-                                       &LoggingTrigger("g3", {9, 1, 0}, {1, 2, 2}),
-                                       &LoggingTrigger("zone", {6, 1, 0}, {14, 2, 2})};
+    std::vector<BoxCollider*> triggers{
+        &LoggingTrigger("g1", {3, 1, 0}, {1, 2, 2}), &LoggingTrigger("g2", {6, 1, 0}, {1, 2, 2}),
+        &LoggingTrigger("g3", {9, 1, 0}, {1, 2, 2}), &LoggingTrigger("zone", {6, 1, 0}, {14, 2, 2})};
     // The capsule (radius 0.5) overlaps a box of half width w centred at c while |x - c| <= w + 0.5.
     auto overlaps = [&](float x, const BoxCollider& b) {
         return std::fabs(x - b.transform().position().x) <= b.size.x * 0.5f + 0.5f;
@@ -106,10 +107,12 @@ TEST_F(TriggerTest, StayComesEveryStepAfterTheEnter) {
     LoggingVehicle(0);
     LoggingTrigger("station", {0, 1, 0}, {4, 2, 4});
     Step();
-    EXPECT_EQ(Take(), (std::vector<std::string>{"car Enter station", "stationa Enter v", "stationb Enter v"}));
+    EXPECT_EQ(Take(),
+              (std::vector<std::string>{"car Enter station", "stationa Enter v", "stationb Enter v"}));
     for (int i = 0; i < 5; ++i) {
         Step();
-        EXPECT_EQ(Take(), (std::vector<std::string>{"car Stay station", "stationa Stay v", "stationb Stay v"}));
+        EXPECT_EQ(Take(),
+                  (std::vector<std::string>{"car Stay station", "stationa Stay v", "stationb Stay v"}));
     }
 }
 
@@ -124,7 +127,8 @@ TEST_F(TriggerTest, DeactivatingEitherObjectEndsTheContactWithoutExit) {
     EXPECT_EQ(physics.contactCount(), 0u);
     station.gameObject().SetActive(true);
     Step();
-    EXPECT_EQ(Take(), (std::vector<std::string>{"car Enter station", "stationa Enter v", "stationb Enter v"}));
+    EXPECT_EQ(Take(),
+              (std::vector<std::string>{"car Enter station", "stationa Enter v", "stationb Enter v"}));
 
     car.gameObject().SetActive(false);
     Step();
@@ -148,7 +152,7 @@ TEST_F(TriggerTest, ADestroyedColliderIsDroppedSilently) {
     auto& gate = LoggingTrigger("gate", {0, 1, 0}, {1, 2, 1});
     Step(2);
     Take();
-    world.Destroy(station.gameObject());  // takes effect at the end of the next frame
+    world.Destroy(station.gameObject());           // takes effect at the end of the next frame
     world.Destroy(static_cast<Component&>(gate));  // the collider only; its object stays
     Step();
     Take();  // the last stays, delivered before the end of the frame
@@ -341,10 +345,11 @@ TEST_F(TriggerTest, TheBroadphaseFindsEveryPairAmongTenThousandStillTriggers) {
             bool withCar = Overlap(carShape, s), withHarvester = Overlap(harvesterShape, s);
             ASSERT_EQ(physics.InContact(car, *crop), withCar) << "step " << step;
             ASSERT_EQ(physics.InContact(harvester, *crop), withHarvester)
-                << "step " << step << " crop " << crop->transform().position().x << "," << crop->transform().position().z
-                << " harvester " << harvester.bounds().min().x << ".." << harvester.bounds().max().x << " "
-                << harvester.bounds().min().z << ".." << harvester.bounds().max().z << " y " << harvester.bounds().min().y
-                << ".." << harvester.bounds().max().y;
+                << "step " << step << " crop " << crop->transform().position().x << ","
+                << crop->transform().position().z << " harvester " << harvester.bounds().min().x << ".."
+                << harvester.bounds().max().x << " " << harvester.bounds().min().z << ".."
+                << harvester.bounds().max().z << " y " << harvester.bounds().min().y << ".."
+                << harvester.bounds().max().y;
             expected += withCar + withHarvester;
         }
         EXPECT_EQ(physics.contactCount(), expected);
@@ -356,7 +361,8 @@ TEST_F(TriggerTest, TheBroadphaseFindsEveryPairAmongTenThousandStillTriggers) {
 TEST_F(TriggerTest, CutCropsLeaveWithoutExitAndTheRestKeepTheirContacts) {
     auto& car = LoggingVehicle(0);
     std::vector<BoxCollider*> crops;
-    for (int i = 0; i < 5; ++i) crops.push_back(&LoggingTrigger("c" + std::to_string(i), {0.2f * i - 0.4f, 1, 0}, {0.1f, 1, 0.1f}));
+    for (int i = 0; i < 5; ++i)
+        crops.push_back(&LoggingTrigger("c" + std::to_string(i), {0.2f * i - 0.4f, 1, 0}, {0.1f, 1, 0.1f}));
     Step();
     EXPECT_EQ(physics.contactCount(), 5u);
     Take();

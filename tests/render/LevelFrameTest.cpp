@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <set>
-#include <unistd.h>
 
 #include "apps/common/AppSetup.h"
 #include "engine/anim/MeshRenderer.h"
@@ -174,7 +174,8 @@ TEST_F(LevelFrameTest, FirstLevelShowsTheFieldAndTheStartLabel) {
             int diff = std::abs(px[i] - without[i]) + std::abs(px[i + 1] - without[i + 1]) +
                        std::abs(px[i + 2] - without[i + 2]);
             if (diff < 24) continue;
-            bool in = x >= c[0].x - margin && x <= c[2].x + margin && y >= c[0].y - margin && y <= c[2].y + margin;
+            bool in =
+                x >= c[0].x - margin && x <= c[2].x + margin && y >= c[0].y - margin && y <= c[2].y + margin;
             (in ? inside : outside)++;
         }
     EXPECT_GT(inside, 500) << "the label's text is not drawn";
@@ -193,8 +194,8 @@ TEST_F(LevelFrameTest, DrawCallsDoNotGrowWithTheNumberOfCrops) {
     auto plant = [&](int count) {
         for (int i = 0; i < count; ++i) {
             engine::GameObject& crop = scene.CreateObject("Crop", &field.transform());
-            crop.transform().setLocalPosition({static_cast<float>(i % 100) * 0.5f - 25, 0.3f,
-                                               static_cast<float>(i / 100) * 0.5f - 25});
+            crop.transform().setLocalPosition(
+                {static_cast<float>(i % 100) * 0.5f - 25, 0.3f, static_cast<float>(i / 100) * 0.5f - 25});
             crop.transform().setLocalScale({0.2f, 0.6f, 0.2f});
             for (auto mesh : {engine::PrimitiveMesh::Cylinder, engine::PrimitiveMesh::Sphere}) {
                 engine::GameObject& part = scene.CreateObject("Part", &crop.transform());

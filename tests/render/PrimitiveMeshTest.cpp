@@ -15,9 +15,9 @@ TEST(RenderPrimitiveMesh, ShapesFitTheUnitCubeAndWindOutward) {
         float extent[3];  // the shape's full size along x, y, z
     };
     const Case cases[] = {
-        {engine::PrimitiveMesh::Box, {1, 1, 1}},      {engine::PrimitiveMesh::Cylinder, {1, 1, 1}},
-        {engine::PrimitiveMesh::Sphere, {1, 1, 1}},   {engine::PrimitiveMesh::Capsule, {0.5f, 1, 0.5f}},
-        {engine::PrimitiveMesh::Cone, {1, 1, 1}},     {engine::PrimitiveMesh::Plane, {1, 0, 1}},
+        {engine::PrimitiveMesh::Box, {1, 1, 1}},    {engine::PrimitiveMesh::Cylinder, {1, 1, 1}},
+        {engine::PrimitiveMesh::Sphere, {1, 1, 1}}, {engine::PrimitiveMesh::Capsule, {0.5f, 1, 0.5f}},
+        {engine::PrimitiveMesh::Cone, {1, 1, 1}},   {engine::PrimitiveMesh::Plane, {1, 0, 1}},
         {engine::PrimitiveMesh::Quad, {1, 1, 0}},
     };
     for (const Case& c : cases) {
@@ -31,7 +31,8 @@ TEST(RenderPrimitiveMesh, ShapesFitTheUnitCubeAndWindOutward) {
                 lo[k] = std::min(lo[k], v.position[k]);
                 hi[k] = std::max(hi[k], v.position[k]);
             }
-            float n = std::sqrt(v.normal[0] * v.normal[0] + v.normal[1] * v.normal[1] + v.normal[2] * v.normal[2]);
+            float n =
+                std::sqrt(v.normal[0] * v.normal[0] + v.normal[1] * v.normal[1] + v.normal[2] * v.normal[2]);
             EXPECT_NEAR(n, 1.0f, 1e-4f);
         }
         for (int k = 0; k < 3; ++k) {
@@ -43,8 +44,10 @@ TEST(RenderPrimitiveMesh, ShapesFitTheUnitCubeAndWindOutward) {
             const float* a = m.vertices[m.indices[i]].position;
             const float* b = m.vertices[m.indices[i + 1]].position;
             const float* d = m.vertices[m.indices[i + 2]].position;
-            float e1[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, e2[3] = {d[0] - a[0], d[1] - a[1], d[2] - a[2]};
-            float cr[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0]};
+            float e1[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]},
+                  e2[3] = {d[0] - a[0], d[1] - a[1], d[2] - a[2]};
+            float cr[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
+                           e1[0] * e2[1] - e1[1] * e2[0]};
             float area = std::sqrt(cr[0] * cr[0] + cr[1] * cr[1] + cr[2] * cr[2]);
             if (area < 1e-7f) continue;  // the poles of round shapes
             const float* n = m.vertices[m.indices[i]].normal;

@@ -63,8 +63,8 @@ TEST_F(SceneTest, EveryAwakeRunsBeforeAnyStartAtLoad) {
     EXPECT_TRUE(gLog.empty()) << "nothing wakes while the scene is built";
     world.AddScene(std::move(scene));
     world.Tick(0.01f);
-    std::vector<std::string> expected{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "a.Start",
-                                      "b.Start", "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"};
+    std::vector<std::string> expected{"a.Awake", "a.OnEnable", "b.Awake",  "b.OnEnable",   "a.Start",
+                                      "b.Start", "a.Update",   "b.Update", "a.LateUpdate", "b.LateUpdate"};
     EXPECT_EQ(gLog, expected);
 }
 
@@ -114,8 +114,8 @@ TEST_F(SceneTest, FrameRunsItsPhasesInOrder) {
     gLog.clear();
     world.clock().fixedDeltaTime = 0.02f;
     world.Tick(0.02f);
-    std::vector<std::string> expected{"x.Start", "x.FixedUpdate", "physics", "input", "x.Update",
-                                      "tweens",  "x.LateUpdate",  "render"};
+    std::vector<std::string> expected{"x.Start",  "x.FixedUpdate", "physics",      "input",
+                                      "x.Update", "tweens",        "x.LateUpdate", "render"};
     EXPECT_EQ(gLog, expected);
 }
 
@@ -178,7 +178,8 @@ TEST_F(SceneTest, ReparentingKeepsTheWorldPose) {
     Vector3 p = child.transform().position();
     EXPECT_NEAR(p.x, 10, 1e-4);
     EXPECT_NEAR(p.z, 4, 1e-4);
-    EXPECT_NEAR(child.transform().localPosition().x, -2, 1e-4) << "+Z of the world is -X of a parent turned 90";
+    EXPECT_NEAR(child.transform().localPosition().x, -2, 1e-4)
+        << "+Z of the world is -X of a parent turned 90";
     EXPECT_NEAR(child.transform().lossyScale().x, 1, 1e-4);
     EXPECT_EQ(child.transform().GetSiblingIndex(), 0);
     GameObject& second = s.CreateObject("d", &parent.transform());
