@@ -7,13 +7,14 @@
 
 #include "engine/scene/World.h"
 #include "engine/tween/Tweens.h"
+#include "engine/world/StandardSystems.h"
 
 namespace {
 
 using namespace engine;
 
 struct Field {
-    World world;
+    World world{StandardSystems()};
     Scene& scene = world.AddScene(std::make_unique<Scene>("field"));
     Tweens& tweens = Tweens::Of(world);
     std::vector<Transform*> crops;

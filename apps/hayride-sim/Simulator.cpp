@@ -17,6 +17,7 @@
 #include "engine/services/Analytics.h"
 #include "engine/services/RecordingHaptics.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/world/StandardSystems.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/flow/GameplayManager.h"
 #include "game/player/FreeJoystick.h"
@@ -141,7 +142,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
 
 int Check(const Options& o) {
     app::RegisterAllTypes();
-    engine::World world;
+    engine::World world{engine::StandardSystems()};
     std::string error;
     auto build = engine::BuildList::Load(o.assets, error);
     int failures = 0;
@@ -190,7 +191,7 @@ int Run(const Options& o) {
     if (o.seed) engine::Random::InitState(*o.seed);
     app::RegisterAllTypes();
 
-    engine::World world;
+    engine::World world{engine::StandardSystems()};
     GameWatcher watcher(world, out);
     engine::Log::SetSink([&](engine::Log::Level level, std::string_view message) {
         std::fprintf(stderr, "[%s] %.*s\n", engine::Log::LevelName(level), static_cast<int>(message.size()),

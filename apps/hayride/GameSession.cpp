@@ -7,8 +7,10 @@
 #include "engine/assets/SceneManager.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/RenderHook.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/world/StandardSystems.h"
 #include "render/Renderer.h"
 
 namespace hayride::app {
@@ -20,36 +22,6 @@ double MsSince(Clock::time_point t) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
 }
 
-// Systems run in the order they were first asked for: a pair around the physics world times its
-// fixed steps, and the render hook draws at the render step.
-class PhysicsTimerStart : public engine::WorldSystem {
-public:
-    explicit PhysicsTimerStart(engine::World&) {}
-    void FixedStep(float) override { started = Clock::now(); }
-    Clock::time_point started;
-};
-
-class PhysicsTimerEnd : public engine::WorldSystem {
-public:
-    explicit PhysicsTimerEnd(engine::World& world) : world_(world) {}
-    void FixedStep(float) override {
-        if (session) session->AddPhysicsTime(MsSince(world_.system<PhysicsTimerStart>().started));
-    }
-    GameSession* session = nullptr;
-
-private:
-    engine::World& world_;
-};
-
-class RenderHook : public engine::WorldSystem {
-public:
-    explicit RenderHook(engine::World&) {}
-    void Render() override {
-        if (session) session->DrawNow();
-    }
-    GameSession* session = nullptr;
-};
-
 bool HasSomethingToShow(const engine::World& world) {
     return !world.FindObjectsOfType<engine::Graphic>().empty() ||
            !world.FindObjectsOfType<engine::MeshRenderer>().empty();
@@ -60,10 +32,7 @@ bool HasSomethingToShow(const engine::World& world) {
 GameSession::GameSession() = default;
 
 GameSession::~GameSession() {
-    if (world_) {
-        world_->system<PhysicsTimerEnd>().session = nullptr;
-        world_->system<RenderHook>().session = nullptr;
-    }
+    if (world_) world_->system<engine::RenderHook>().draw = nullptr;
 }
 
 bool GameSession::Start(const GameOptions& options, std::string& error) {
@@ -72,12 +41,9 @@ bool GameSession::Start(const GameOptions& options, std::string& error) {
         return false;
     }
     RegisterAllTypes();
-    world_ = std::make_unique<engine::World>();
+    world_ = std::make_unique<engine::World>(engine::StandardSystems());
     engine::World& w = *world_;
-    w.system<PhysicsTimerStart>();
-    w.system<engine::PhysicsWorld>();
-    w.system<PhysicsTimerEnd>().session = this;
-    w.system<RenderHook>().session = this;
+    w.system<engine::RenderHook>().draw = [this] { DrawNow(); };
 
     auto build = engine::BuildList::Load(options.assets, error);
     if (!build) return false;
@@ -140,14 +106,16 @@ void GameSession::DrawNow() {
 
 FrameSample GameSession::Frame(float dt) {
     ApplyScript();
-    physicsMs_ = renderMs_ = 0;
+    renderMs_ = 0;
+    auto& physics = world_->system<engine::PhysicsWorld>();
+    double physicsBefore = physics.stepMilliseconds();
     auto t = Clock::now();
     world_->Tick(dt);
     FrameSample s;
     s.frameMs = MsSince(t);
-    s.physicsMs = physicsMs_;
+    s.physicsMs = physics.stepMilliseconds() - physicsBefore;
     s.renderMs = renderMs_;
-    s.logicMs = s.frameMs - physicsMs_ - renderMs_;
+    s.logicMs = s.frameMs - s.physicsMs - renderMs_;
     s.render = lastRender_;
     return s;
 }

@@ -49,9 +49,8 @@ public:
     // render step). The sample's frameMs is the tick's alone; the caller adds waiting and swapping.
     FrameSample Frame(float dt);
 
-    // The render step's hook and the physics timer call back into the session.
+    // Draws the world now (the world's render step calls it).
     void DrawNow();
-    void AddPhysicsTime(double ms) { physicsMs_ += ms; }
 
 private:
     void ApplyScript();
@@ -64,7 +63,7 @@ private:
     engine::Vector2 scriptScale_{1, 1};
     size_t nextCommand_ = 0;
     engine::Vector2 lastPosition_[8];
-    double physicsMs_ = 0, renderMs_ = 0;
+    double renderMs_ = 0;
     render::RenderStats lastRender_;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
 
@@ -206,6 +207,12 @@ void PhysicsWorld::SyncTransforms() {
 // ---- trigger contacts ----
 
 void PhysicsWorld::FixedStep(float /*dt*/) {
+    using Clock = std::chrono::steady_clock;
+    struct Timer {
+        double& total;
+        Clock::time_point started = Clock::now();
+        ~Timer() { total += std::chrono::duration<double, std::milli>(Clock::now() - started).count(); }
+    } timer{stepMilliseconds_};
     Classify();
     Audit();
     stats_ = {};

@@ -97,6 +97,8 @@ public:
         size_t contacts = 0;    // overlapping trigger pairs
     };
     const Stats& lastStep() const { return stats_; }
+    // Wall-clock milliseconds spent in FixedStep (trigger callbacks included) since the world was built.
+    double stepMilliseconds() const { return stepMilliseconds_; }
     size_t contactCount() const { return contacts_.size(); }
     size_t colliderCount() const { return proxies_.size() - free_.size(); }
     // Whether the two colliders are in contact as of the last step.
@@ -171,6 +173,7 @@ private:
     uint64_t nextRegistration_ = 0;
     uint32_t auditCursor_ = 0;
     Stats stats_;
+    double stepMilliseconds_ = 0.0;
 };
 
 }  // namespace engine

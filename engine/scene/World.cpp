@@ -1,6 +1,9 @@
 #include "engine/scene/World.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
@@ -22,8 +25,16 @@ struct World::RoutineEntry {
     bool finished = false;
 };
 
-World::World() : previousCurrent_(gCurrent) {
-    gCurrent = this;
+World::World(const SystemList& systems) : previousCurrent_(gCurrent) {
+    for (const SystemList::Entry& e : systems.entries()) {
+        for (auto& [type, sys] : systems_)
+            if (type == e.type) throw std::logic_error("a world's system list names a system twice");
+        // Constructed in order: a system may look up those declared before it.
+        systems_.emplace_back(e.type, e.make(*this));
+        for (size_t p = 0; p < kSystemPhaseCount; ++p)
+            if (e.phases & (1u << p)) phases_[p].push_back(systems_.back().second.get());
+    }
+    gCurrent = this;  // only once built: a system that failed to construct leaves no dangling world
 }
 
 World::~World() {
@@ -31,7 +42,8 @@ World::~World() {
     for (auto& r : routines_)
         if (r->handle) r->handle.destroy();
     routines_.clear();
-    systems_.clear();
+    for (auto& p : phases_) p.clear();
+    while (!systems_.empty()) systems_.pop_back();
     if (gCurrent == this) gCurrent = previousCurrent_;
 }
 
@@ -102,6 +114,16 @@ void World::ReportException(Component& c, const char* what, const char* message)
     Log::Error(std::string(what) + " of " + type + " on '" + path + "' failed: " + message);
 }
 
+void World::MissingSystem(const std::type_info& type) {
+    int status = 0;
+    char* readable = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && readable ? readable : type.name();
+    std::free(readable);
+    throw std::logic_error(
+        "this world has no " + name +
+        " system: the world's SystemList must declare it (engine/world/StandardSystems.cpp)");
+}
+
 void World::RunStarts() {
     // Start may enable further components; they start in the same pass.
     while (!pendingStarts_.empty()) {
@@ -134,7 +156,7 @@ void World::RunFixedStep() {
     clock_.inFixedStep = true;
     clock_.fixedTime += clock_.fixedDeltaTime;
     RunUpdaters(&Scene::fixedUpdaters_, &Component::FixedUpdate, "FixedUpdate");
-    for (auto& [type, sys] : systems_) sys->FixedStep(clock_.fixedDeltaTime);
+    for (WorldSystem* sys : Phase(SystemPhase::FixedStep)) sys->FixedStep(clock_.fixedDeltaTime);
     clock_.inFixedStep = false;
 }
 
@@ -156,18 +178,18 @@ void World::Tick(float realDeltaTime) {
     }
     if (accumulator_ < 0) accumulator_ = 0;
     // 2. input
-    for (auto& [type, sys] : systems_) sys->ProcessInput();
+    for (WorldSystem* sys : Phase(SystemPhase::Input)) sys->ProcessInput();
     RunStarts();
     // 3. Update
     RunUpdaters(&Scene::updaters_, &Component::Update, "Update");
     // 4. routines
     ResumeRoutines(false);
     // 5. tweens
-    for (auto& [type, sys] : systems_) sys->Animate(c.deltaTime);
+    for (WorldSystem* sys : Phase(SystemPhase::Animate)) sys->Animate(c.deltaTime);
     // 6. LateUpdate
     RunUpdaters(&Scene::lateUpdaters_, &Component::LateUpdate, "LateUpdate");
     // 7. render
-    for (auto& [type, sys] : systems_) sys->Render();
+    for (WorldSystem* sys : Phase(SystemPhase::Render)) sys->Render();
     // 8. end of frame
     ResumeRoutines(true);
     // 9. destruction

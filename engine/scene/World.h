@@ -1,20 +1,23 @@
 #pragma once
 // The running game: the loaded scenes, the clock, the frame loop, timed routines, deferred
-// destruction, scene switching and application pause. One World is current at a time.
+// destruction, scene switching and application pause, and the systems the world is built with.
+// One World is current at a time.
 //
-// Frame order (Tick):
-//   1. fixed steps from the accumulator: FixedUpdate, then each system's FixedStep (physics, contacts)
-//   2. systems' ProcessInput (pointer input to the event system)
+// Frame order (Tick); which systems run at steps 1, 2, 5 and 7, and in what order, is the world's
+// SystemList (for the game: engine/world/StandardSystems.cpp):
+//   1. fixed steps from the accumulator: FixedUpdate, then the FixedStep systems (physics, contacts)
+//   2. the Input systems (pointer input to the event system, background scene loads)
 //   3. Update
 //   4. timed routines waiting for a frame, for seconds or for a condition
-//   5. systems' Animate (tweens)
+//   5. the Animate systems (tweens)
 //   6. LateUpdate
-//   7. systems' Render
+//   7. the Render systems
 //   8. routines waiting for the end of the frame
 //   9. deferred destruction
 //  10. a pending scene load is switched in
 // Pending Start calls run before steps 1 and 3.
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,6 +27,7 @@
 #include "engine/scene/Event.h"
 #include "engine/scene/Routine.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SystemList.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/WorldSystem.h"
 
@@ -31,7 +35,9 @@ namespace engine {
 
 class World {
 public:
-    World();
+    // Builds the world with its systems, made in the list's order (destroyed in reverse). Without a
+    // list the world has none: enough for scenes, routines and the clock alone.
+    explicit World(const SystemList& systems = {});
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
@@ -93,16 +99,14 @@ public:
         return out;
     }
 
-    // The system of type T (constructed with this world on first use).
+    // The world's system of type T. Systems are made only when the world is built: one missing from
+    // its SystemList is a programming error, thrown as std::logic_error naming the type.
     template <class T>
-    T& system() {
-        for (auto& [type, sys] : systems_)
-            if (type == std::type_index(typeid(T))) return static_cast<T&>(*sys);
-        auto owned = std::make_unique<T>(*this);
-        T& ref = *owned;
-        systems_.emplace_back(std::type_index(typeid(T)), std::move(owned));
-        return ref;
+    T& system() const {
+        if (T* found = findSystem<T>()) return *found;
+        MissingSystem(typeid(T));
     }
+    // The system of type T, nullptr when the world was built without one.
     template <class T>
     T* findSystem() const {
         for (auto& [type, sys] : systems_)
@@ -143,12 +147,16 @@ private:
     void FlushDestroyed();
     void SwitchPendingScene();
     void ReportException(Component& c, const char* what, const char* message);
+    [[noreturn]] static void MissingSystem(const std::type_info& type);
+    const std::vector<WorldSystem*>& Phase(SystemPhase p) const { return phases_[static_cast<size_t>(p)]; }
 
     GameClock clock_;
     double accumulator_ = 0.0;
     bool paused_ = false;
     std::vector<std::unique_ptr<Scene>> scenes_;
+    // Fixed once the constructor returns: the frame walks these lists, so nothing may join them.
     std::vector<std::pair<std::type_index, std::unique_ptr<WorldSystem>>> systems_;
+    std::array<std::vector<WorldSystem*>, kSystemPhaseCount> phases_;
     std::vector<Handle<Component>> pendingStarts_;
     std::vector<ObjectId> pendingDestroy_;
     std::function<std::unique_ptr<Scene>()> pendingScene_;

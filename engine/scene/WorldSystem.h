@@ -1,6 +1,7 @@
 #pragma once
 // An engine area that takes part in the frame loop (physics, pointer input, tweens, rendering).
-// One instance per World, created on first use by World::system<T>() and owned by the world.
+// One instance per World, made when the world is built from its SystemList and owned by the world;
+// each method runs only at the phases the list gives the system.
 
 namespace engine {
 
@@ -14,7 +15,7 @@ public:
     virtual void ProcessInput() {}                  // route pointer input before Update
     virtual void Animate(float /*dt*/) {}           // after timed routines: tweens
     virtual void Render() {}                        // after LateUpdate
-    virtual void OnSceneUnloading(Scene& /*s*/) {}  // before a scene's objects are destroyed
+    virtual void OnSceneUnloading(Scene& /*s*/) {}  // before a scene's objects are destroyed (every system)
 };
 
 }  // namespace engine

@@ -5,11 +5,12 @@
 #include <memory>
 
 #include "engine/assets/SceneManager.h"
+#include "engine/world/StandardSystems.h"
 
 using namespace engine;
 
 TEST(LevelLoadTimeTest, RestartsWhenEachSceneBecomesActive) {
-    World world;
+    World world{StandardSystems()};
     auto& manager = world.system<SceneManager>();
     world.Tick(0.25f);
     EXPECT_FLOAT_EQ(manager.timeSinceLevelLoad(), 0.25f) << "before any scene: since the manager was made";

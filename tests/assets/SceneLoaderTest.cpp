@@ -6,6 +6,7 @@
 #include "engine/assets/Prefab.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/scene/World.h"
+#include "engine/world/StandardSystems.h"
 
 using namespace engine;
 
@@ -41,7 +42,7 @@ protected:
         return SceneLoader(registry).LoadText(json, "test.json");
     }
     TypeRegistry registry;
-    World world;
+    World world{StandardSystems()};
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/audio/RecordingAudioDevice.h"
 #include "engine/audio/Synth.h"
 #include "engine/scene/World.h"
+#include "engine/world/StandardSystems.h"
 
 using namespace engine;
 
@@ -32,7 +33,7 @@ protected:
 
     ScopedAudioDevice recording_;
     RecordingAudioDevice& device;
-    World world;
+    World world{StandardSystems()};
     GameObject* speaker = nullptr;
     AudioSource* source = nullptr;
     AudioClipRef collect = Beep("collect", 0.2f);

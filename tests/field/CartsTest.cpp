@@ -1,6 +1,7 @@
 // The carts of the first level's vehicle: which cart takes the next bale, which bale leaves first,
 // capacity growth, and the pop-in of bales and carts.
 
+#include "engine/world/StandardSystems.h"
 #include "tests/field/FieldFixture.h"
 
 using namespace hayride;
@@ -128,7 +129,7 @@ TEST_F(CartsTest, BalesAndCartsPopIn) {
 }
 
 TEST(CartRules, AuthoredCapacityIsHeldWithinTheSlots) {
-    engine::World world;
+    engine::World world{engine::StandardSystems()};
     engine::Scene& scene = world.AddScene(std::make_unique<engine::Scene>("s"));
     auto& go = scene.CreateObject("cart", nullptr, engine::ObjectBirth::Deferred);
     Cart& c = go.AddComponent<Cart>();

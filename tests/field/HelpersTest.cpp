@@ -1,6 +1,7 @@
 // The transform and vector helpers, and the cut animation of one crop.
 
 #include "engine/core/Random.h"
+#include "engine/world/StandardSystems.h"
 #include "game/ambient/TransformExtensions.h"
 #include "game/ambient/Vector2Extensions.h"
 #include "game/ambient/Vector3Extensions.h"
@@ -26,7 +27,7 @@ protected:
         return parent;
     }
 
-    engine::World world_;
+    engine::World world_{engine::StandardSystems()};
     engine::Scene& scene_ = world_.AddScene(std::make_unique<engine::Scene>("s"));
 };
 

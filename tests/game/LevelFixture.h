@@ -16,6 +16,7 @@
 #include "engine/io/MemoryPreferences.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Screen.h"
+#include "engine/world/StandardSystems.h"
 
 namespace hayride::testing {
 
@@ -40,7 +41,7 @@ protected:
     // A fresh start of the app: a new world over the same preferences and data folder.
     void Restart() {
         world_.reset();
-        world_ = std::make_unique<engine::World>();
+        world_ = std::make_unique<engine::World>(engine::StandardSystems());
         std::string error;
         auto build = engine::BuildList::Load(HAYRIDE_ASSETS_DIR, error);
         ASSERT_TRUE(build) << error;

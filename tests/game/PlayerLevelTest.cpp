@@ -2,6 +2,7 @@
 // turns under the joystick, stops at the walls, and the arrow follows.
 
 #include "engine/physics/CharacterController.h"
+#include "engine/world/StandardSystems.h"
 #include "game/flow/ActionToStart.h"
 #include "game/flow/GameplayManager.h"
 #include "game/player/FreeJoystick.h"
@@ -149,7 +150,7 @@ TEST_F(PlayerLevelTest, JoystickSettingOffHidesTheRingButSteers) {
 }
 
 TEST(PlayerMovementRules, AddSpeedIsNotCumulativeAndTurningKeepsItsRatio) {
-    engine::World world;
+    engine::World world{engine::StandardSystems()};
     engine::Scene& scene = world.AddScene(std::make_unique<engine::Scene>("s"));
     auto& vehicle = scene.CreateObject("vehicle", nullptr, engine::ObjectBirth::Deferred);
     vehicle.AddComponent<engine::CharacterController>();

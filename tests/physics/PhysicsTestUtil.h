@@ -12,6 +12,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "engine/world/StandardSystems.h"
 
 namespace physics_test {
 
@@ -68,7 +69,7 @@ public:
         for (int i = 0; i < count; ++i) world.Tick(world.clock().fixedDeltaTime);
     }
 
-    World world;
+    World world{StandardSystems()};
     Scene& scene;
     PhysicsWorld& physics;
 };

@@ -5,6 +5,7 @@
 #include "PhysicsTestUtil.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/world/StandardSystems.h"
 
 using namespace physics_test;
 
@@ -50,7 +51,7 @@ TEST(PhysicsTypesTest, LoadsFieldValues) {
           "stepOffset": 0.2, "slopeLimit": 30 },
         { "type": "Rigidbody", "isKinematic": true, "useGravity": false })");
     ASSERT_TRUE(result.ok()) << (result.errors.empty() ? "" : result.errors.front());
-    World world;
+    World world{StandardSystems()};
     Scene& scene = world.AddScene(std::move(result.scene));
     GameObject& go = scene.roots().front()->gameObject();
     auto* capsule = go.GetComponent<CapsuleCollider>();

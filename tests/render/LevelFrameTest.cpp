@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
+#include "engine/world/StandardSystems.h"
 #include "platform/headless/OffscreenContext.h"
 #include "platform/headless/PngWriter.h"
 #include "render/CameraView.h"
@@ -43,7 +44,7 @@ protected:
         std::filesystem::create_directories(dataDir_);
         engine::SetCurrentDataFolder(dataDir_.string());
         engine::Preferences::SetCurrent(std::make_unique<engine::MemoryPreferences>());
-        world_ = std::make_unique<engine::World>();
+        world_ = std::make_unique<engine::World>(engine::StandardSystems());
     }
     void TearDown() override {
         world_.reset();

@@ -32,6 +32,11 @@ struct Probe : WorldSystem {
     void Animate(float) override { gLog.push_back("tweens"); }
     void Render() override { gLog.push_back("render"); }
 };
+// Declared for the input phase only: the rest of what it inherits never runs.
+struct InputProbe : Probe {
+    using Probe::Probe;
+    void ProcessInput() override { gLog.push_back("input 2"); }
+};
 
 struct Waiter : Component {
     int steps = 0;
@@ -108,13 +113,14 @@ TEST_F(SceneTest, InactiveObjectWakesOnFirstActivationOnly) {
 }
 
 TEST_F(SceneTest, FrameRunsItsPhasesInOrder) {
-    world.system<Probe>();
-    Scene& s = world.AddScene(std::make_unique<Scene>("s"));
+    using enum SystemPhase;
+    World w{SystemList{}.Add<Probe>({FixedStep, Input, Animate, Render}).Add<InputProbe>({Input})};
+    Scene& s = w.AddScene(std::make_unique<Scene>("s"));
     s.CreateObject("x").AddComponent<Recorder>("x");
     gLog.clear();
-    world.clock().fixedDeltaTime = 0.02f;
-    world.Tick(0.02f);
-    std::vector<std::string> expected{"x.Start",  "x.FixedUpdate", "physics",      "input",
+    w.clock().fixedDeltaTime = 0.02f;
+    w.Tick(0.02f);
+    std::vector<std::string> expected{"x.Start",  "x.FixedUpdate", "physics",      "input", "input 2",
                                       "x.Update", "tweens",        "x.LateUpdate", "render"};
     EXPECT_EQ(gLog, expected);
 }

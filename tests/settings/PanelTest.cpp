@@ -8,6 +8,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Screen.h"
+#include "engine/world/StandardSystems.h"
 #include "game/settings/SettingsUI.h"
 #include "game/settings/Toggle.h"
 #include "game/settings/ToggleableUI.h"
@@ -59,7 +60,7 @@ protected:
         return p.gameObject().GetComponent<engine::Image>()->enabled();
     }
 
-    engine::World world;
+    engine::World world{engine::StandardSystems()};
     ToggleableUI* a = nullptr;
     ToggleableUI* b = nullptr;
     int closedA = 0;
@@ -142,7 +143,7 @@ TEST_F(PanelTest, TheLastCallWinsOverARunningTween) {
 }
 
 TEST(ToggleSwitch, SetStateRewritesTheLooksAndReportsEvenWithoutAChange) {
-    engine::World world;
+    engine::World world{engine::StandardSystems()};
     engine::Scene& scene = world.AddScene(std::make_unique<engine::Scene>("switch"));
     engine::GameObject& root = scene.CreateObject("switch");
     engine::GameObject& on = scene.CreateObject("on", &root.transform());

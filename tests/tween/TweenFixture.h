@@ -12,6 +12,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/world/StandardSystems.h"
 
 namespace engine::testing {
 
@@ -40,7 +41,7 @@ protected:
         return [this, tag = std::move(tag)] { log.push_back(tag); };
     }
 
-    World world;
+    World world{StandardSystems()};
     Scene& scene = world.AddScene(std::make_unique<Scene>("tweens"));
     Tweens& tweens = Tweens::Of(world);
     std::vector<std::string> log;

@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
+#include "engine/world/StandardSystems.h"
 
 namespace engine::testing {
 
@@ -59,7 +60,7 @@ protected:
         Frame();
     }
 
-    World world;
+    World world{StandardSystems()};
     Scene& scene = world.AddScene(std::make_unique<Scene>("ui"));
 };
 

@@ -1,9 +1,11 @@
-// The systems of a world: a callback inside one phase that reaches a system for the first time
-// must not disturb the walk over the systems.
+// The systems of a world: all made when the world is built, so a callback inside a phase that uses a
+// system for the first time cannot disturb the frame's walk over them; a missing one fails loudly.
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
@@ -11,7 +13,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tweens.h"
-#include "engine/ui/EventSystem.h"
+#include "engine/world/StandardSystems.h"
 
 using namespace engine;
 
@@ -24,17 +26,15 @@ struct ShrinkOnEnter : Component {
 
 // Moves its controller along +x every physics step.
 struct Drive : Component {
-    void FixedUpdate() override {
-        gameObject().GetComponent<CharacterController>()->Move({0.1f, 0, 0});
-    }
+    void FixedUpdate() override { gameObject().GetComponent<CharacterController>()->Move({0.1f, 0, 0}); }
 };
 
 }  // namespace
 
 TEST(WorldSystems, TriggerCallbackMakingTheFirstTweenDuringTheFixedStep) {
-    World world;
-    world.system<PhysicsWorld>();
-    world.system<EventSystem>();
+    // Before the systems were declared up front, the tween system was appended here, while the fixed
+    // step walked the list: a use-after-free once the list had no spare capacity.
+    World world{StandardSystems()};
     Scene& scene = world.AddScene(std::make_unique<Scene>("field"));
     GameObject& crop = scene.CreateObject("crop");
     crop.transform().setPosition({1, 1, 0});
@@ -47,4 +47,20 @@ TEST(WorldSystems, TriggerCallbackMakingTheFirstTweenDuringTheFixedStep) {
 
     for (int i = 0; i < 30; ++i) world.Tick(world.clock().fixedDeltaTime);
     EXPECT_NEAR(crop.transform().localScale().x, 0.0f, 1e-4f);
+}
+
+TEST(WorldSystems, LookUpOnlyAndFailLoudlyWhenMissing) {
+    World bare;
+    EXPECT_EQ(bare.findSystem<Tweens>(), nullptr);
+    try {
+        bare.system<Tweens>();
+        FAIL() << "a missing system was made on demand";
+    } catch (const std::logic_error& e) {
+        EXPECT_NE(std::string(e.what()).find("engine::Tweens"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(bare.findSystem<Tweens>(), nullptr);
+
+    World world{StandardSystems()};
+    EXPECT_EQ(&world.system<Tweens>(), &Tweens::Of(world));
+    EXPECT_THROW(World(SystemList{}.Add<Tweens>({}).Add<Tweens>({})), std::logic_error);
 }

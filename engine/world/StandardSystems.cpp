@@ -1,0 +1,35 @@
+#include "engine/world/StandardSystems.h"
+
+#include "engine/assets/SceneManager.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/RenderHook.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/EventSystem.h"
+
+namespace engine {
+
+// One frame (World::Tick), with the systems at the steps they run:
+//   1. fixed steps of 0.02 s from the accumulator: FixedUpdate, then PhysicsWorld (simulate, then
+//      trigger callbacks in a deterministic order)
+//   2. EventSystem (pointer input to the UI), then SceneManager (background loads read their data)
+//   3. Update
+//   4. timed routines waiting for a frame, for seconds or for a condition
+//   5. Tweens
+//   6. LateUpdate
+//   7. RenderHook (the app's renderer, when it installed one)
+//   8. routines waiting for the end of the frame
+//   9. deferred destruction
+//  10. a pending scene load is switched in
+// Audio is not a world system: the process has one audio device (engine/audio/AudioSystem.h).
+SystemList StandardSystems() {
+    using enum SystemPhase;
+    SystemList list;
+    list.Add<PhysicsWorld>({FixedStep})
+        .Add<EventSystem>({Input})
+        .Add<SceneManager>({Input})
+        .Add<Tweens>({Animate})
+        .Add<RenderHook>({Render});
+    return list;
+}
+
+}  // namespace engine
