@@ -126,35 +126,8 @@ class Converter {
 public:
     explicit Converter(const Schema& schema) : schema_(schema) {}
 
-    bool Document(const Json& document, Value& out) {
-        if (!document.is_object()) return Fail("$", "the document must be an object");
-        for (auto it = document.begin(); it != document.end(); ++it) {
-            if (it.key() != "entities") return Fail("$", "unknown field \"" + it.key() + "\"");
-        }
-        if (!document.contains("entities")) return Fail("$", "missing \"entities\"");
-        const Json& entities = document["entities"];
-        if (!entities.is_object()) return Fail("$.entities", "must be an object");
-        Map root;
-        for (auto entity = entities.begin(); entity != entities.end(); ++entity) {
-            const std::string path = "$.entities[\"" + entity.key() + "\"]";
-            if (!entity.value().is_object())
-                return Fail(path, "an entity must be an object of component records");
-            Map state;
-            for (auto component = entity.value().begin(); component != entity.value().end(); ++component) {
-                Value record;
-                if (!RecordValue(component.value(), path + "[\"" + component.key() + "\"]", record))
-                    return false;
-                state.push_back({component.key(), std::move(record)});
-            }
-            root.push_back({entity.key(), std::move(state)});
-        }
-        out = std::move(root);
-        return true;
-    }
-
     const std::string& failure() const { return failure_; }
 
-private:
     bool Fail(const std::string& path, const std::string& message) {
         failure_ = path + ": " + message;
         return false;
@@ -175,6 +148,7 @@ private:
         return true;
     }
 
+    // One component record of an entity, as the JSON form gives it.
     bool RecordValue(const Json& json, const std::string& path, Value& out) {
         if (json.is_null()) {
             out = Value();
@@ -199,6 +173,7 @@ private:
         return true;
     }
 
+private:
     bool List(const Json& json, bool ints, const std::string& path, Value& out) {
         if (json.size() != 2 || !json.contains("items") || !json["items"].is_array()) {
             return Fail(path, "a list is {\"type\": ..., \"items\": [...]}");
@@ -285,6 +260,163 @@ private:
     std::string failure_;
 };
 
+// Reads the document as a stream of parse events, so that its size costs time and memory in
+// proportion: the entity and component maps are filled as their keys arrive (a hashed look-up finds a
+// repeated key) and only one component record at a time is held as a JSON value for the Converter.
+class DocumentReader {
+public:
+    explicit DocumentReader(const Schema& schema) : converter_(schema) {}
+
+    Value TakeRoot() { return Value(std::move(root_)); }
+    const std::string& failure() const { return failure_.empty() ? converter_.failure() : failure_; }
+
+    // The parse events (nlohmann's SAX interface). Returning false stops the parse.
+    bool null() { return Scalar(Json()); }
+    bool boolean(bool value) { return Scalar(Json(value)); }
+    bool number_integer(Json::number_integer_t value) { return Scalar(Json(value)); }
+    bool number_unsigned(Json::number_unsigned_t value) { return Scalar(Json(value)); }
+    bool number_float(Json::number_float_t value, const std::string&) { return Scalar(Json(value)); }
+    bool string(std::string& value) { return Scalar(Json(std::move(value))); }
+    bool binary(Json::binary_t&) { return Fail(Path(), "binary values are not JSON"); }
+    bool start_object(std::size_t) { return Open(Json::object()); }
+    bool start_array(std::size_t) { return Open(Json::array()); }
+    bool end_object() { return Close(); }
+    bool end_array() { return Close(); }
+    bool key(std::string& name);
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) {
+        return Fail("$", "not valid JSON at byte " + std::to_string(position) + ": " + e.what());
+    }
+
+    bool Finished() const { return sawEntities_ && depth_ == 0; }
+
+private:
+    // Levels of the document: 1 the document, 2 "entities", 3 one entity, 4 and deeper a record.
+    static constexpr int kRecordLevel = 4;
+
+    bool Fail(const std::string& path, const std::string& message) {
+        if (failure_.empty()) failure_ = path + ": " + message;
+        return false;
+    }
+    std::string Path() const {
+        std::string path = "$";
+        if (depth_ >= 2) path += ".entities";
+        if (depth_ >= 3) path += "[\"" + entity_ + "\"]";
+        if (depth_ >= kRecordLevel || (depth_ == 3 && !component_.empty()))
+            path += "[\"" + component_ + "\"]";
+        return path;
+    }
+
+    bool Scalar(Json value) {
+        if (depth_ < 3) return Structure(false);
+        return Add(std::move(value), false);
+    }
+    bool Open(Json container) {
+        if (depth_ < 3 && container.is_object()) {
+            if (depth_ == 1 && !inEntities_) return Fail("$", "unknown field");  // unreachable: keys checked
+            ++depth_;
+            return true;
+        }
+        if (depth_ < 3) return Structure(true);
+        if (depth_ + 1 > kMaxSaveJsonDepth) {
+            return Fail(Path(), "nests deeper than " + std::to_string(kMaxSaveJsonDepth) +
+                                    " levels (no save record is that deep)");
+        }
+        return Add(std::move(container), true);
+    }
+    // A value where the document's frame needs an object.
+    bool Structure(bool) {
+        if (depth_ == 0) return Fail("$", "the document must be an object");
+        if (depth_ == 1) return Fail("$.entities", "must be an object");
+        return Fail(Path() + "[\"" + entity_ + "\"]", "an entity must be an object of component records");
+    }
+
+    bool Add(Json value, bool container) {
+        Json* added = nullptr;
+        if (stack_.empty()) {
+            record_ = std::move(value);
+            added = &record_;
+        } else if (Json& parent = *stack_.back(); parent.is_array()) {
+            parent.push_back(std::move(value));
+            added = &parent.back();
+        } else {
+            added = &(parent[pendingKey_] = std::move(value));
+        }
+        if (container) {
+            stack_.push_back(added);
+            ++depth_;
+            return true;
+        }
+        return stack_.empty() ? FinishRecord() : true;
+    }
+
+    bool Close() {
+        if (depth_ > 3) {
+            stack_.pop_back();
+            --depth_;
+            return stack_.empty() ? FinishRecord() : true;
+        }
+        if (depth_ == 3) root_.Insert(std::move(entity_), Value(std::move(state_)));
+        if (depth_ == 2) inEntities_ = false;
+        if (depth_ == 1 && !sawEntities_) return Fail("$", "missing \"entities\"");
+        state_ = Map();
+        entity_.clear();
+        component_.clear();
+        --depth_;
+        return true;
+    }
+
+    bool FinishRecord() {
+        Value value;
+        const std::string path = "$.entities[\"" + entity_ + "\"][\"" + component_ + "\"]";
+        if (!converter_.RecordValue(record_, path, value)) return false;
+        state_.Insert(std::move(component_), std::move(value));
+        component_.clear();
+        record_ = Json();
+        return true;
+    }
+
+    Converter converter_;
+    std::string failure_;
+    int depth_ = 0;  // containers open
+    bool inEntities_ = false;
+    bool sawEntities_ = false;
+    Map root_;
+    std::string entity_;        // the entity being read
+    Map state_;                 // its components so far
+    std::string component_;     // the component whose record is being read
+    Json record_;               // that record so far
+    std::vector<Json*> stack_;  // its open containers
+    std::string pendingKey_;
+};
+
+bool DocumentReader::key(std::string& name) {
+    switch (depth_) {
+        case 1:
+            if (name != "entities") return Fail("$", "unknown field \"" + name + "\"");
+            if (sawEntities_) return Fail("$", "\"entities\" appears twice");
+            sawEntities_ = inEntities_ = true;
+            return true;
+        case 2:
+            if (root_.Find(name)) return Fail("$.entities", "the entity \"" + name + "\" appears twice");
+            entity_ = std::move(name);
+            return true;
+        case 3:
+            if (state_.Find(name)) return Fail(Path(), "the component \"" + name + "\" appears twice");
+            component_ = std::move(name);
+            return true;
+        default: {
+            const Json& object = *stack_.back();
+            if (object.size() >= kMaxSaveJsonFields) {
+                return Fail(Path(), "an object of more than " + std::to_string(kMaxSaveJsonFields) +
+                                        " fields (no save record has that many)");
+            }
+            if (object.contains(name)) return Fail(Path(), "the field \"" + name + "\" appears twice");
+            pendingKey_ = std::move(name);
+            return true;
+        }
+    }
+}
+
 }  // namespace
 
 std::string ShortestFloatText(float value) {
@@ -318,21 +450,33 @@ std::vector<std::string> CheckShape(const Value& root) {
 }
 
 Json ToJson(const Value& root) {
+    // A Map's keys are unique: appending to the ordered object's entries directly skips its linear
+    // search for an existing key, which would make a large save quadratic.
+    using Entries = std::vector<std::pair<const std::string, Json>>;
     Json entities = Json::object();
+    Entries& entityEntries = entities.get_ref<Json::object_t&>();
+    entityEntries.reserve(root.AsMap()->size());
     for (const auto& entity : *root.AsMap()) {
         Json state = Json::object();
+        Entries& stateEntries = state.get_ref<Json::object_t&>();
         for (const auto& component : *entity.value.AsMap())
-            state[component.key] = RecordValueToJson(component.value);
-        entities[entity.key] = std::move(state);
+            stateEntries.emplace_back(component.key, RecordValueToJson(component.value));
+        entityEntries.emplace_back(entity.key, std::move(state));
     }
     return Json{{"entities", std::move(entities)}};
 }
 
+Result<Value> Parse(std::string_view text, const Schema& schema) {
+    DocumentReader reader(schema);
+    const bool parsed = Json::sax_parse(text.begin(), text.end(), &reader);
+    if (!parsed || !reader.Finished()) {
+        return Error{0, reader.failure().empty() ? "$: not valid JSON" : reader.failure()};
+    }
+    return reader.TakeRoot();
+}
+
 Result<Value> FromJson(const Json& document, const Schema& schema) {
-    Converter converter(schema);
-    Value root;
-    if (!converter.Document(document, root)) return Error{0, converter.failure()};
-    return root;
+    return Parse(document.dump(), schema);
 }
 
 }  // namespace hayride::savejson

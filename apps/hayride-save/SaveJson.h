@@ -10,7 +10,9 @@
 // "-Infinity" and "NaN:0x7fc00000" with its bits for the values JSON has no number for), a record
 // member an object as above or null. Objects keep their order (the save's insertion order).
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -30,8 +32,16 @@ std::vector<std::string> CheckShape(const engine::nrbf::Value& root);
 // The JSON form of a save of the game's shape (CheckShape gives no problem).
 Json ToJson(const engine::nrbf::Value& root);
 
-// The save graph of a JSON document, checked against the schema; an Error (offset 0) names the
-// JSON path of the first fault.
+// Bounds of the JSON form inside a component record, far above what a record needs (four levels,
+// four fields): a hostile document fails at once instead of growing a huge value to convert.
+constexpr int kMaxSaveJsonDepth = 16;
+constexpr std::size_t kMaxSaveJsonFields = 64;
+
+// The save graph of a JSON document's text, checked against the schema, in time and memory linear in
+// the text; an Error (offset 0) names the JSON path of the first fault (invalid JSON, a key that
+// appears twice, a record the schema does not allow, a bound above exceeded).
+engine::nrbf::Result<engine::nrbf::Value> Parse(std::string_view text, const engine::nrbf::Schema& schema);
+// The same for a parsed document.
 engine::nrbf::Result<engine::nrbf::Value> FromJson(const Json& document, const engine::nrbf::Schema& schema);
 
 // The shortest decimal text that reads back as `value` ("1.1", "-0.0", "1e-45"); not for NaN or

@@ -5,15 +5,15 @@
 //   hayride-save write JSON OUT   write a save file from such JSON (atomically: OUT is replaced)
 //
 // Exit status: 0 done, 1 the file or the JSON is not valid (the reason on stderr), 2 usage or I/O.
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
+#include <sys/stat.h>
+
 #include <iostream>
-#include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "apps/hayride-save/SaveJson.h"
+#include "engine/io/AtomicFile.h"
 #include "engine/nrbf/Reader.h"
 #include "engine/nrbf/Writer.h"
 #include "game/saving/SaveRecords.h"
@@ -31,20 +31,24 @@ int Usage() {
     return kUsage;
 }
 
-bool ReadFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+// The largest JSON form read by write: the JSON of a save is a few times the size of the save.
+constexpr std::size_t kMaxJsonBytes = 8 * engine::nrbf::kMaxStreamBytes;
+
+// Reads a whole regular file of at most maxBytes; on failure prints why and returns false.
+bool ReadInput(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>& bytes) {
+    engine::ReadResult read = engine::ReadFile(path, maxBytes);
+    if (!read.ok()) {
+        std::cerr << read.error << "\n";
+        return false;
+    }
+    bytes = std::move(read.bytes);
+    return true;
 }
 
 // Reads and validates a save file; on failure prints the reason and returns the exit status.
 int LoadSave(const std::string& path, engine::nrbf::Value& root) {
     std::vector<std::uint8_t> bytes;
-    if (!ReadFile(path, bytes)) {
-        std::cerr << path << ": cannot open the file\n";
-        return kUsage;
-    }
+    if (!ReadInput(path, engine::nrbf::kMaxStreamBytes, bytes)) return kUsage;
     if (bytes.empty()) {  // the game reads an empty file as an empty save
         root = engine::nrbf::Map{};
         return kOk;
@@ -82,17 +86,14 @@ int Check(const std::string& path) {
 }
 
 int WriteSave(const std::string& jsonPath, const std::string& out) {
-    std::ifstream in(jsonPath);
-    if (!in) {
-        std::cerr << jsonPath << ": cannot open the file\n";
+    std::vector<std::uint8_t> text;
+    if (!ReadInput(jsonPath, kMaxJsonBytes, text)) return kUsage;
+    if (struct stat info{}; ::stat(out.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        std::cerr << out << ": not a regular file; refusing to replace it\n";
         return kUsage;
     }
-    hayride::savejson::Json document = hayride::savejson::Json::parse(in, nullptr, false);
-    if (document.is_discarded()) {
-        std::cerr << jsonPath << ": not valid JSON\n";
-        return kInvalid;
-    }
-    auto root = hayride::savejson::FromJson(document, hayride::SaveSchema());
+    auto root = hayride::savejson::Parse(
+        std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), hayride::SaveSchema());
     if (!root) {
         std::cerr << jsonPath << ": " << root.error().message << "\n";
         return kInvalid;
@@ -102,24 +103,9 @@ int WriteSave(const std::string& jsonPath, const std::string& out) {
         std::cerr << jsonPath << ": " << bytes.error().message << "\n";
         return kInvalid;
     }
-    // Written beside OUT, then renamed over it: OUT is either the old file or the whole new one.
-    const std::string temporary = out + ".tmp";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        file.write(reinterpret_cast<const char*>(bytes.value().data()),
-                   static_cast<std::streamsize>(bytes.value().size()));
-        file.flush();
-        if (!file) {
-            std::cerr << temporary << ": cannot write the file\n";
-            std::remove(temporary.c_str());
-            return kUsage;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, out, error);
-    if (error) {
-        std::cerr << out << ": cannot replace the file: " << error.message() << "\n";
-        std::remove(temporary.c_str());
+    // OUT is either the old file or the whole new one.
+    if (const engine::IoStatus written = engine::WriteFileAtomically(out, bytes.value()); !written) {
+        std::cerr << written.error << "\n";
         return kUsage;
     }
     return kOk;

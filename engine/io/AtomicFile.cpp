@@ -103,7 +103,7 @@ IoStatus writeTemporary(int fd, const std::string& tempPath, std::span<const std
 
 }  // namespace
 
-ReadResult ReadFile(const std::string& path) {
+ReadResult ReadFile(const std::string& path, std::size_t maxBytes) {
     ReadResult result;
     // Non-blocking so that a FIFO at the path cannot stall the open.
     Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
@@ -120,6 +120,14 @@ ReadResult ReadFile(const std::string& path) {
         result.error = "cannot read '" + path + "': not a regular file";
         return result;
     }
+    const auto tooLarge = [&] {
+        result.outcome = ReadOutcome::Unreadable;
+        result.error = "cannot read '" + path + "': larger than the limit of " + std::to_string(maxBytes) +
+                       " bytes for this file";
+        result.bytes.clear();
+        return result;
+    };
+    if (static_cast<std::uint64_t>(info.st_size) > maxBytes) return tooLarge();
     result.bytes.reserve(static_cast<std::size_t>(info.st_size));
     std::uint8_t buffer[16384];
     for (;;) {
@@ -132,6 +140,7 @@ ReadResult ReadFile(const std::string& path) {
             result.bytes.clear();
             return result;
         }
+        if (static_cast<std::size_t>(got) > maxBytes - result.bytes.size()) return tooLarge();  // it grew
         result.bytes.insert(result.bytes.end(), buffer, buffer + got);
     }
     return result;

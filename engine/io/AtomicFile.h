@@ -40,9 +40,10 @@ struct [[nodiscard]] ReadResult {
 
 // ---- reading and small file operations ----
 
-// Reads a whole regular file. Missing: nothing at the path; Unreadable: present but cannot be read
-// (a folder, no permission, an I/O error).
-ReadResult ReadFile(const std::string& path);
+// Reads a whole regular file of at most maxBytes. Missing: nothing at the path; Unreadable: present
+// but cannot be read (a folder, a FIFO or device, no permission, an I/O error, larger than maxBytes;
+// the error names the file and the limit).
+ReadResult ReadFile(const std::string& path, std::size_t maxBytes);
 // True when a regular file exists at the path.
 bool FileExists(const std::string& path);
 // Removes a file; a path with nothing at it counts as success.

@@ -120,7 +120,7 @@ FilePreferences::FilePreferences(std::string path) : path_(std::move(path)) {
 }
 
 void FilePreferences::load() {
-    const ReadResult read = ReadFile(path_);
+    const ReadResult read = ReadFile(path_, kMaxPreferencesFileBytes);
     if (read.missing()) return;
     std::string problem = read.ok() ? decode(read.bytes, values_) : read.error;
     if (problem.empty()) return;

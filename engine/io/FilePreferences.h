@@ -2,6 +2,7 @@
 // The file-backed preferences store: one JSON file, replaced atomically after every change so that a
 // killed process never loses a completed Set. A damaged file is moved aside and the store starts empty.
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <string>
@@ -13,6 +14,10 @@ namespace engine {
 
 // The store's file name inside the data folder.
 inline constexpr std::string_view kPreferencesFileName = "prefs.json";
+
+// The largest preferences file read: the game keeps a few dozen short keys (about 2 KB); a megabyte
+// is room for tens of thousands of levels, and anything larger is treated as a damaged file.
+inline constexpr std::size_t kMaxPreferencesFileBytes = std::size_t{1} << 20;
 
 // Values owned by the object, mirrored to path() after every change. Main thread only.
 class FilePreferences final : public Preferences {

@@ -1019,12 +1019,12 @@ private:
             const std::span<const Slot> keyValue = parser_.Members(*pair);
             MapEntry entry;
             if (!ResolveString(keyValue[0], "a Dictionary key", entry.key)) return false;
-            if (Find(out, entry.key)) {
+            if (out.Find(entry.key)) {
                 return parser_.Fail(keyValue[0].offset,
                                     "the Dictionary holds the key \"" + entry.key + "\" twice");
             }
             if (!ResolveObjectSlot(keyValue[1], depth + 1, entry.value)) return false;
-            out.push_back(std::move(entry));
+            out.Insert(std::move(entry.key), std::move(entry.value));
         }
         return true;
     }

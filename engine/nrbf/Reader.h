@@ -35,6 +35,11 @@ struct ReadLimits {
     std::size_t maxExpansion = 16;
 };
 
+// The largest stream a caller should read from a file: a thousand times the largest save the game
+// writes (tens of KB after many levels), yet with the graph's bound of maxExpansion times its input,
+// the worst file still fits in a phone's memory.
+constexpr std::size_t kMaxStreamBytes = std::size_t{32} << 20;
+
 // Reads one stream whose root is a string-to-object map. `bytes` is the whole stream; anything after
 // its MessageEnd record is an error.
 Result<Value> Read(std::span<const std::uint8_t> bytes, const Schema& schema, const ReadLimits& limits = {});

@@ -1,6 +1,7 @@
 #include "engine/nrbf/Value.h"
 
 #include <bit>
+#include <random>
 
 namespace engine::nrbf {
 
@@ -86,26 +87,135 @@ bool operator==(const Value& a, const Value& b) {
     return a.data_ == b.data_;
 }
 
-const Value* Find(const Map& map, std::string_view key) {
-    for (const MapEntry& entry : map) {
-        if (entry.key == key) return &entry.value;
+// ---- Map ---------------------------------------------------------------------------------------
+
+namespace {
+
+// Below this many entries a scan is faster than hashing, and small maps (one per entity) stay small.
+constexpr std::size_t kLinearEntries = 8;
+
+// A polynomial hash modulo the prime 2^61 - 1 at a point chosen at random once per process: two
+// different keys of length n collide with probability below n / 2^61 whatever they are, so a file
+// cannot be crafted to collide (unlike a fixed, unkeyed hash).
+__extension__ using Wide = unsigned __int128;
+
+class KeyHash {
+public:
+    KeyHash() {
+        std::random_device device;
+        const std::uint64_t bits = (static_cast<std::uint64_t>(device()) << 32) ^ device();
+        point_ = bits % (kPrime - 2) + 2;
     }
-    return nullptr;
+    std::uint64_t operator()(std::string_view key) const {
+        std::uint64_t h = key.size();
+        for (unsigned char c : key) h = MulMod(h, point_) + c + 1;
+        return MulMod(h, point_);
+    }
+
+private:
+    static constexpr std::uint64_t kPrime = (std::uint64_t{1} << 61) - 1;
+    static std::uint64_t MulMod(std::uint64_t a, std::uint64_t b) {
+        const Wide p = static_cast<Wide>(a) * b;
+        std::uint64_t r = static_cast<std::uint64_t>(p & kPrime) + static_cast<std::uint64_t>(p >> 61);
+        return r >= kPrime ? r - kPrime : r;
+    }
+    std::uint64_t point_ = 2;
+};
+
+const KeyHash& Hash() {
+    static const KeyHash hash;
+    return hash;
 }
 
-Value* Find(Map& map, std::string_view key) {
-    for (MapEntry& entry : map) {
-        if (entry.key == key) return &entry.value;
-    }
-    return nullptr;
+}  // namespace
+
+Map::Map() = default;
+Map::Map(std::initializer_list<MapEntry> entries) {
+    for (const MapEntry& entry : entries) Set(entry.key, entry.value);
+}
+Map::Map(const Map& other) = default;
+Map::Map(Map&& other) noexcept = default;
+Map& Map::operator=(const Map& other) = default;
+Map& Map::operator=(Map&& other) noexcept = default;
+Map::~Map() = default;
+
+Map::const_iterator Map::begin() const {
+    return entries_.begin();
+}
+Map::const_iterator Map::end() const {
+    return entries_.end();
+}
+void Map::reserve(std::size_t count) {
+    entries_.reserve(count);
 }
 
-void Set(Map& map, std::string key, Value value) {
-    if (Value* existing = Find(map, key)) {
+bool operator==(const Map& a, const Map& b) {
+    return a.entries_ == b.entries_;
+}
+
+std::size_t Map::Slot(std::string_view key) const {
+    const std::size_t mask = index_.size() - 1;
+    for (std::size_t slot = Hash()(key) & mask;; slot = (slot + 1) & mask) {
+        const std::uint32_t entry = index_[slot];
+        if (entry == 0 || entries_[entry - 1].key == key) return slot;
+    }
+}
+
+void Map::Index(std::uint32_t entry) {
+    index_[Slot(entries_[entry].key)] = entry + 1;
+}
+
+void Map::Rehash(std::size_t slots) {
+    index_.assign(slots, 0);
+    for (std::size_t i = 0; i < entries_.size(); ++i) Index(static_cast<std::uint32_t>(i));
+}
+
+const Value* Map::Find(std::string_view key) const {
+    if (index_.empty()) {
+        for (const MapEntry& entry : entries_)
+            if (entry.key == key) return &entry.value;
+        return nullptr;
+    }
+    const std::uint32_t entry = index_[Slot(key)];
+    return entry == 0 ? nullptr : &entries_[entry - 1].value;
+}
+
+Value* Map::Find(std::string_view key) {
+    return const_cast<Value*>(static_cast<const Map&>(*this).Find(key));
+}
+
+bool Map::Insert(std::string key, Value value) {
+    if (Find(key)) return false;
+    entries_.push_back(MapEntry{std::move(key), std::move(value)});
+    // The index stays at most half full, so probes stay short.
+    if (entries_.size() > kLinearEntries && entries_.size() * 2 > index_.size()) {
+        std::size_t slots = index_.empty() ? 32 : index_.size();
+        while (entries_.size() * 2 > slots) slots *= 2;
+        Rehash(slots);
+    } else if (!index_.empty()) {
+        Index(static_cast<std::uint32_t>(entries_.size() - 1));
+    }
+    return true;
+}
+
+void Map::Set(std::string key, Value value) {
+    if (Value* existing = Find(key)) {
         *existing = std::move(value);
         return;
     }
-    map.push_back(MapEntry{std::move(key), std::move(value)});
+    Insert(std::move(key), std::move(value));
+}
+
+const Value* Find(const Map& map, std::string_view key) {
+    return map.Find(key);
+}
+
+Value* Find(Map& map, std::string_view key) {
+    return map.Find(key);
+}
+
+void Set(Map& map, std::string key, Value value) {
+    map.Set(std::move(key), std::move(value));
 }
 
 }  // namespace engine::nrbf

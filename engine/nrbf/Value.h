@@ -9,9 +9,11 @@
 // Equality compares floats bit for bit (NaN payloads and the sign of zero count), since a save must
 // come back exactly as it was written.
 //
-// Sections: RecordRef (nullable owning reference) · Record and Member · Value · Map helpers.
+// Sections: RecordRef (nullable owning reference) · Record and Member · Map · Value · Map helpers.
 
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -84,7 +86,51 @@ struct Null {
 using IntList = std::vector<std::int32_t>;
 using StringList = std::vector<std::string>;
 struct MapEntry;
-using Map = std::vector<MapEntry>;  // insertion order; keys are unique (see Set)
+class Value;
+
+// ---- Map ---------------------------------------------------------------------------------------
+
+// A Dictionary<string, object>: entries in insertion order, keys unique. Look-ups take constant time
+// on average whatever the keys are: past a handful of entries the map keeps a hash index whose hash
+// is keyed with a per-process secret, so keys chosen to collide cannot make reading a file quadratic.
+class Map {
+public:
+    using const_iterator = std::vector<MapEntry>::const_iterator;
+
+    Map();
+    // Entries in order; a repeated key keeps its first position and takes the later value (as Set).
+    Map(std::initializer_list<MapEntry> entries);
+    Map(const Map& other);
+    Map(Map&& other) noexcept;
+    Map& operator=(const Map& other);
+    Map& operator=(Map&& other) noexcept;
+    ~Map();
+
+    std::size_t size() const { return entries_.size(); }
+    bool empty() const { return entries_.empty(); }
+    const_iterator begin() const;
+    const_iterator end() const;
+    void reserve(std::size_t count);
+
+    // The value stored under `key`, or nullptr.
+    const Value* Find(std::string_view key) const;
+    Value* Find(std::string_view key);
+    // Appends a new entry; false (and the map unchanged) when `key` is already present.
+    bool Insert(std::string key, Value value);
+    // Stores `value` under `key`: replaces an existing entry in place (its position is kept, as in a
+    // .NET Dictionary) or appends a new one.
+    void Set(std::string key, Value value);
+
+    friend bool operator==(const Map& a, const Map& b);  // same entries in the same order
+
+private:
+    std::size_t Slot(std::string_view key) const;  // the index slot holding `key`, or an empty one
+    void Index(std::uint32_t entry);
+    void Rehash(std::size_t slots);
+
+    std::vector<MapEntry> entries_;
+    std::vector<std::uint32_t> index_;  // open addressing: entry number + 1, 0 for empty; unused while small
+};
 
 enum class Kind { Null, Int32, Ints, Strings, Dictionary, Record };
 const char* KindName(Kind kind);  // "null", "int", "List<int>", "List<string>", "map", "record"
@@ -135,11 +181,9 @@ struct MapEntry {
 
 // ---- Map helpers -------------------------------------------------------------------------------
 
-// The value stored under `key`, or nullptr.
+// Map::Find and Map::Set as free functions.
 const Value* Find(const Map& map, std::string_view key);
 Value* Find(Map& map, std::string_view key);
-// Stores `value` under `key`: replaces an existing entry in place (its position is kept, as in a
-// .NET Dictionary) or appends a new one.
 void Set(Map& map, std::string key, Value value);
 
 }  // namespace engine::nrbf

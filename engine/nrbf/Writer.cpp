@@ -78,12 +78,10 @@ private:
 
     bool CheckMap(const Map& map, int depth, std::string& path) {
         if (!CheckCount(map.size(), path)) return false;
-        std::unordered_map<std::string_view, bool> keys;
-        for (const MapEntry& entry : map) {
+        for (const MapEntry& entry : map) {  // a Map holds each key once
             const std::size_t length = path.size();
             path += Quoted(entry.key);
             if (!CheckString(entry.key, path)) return false;
-            if (!keys.emplace(entry.key, true).second) return Fail(path, "the key occurs twice in one map");
             if (!CheckValue(entry.value, depth + 1, path)) return false;
             path.resize(length);
         }

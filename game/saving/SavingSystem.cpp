@@ -31,7 +31,7 @@ std::string SavingSystem::GetPathFromSaveFile(const std::string& saveFile) const
 }
 
 std::optional<engine::nrbf::Map> SavingSystem::ReadFile(const std::string& path, std::string& error) const {
-    engine::ReadResult read = engine::ReadFile(path);
+    engine::ReadResult read = engine::ReadFile(path, engine::nrbf::kMaxStreamBytes);
     if (read.outcome == engine::ReadOutcome::Missing) return engine::nrbf::Map{};
     if (read.outcome != engine::ReadOutcome::Ok) {
         error = read.error;

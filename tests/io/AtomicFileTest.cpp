@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+
 #include "TempFolder.h"
 
 using namespace engine;
@@ -12,7 +14,7 @@ using namespace engine;
 namespace {
 
 std::string readText(const std::string& path) {
-    const ReadResult read = ReadFile(path);
+    const ReadResult read = ReadFile(path, 1 << 20);
     EXPECT_TRUE(read.ok()) << read.error;
     return std::string(read.bytes.begin(), read.bytes.end());
 }
@@ -95,11 +97,20 @@ TEST(AtomicFile, ReadTellsMissingFromUnreadable) {
     std::ofstream(folder.file("plain")) << "x";
     std::filesystem::create_directory(folder.file("folder"));
 
-    EXPECT_EQ(ReadFile(folder.file("absent")).outcome, ReadOutcome::Missing);
-    EXPECT_EQ(ReadFile(folder.file("plain/below")).outcome, ReadOutcome::Missing);
-    const ReadResult dir = ReadFile(folder.file("folder"));
-    EXPECT_EQ(dir.outcome, ReadOutcome::Unreadable);
-    EXPECT_NE(dir.error.find("folder"), std::string::npos) << dir.error;
+    ASSERT_EQ(::mkfifo(folder.file("fifo").c_str(), 0600), 0);
+
+    EXPECT_EQ(ReadFile(folder.file("absent"), 10).outcome, ReadOutcome::Missing);
+    EXPECT_EQ(ReadFile(folder.file("plain/below"), 10).outcome, ReadOutcome::Missing);
+    EXPECT_TRUE(ReadFile(folder.file("plain"), 1).ok());
+    // A FIFO with no writer would block a plain read for ever; /dev/zero never ends.
+    for (const std::string& path : {folder.file("folder"), folder.file("fifo"), std::string("/dev/zero")}) {
+        const ReadResult read = ReadFile(path, 10);
+        EXPECT_EQ(read.outcome, ReadOutcome::Unreadable) << path;
+        EXPECT_NE(read.error.find("not a regular file"), std::string::npos) << read.error;
+    }
+    const ReadResult large = ReadFile(folder.file("plain"), 0);
+    EXPECT_EQ(large.outcome, ReadOutcome::Unreadable);
+    EXPECT_NE(large.error.find("larger than the limit of 0 bytes"), std::string::npos) << large.error;
 
     EXPECT_TRUE(FileExists(folder.file("plain")));
     EXPECT_FALSE(FileExists(folder.file("folder")));

@@ -18,7 +18,7 @@ using namespace engine;
 namespace {
 
 std::string readText(const std::string& path) {
-    const ReadResult read = ReadFile(path);
+    const ReadResult read = ReadFile(path, 4 << 20);
     return std::string(read.bytes.begin(), read.bytes.end());
 }
 
@@ -173,9 +173,11 @@ TEST(FilePreferences, DamagedFileIsKeptAsideAndStoreStartsEmpty) {
         "{\"format\": 1, \"ints\": [1]}",
         "{\"format\": 1, \"ints\": {\"a\": 1}, \"strings\": {\"a\": \"x\"}}",
         "{\"format\": 1, \"strings\": {\"a\": \"\xC3\x28\"}}",
+        // Well formed, but larger than any preferences file the game writes.
+        "{\"format\": 1, \"strings\": {\"a\": \"" + std::string(kMaxPreferencesFileBytes, 'x') + "\"}}",
     };
     for (const std::string& content : damaged) {
-        SCOPED_TRACE("file content: " + content);
+        SCOPED_TRACE("file content: " + content.substr(0, 80));
         TempFolder folder;
         const std::string path = folder.file("prefs.json");
         writeText(path, content);

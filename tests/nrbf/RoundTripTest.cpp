@@ -121,9 +121,6 @@ struct WriteErrorCase {
 };
 
 TEST(NrbfWriter, RefusesGraphsThatTheSchemaDoesNotDescribe) {
-    Map twice;
-    twice.push_back({"k", 1});
-    twice.push_back({"k", 2});
     Value deep = Map{};
     for (int i = 0; i < kMaxWriteDepth + 1; ++i) {
         Map m;
@@ -144,7 +141,6 @@ TEST(NrbfWriter, RefusesGraphsThatTheSchemaDoesNotDescribe) {
         {"MemberOfAnotherKind", Entity("x", retyped), "the schema declares it int32"},
         {"NestedRecordOfAnotherType", Entity("x", Movement(Capacity(1, 2, 3), RecordRef())),
          "where the schema expects 'Corvel.Utilities.SerializableVector3'"},
-        {"DuplicateKey", Entity("x", twice), "the key occurs twice"},
         {"InvalidUtf8", Entity("bad \xff key", 1), "not valid UTF-8"},
         {"TooDeep", deep, "nesting deeper than 64"},
     };

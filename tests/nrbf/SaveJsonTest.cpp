@@ -70,8 +70,17 @@ TEST(SaveJson, RefusesJsonThatIsNoSave) {
         const char* json;
         const char* message;
     };
+    const std::string deep =
+        R"({"entities": {"e": {"c": )" + std::string(20, '[') + std::string(20, ']') + "}}}";
     const Case cases[] = {
         {R"([])", "$: the document must be an object"},
+        {R"({})", "$: missing \"entities\""},
+        {R"({"entities": {"e": {})", "not valid JSON"},
+        {R"({"entities": {"e": {}, "e": {}}})", "$.entities: the entity \"e\" appears twice"},
+        {R"({"entities": {"e": {"c": 1, "c": 2}}})", "the component \"c\" appears twice"},
+        {R"({"entities": {"e": {"c": {"type": "List<int>", "type": "List<int>", "items": []}}}})",
+         "the field \"type\" appears twice"},
+        {deep.c_str(), "$.entities[\"e\"][\"c\"]: nests deeper than 16 levels"},
         {R"({"entities": {}, "extra": 1})", "unknown field \"extra\""},
         {R"({"entities": {"e": 5}})", "an entity must be an object"},
         {R"({"entities": {"e": {"c": 2147483648}}})", "int32 range"},
@@ -90,7 +99,7 @@ TEST(SaveJson, RefusesJsonThatIsNoSave) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
-        auto result = savejson::FromJson(savejson::Json::parse(c.json), hayride::SaveSchema());
+        auto result = savejson::Parse(c.json, hayride::SaveSchema());
         ASSERT_FALSE(result.ok());
         EXPECT_NE(result.error().message.find(c.message), std::string::npos) << result.error().message;
     }

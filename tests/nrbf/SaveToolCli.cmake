@@ -29,6 +29,13 @@ run(1 check "${WORK}/text.sav")
 expect_match("${err}" "not a valid save file: at byte 0: not an MS-NRBF stream")
 run(2 check "${WORK}/missing.sav")
 run(2 dump)
+# Folders and special files are refused with the reason, not read until memory runs out.
+run(2 dump "${WORK}")
+expect_match("${err}" "not a regular file")
+run(2 check /dev/zero)
+expect_match("${err}" "not a regular file")
+run(2 write "${WORK}" "${WORK}/out.sav")
+expect_match("${err}" "not a regular file")
 
 # dump, write, dump: the same JSON.
 run(0 dump "${DATA}/mono-sample.sav")
@@ -52,6 +59,10 @@ file(SHA256 "${WORK}/small.sav" actual)
 if(NOT expected STREQUAL actual)
   message(FATAL_ERROR "write of small-save.json does not give small-save.sav")
 endif()
+
+# write refuses to replace a folder.
+run(2 write "${WORK}/small.json" "${WORK}")
+expect_match("${err}" "not a regular file; refusing to replace it")
 
 # write refuses JSON that is no save, and leaves the target alone.
 file(WRITE "${WORK}/bad.json" "{\"entities\": {\"e\": {\"c\": {\"type\": \"Unknown\"}}}}")
