@@ -75,6 +75,7 @@ int Screenshot(const GameOptions& o) {
         auto t = Clock::now();
         FrameSample s = session.Frame(kScreenshotStep);
         if (o.stats) {
+            context->Finish();  // a frame's time includes the drawing it queued
             s.frameMs = std::chrono::duration<double, std::milli>(Clock::now() - t).count();
             stats.Add(s, stdout);
         }

@@ -122,6 +122,10 @@ void OffscreenContext::Bind() const {
     glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
 }
 
+void OffscreenContext::Finish() const {
+    glFinish();
+}
+
 std::vector<uint8_t> OffscreenContext::ReadPixels() const {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);

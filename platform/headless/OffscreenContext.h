@@ -25,6 +25,8 @@ public:
     void Bind() const;
     // The picture as RGBA rows from the top down (as image files store them); alpha forced opaque.
     std::vector<uint8_t> ReadPixels() const;
+    // Waits until every queued GL command has run (timing a frame of a software GL needs it).
+    void Finish() const;
     // The GL renderer string (for instance "llvmpipe ...").
     std::string rendererName() const;
 

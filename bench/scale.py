@@ -1,0 +1,180 @@
+#!/usr/bin/env python3
+"""Scale benchmark: level 1 and copies of it whose field holds 10,000 (100 x 100) and 100,000
+(250 x 400) crops of level 1's template on the same grid, measured side by side in one run.
+
+    cmake --preset release && cmake --build --preset release
+    bench/scale.py [--build build/release] [--sizes 32x48,100x100,250x400] [--seconds 6]
+
+The big levels are generated from the checked-in assets into BUILD/bench-levels/ (nothing large is
+checked in). Each figure comes from the release apps run as separate processes:
+  - logic, physics, gather, render, draw calls: `hayride --screenshot --stats` at 540 x 960 on the
+    offscreen GL (llvmpipe here), driving along the fixed touch drive bench/scale-drive.txt;
+  - load to first frame and peak memory: `hayride-sim --frames 1` (best of three; wall time of the whole
+    process, so it includes start-up), peak resident memory of that process;
+  - autopilot: `hayride-sim --autopilot --seconds 60`, its wall time less the load, per frame.
+The table also gives each size's ratio to the first size.
+"""
+
+import argparse
+import copy
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+DRIVE = os.path.join(ROOT, "bench", "scale-drive.txt")
+SPACING = 0.6  # level 1's grid
+
+
+def find_grid(node):
+    """The first grid entry under a scene part's objects, and the object holding it."""
+    if isinstance(node, dict):
+        if "grid" in node:
+            return node
+        for v in node.values():
+            g = find_grid(v)
+            if g is not None:
+                return g
+    elif isinstance(node, list):
+        for v in node:
+            g = find_grid(v)
+            if g is not None:
+                return g
+    return None
+
+
+def find_named(node, name):
+    if isinstance(node, dict):
+        if node.get("name") == name:
+            return node
+        for v in node.values():
+            g = find_named(v, name)
+            if g is not None:
+                return g
+    elif isinstance(node, list):
+        for v in node:
+            g = find_named(v, name)
+            if g is not None:
+                return g
+    return None
+
+
+def make_assets(build, columns, rows):
+    """An assets folder whose level 1 field is columns x rows crops; the checked-in one for level 1."""
+    src = os.path.join(ROOT, "assets")
+    part = os.path.join(src, "scenes", "parts", "field-1.json")
+    with open(part) as f:
+        field = json.load(f)
+    grid = find_grid(field)["grid"]
+    if grid.get("columns") == columns and grid.get("rows") == rows:
+        return src
+    dst = os.path.join(build, "bench-levels", f"field-{columns}x{rows}")
+    if os.path.exists(dst):
+        shutil.rmtree(dst)
+    shutil.copytree(src, dst)
+    field = copy.deepcopy(field)
+    grid = find_grid(field)["grid"]
+    grid["columns"], grid["rows"] = columns, rows
+    # Same spacing and start column; centred across the field's width as level 1 is.
+    grid["origin"] = [grid["origin"][0], 0, -(rows - 1) * SPACING / 2]
+    soil = find_named(field, "Soil")
+    if soil:
+        soil["position"] = [grid["origin"][0] + (columns - 1) * SPACING / 2, soil["position"][1], 0]
+        soil["scale"] = [columns * SPACING + 0.8, 1, rows * SPACING + 0.8]
+    with open(os.path.join(dst, "scenes", "parts", "field-1.json"), "w") as f:
+        json.dump(field, f)
+    return dst
+
+
+def run(cmd, ok=(0,), **kw):
+    """Runs cmd; (wall seconds, peak resident KB, stdout)."""
+    t = time.perf_counter()
+    p = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, **kw)
+    _, status, usage = os.wait4(p.pid, 0)
+    wall = time.perf_counter() - t
+    out = p.stdout.read()
+    err = p.stderr.read()
+    p.returncode = os.waitstatus_to_exitcode(status)
+    if p.returncode not in ok:
+        sys.exit(f"{' '.join(cmd)} failed ({p.returncode}):\n{err[-2000:]}")
+    return wall, usage.ru_maxrss, out
+
+
+STATS = re.compile(
+    r"frame ([\d.]+) ms = logic ([\d.]+) \+ physics ([\d.]+) \+ render ([\d.]+).*\(gather ([\d.]+)\)"
+    r"\s+draw calls (\d+)\s+instances (\d+) of (\d+)")
+
+
+def measure(build, assets, seconds, data):
+    bin_ = os.path.join(build, "apps")
+    m = {}
+    # Rendered frames while driving; the first stats line (start-up, first uploads) is left out.
+    _, _, out = run([os.path.join(bin_, "hayride", "hayride"), "--screenshot", os.path.join(data, "shot.png"),
+                     "--at", str(seconds), "--stats", "--size", "540x960", "--scene", "1", "--assets", assets,
+                     "--script", DRIVE, "--data-dir", os.path.join(data, "render")])
+    rows = [tuple(float(x) for x in g.groups()) for g in STATS.finditer(out)]
+    rows = rows[1:] or rows
+    avg = [sum(r[i] for r in rows) / len(rows) for i in range(8)]
+    m["frame"], m["logic"], m["physics"], m["render"], m["gather"] = avg[:5]
+    m["draws"], m["instances"], m["renderers"] = rows[-1][5], rows[-1][6], rows[-1][7]
+    m["shot"] = os.path.join(data, "shot.png")
+    sim = os.path.join(bin_, "hayride-sim", "hayride-sim")
+    loads = []
+    for i in range(3):
+        wall, rss, _ = run([sim, "--scene", "1", "--assets", assets, "--frames", "1", "--transcript", os.devnull,
+                            "--data-dir", os.path.join(data, f"load{i}")])
+        loads.append((wall, rss))
+    m["load"] = min(w for w, _ in loads) * 1000
+    m["memory"] = max(r for _, r in loads) / 1024
+    # A minute is not enough to finish a level: "did not finish" (status 1) is expected.
+    wall, _, _ = run([sim, "--scene", "1", "--assets", assets, "--autopilot", "--seconds", "60", "--seed", "1",
+                      "--transcript", os.devnull, "--data-dir", os.path.join(data, "auto")], ok=(0, 1))
+    m["autopilot"] = max(0.0, wall * 1000 - m["load"]) / 3600
+    return m
+
+
+ROWS = [("logic per frame, driving (ms)", "logic"), ("physics per frame (ms)", "physics"),
+        ("rendered frame, 540 x 960 (ms)", "frame"), ("  of which gather (ms)", "gather"),
+        ("  of which render call (ms)", "render"), ("draw calls", "draws"),
+        ("instances drawn", "instances"), ("load to first frame (ms)", "load"),
+        ("peak memory (MB)", "memory"), ("autopilot, first minute (ms/frame)", "autopilot")]
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--build", default=os.path.join(ROOT, "build", "release"))
+    ap.add_argument("--sizes", default="32x48,100x100,250x400")
+    ap.add_argument("--seconds", type=float, default=6)
+    a = ap.parse_args()
+    sizes = [tuple(int(v) for v in s.split("x")) for s in a.sizes.split(",")]
+    results = []
+    with tempfile.TemporaryDirectory(prefix="hayride-scale-") as data:
+        for c, r in sizes:
+            assets = make_assets(a.build, c, r)
+            d = os.path.join(data, f"{c}x{r}")
+            os.makedirs(d)
+            results.append(measure(a.build, assets, a.seconds, d))
+            shot = os.path.join(a.build, "bench-levels", f"shot-{c}x{r}.png")
+            os.makedirs(os.path.dirname(shot), exist_ok=True)
+            shutil.copy(results[-1]["shot"], shot)
+    heads = [f"{c * r:,} crops" for c, r in sizes]
+    print(f"| {'':36} | " + " | ".join(f"{h:>14}" for h in heads) + " | " +
+          " | ".join(f"{'x ' + h.split()[0]:>10}" for h in heads[1:]) + " |")
+    print("|" + "-" * 38 + "|" + "|".join("-" * 16 for _ in heads) + "|" +
+          "|".join("-" * 12 for _ in heads[1:]) + "|")
+    for label, key in ROWS:
+        vals = [m[key] for m in results]
+        fmt = (lambda v: f"{v:,.0f}") if key in ("draws", "instances", "load") else (lambda v: f"{v:.3f}")
+        ratios = [f"{v / vals[0]:.2f}" if vals[0] > 0 else "-" for v in vals[1:]]
+        print(f"| {label:36} | " + " | ".join(f"{fmt(v):>14}" for v in vals) + " | " +
+              " | ".join(f"{x:>10}" for x in ratios) + " |")
+    print(f"screenshots: {os.path.join(a.build, 'bench-levels')}/shot-*.png")
+
+
+if __name__ == "__main__":
+    main()
