@@ -16,7 +16,7 @@
 #include "game/economy/UpgradeTrack.h"
 #include "game/economy/UpgradeUI.h"
 #include "game/economy/UpgradesStation.h"
-#include "game/field/Harvestable.h"
+#include "game/field/FieldManager.h"
 #include "game/flow/GameplayManager.h"
 #include "game/player/FreeJoystick.h"
 #include "game/player/PlayerMovement.h"
@@ -99,15 +99,24 @@ void Autopilot::Harvest() {
         Vector3 heading = mover ? Flat(mover->transform().forward()).normalized() : Vector3::forward();
         float best = std::numeric_limits<float>::max();
         hasTarget_ = false;
-        for (Harvestable* crop : world_.FindObjectsOfType<Harvestable>()) {
-            Vector3 to = Flat(crop->transform().position() - position);
-            float distance = to.magnitude();
-            float turn = distance > 1e-3f ? 1.0f - Vector3::Dot(heading, to / distance) : 0.0f;
-            float score = distance + 4.0f * turn;
-            if (score < best) {
-                best = score;
-                target_ = crop->transform().position();
-                hasTarget_ = true;
+        // Through the field's own list of items (standing ones are active and not recorded), with the
+        // parent's matrix taken once, rather than a search of the scene.
+        auto* field = world_.FindObjectOfType<FieldManager>();
+        engine::Transform* parent = field ? field->harvestablesParent.get() : nullptr;
+        if (parent && parent->gameObject().activeInHierarchy()) {
+            engine::Matrix4x4 toWorld = parent->localToWorldMatrix();
+            for (engine::Transform* crop : parent->children()) {
+                if (!crop->gameObject().activeSelf() || field->IsHarvested(crop->GetSiblingIndex())) continue;
+                Vector3 at = toWorld.MultiplyPoint3x4(crop->localPosition());
+                Vector3 to = Flat(at - position);
+                float distance = to.magnitude();
+                float turn = distance > 1e-3f ? 1.0f - Vector3::Dot(heading, to / distance) : 0.0f;
+                float score = distance + 4.0f * turn;
+                if (score < best) {
+                    best = score;
+                    target_ = at;
+                    hasTarget_ = true;
+                }
             }
         }
         retargetAt_ = now() + 0.25;

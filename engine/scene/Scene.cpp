@@ -26,7 +26,10 @@ GameObject& Scene::CreateObject(std::string name, Transform* parent, ObjectBirth
     GameObject& go = *owned;
     objects_.push_back(std::move(owned));
     go.transform_->parent_ = parent;
-    (parent ? parent->children_ : roots_).push_back(go.transform_);
+    auto& siblings = parent ? parent->children_ : roots_;
+    go.transform_->siblingIndex_ = static_cast<int>(siblings.size());
+    siblings.push_back(go.transform_);
+    RegisterType(*go.transform_);
     if (birth == ObjectBirth::Now) {
         go.born_ = true;
         go.RefreshActivation();
@@ -44,6 +47,53 @@ void Scene::Register(Component& c) {
     if (c.callbacks_ & kFixedUpdate) fixedUpdaters_.push_back(&c);
     if (c.callbacks_ & kLateUpdate) lateUpdaters_.push_back(&c);
     if (c.callbacks_ & kApplicationPause) pauseListeners_.push_back(&c);
+    RegisterType(c);
+}
+
+void Scene::RegisterType(Component& c) {
+    std::type_index type(typeid(c));
+    for (TypeList& list : byType_)
+        if (list.type == type) {
+            list.items.push_back(&c);
+            return;
+        }
+    byType_.push_back({type, {&c}});
+}
+
+bool Scene::HierarchyBefore(const Component& a, const Component& b) {
+    const GameObject& ga = a.gameObject();
+    const GameObject& gb = b.gameObject();
+    if (&ga == &gb) {
+        for (auto& c : ga.components_) {
+            if (c.get() == &a) return true;
+            if (c.get() == &b) return false;
+        }
+        return false;
+    }
+    // Depth of each, then both raised to the same depth: the first common parent decides by the sibling
+    // indices of the two ancestors just below it.
+    auto depth = [](const Transform* t) {
+        int d = 0;
+        for (; t->parent_; t = t->parent_) ++d;
+        return d;
+    };
+    const Transform* ta = ga.transform_;
+    const Transform* tb = gb.transform_;
+    int da = depth(ta), db = depth(tb);
+    for (; da > db; --da) ta = ta->parent_;
+    for (; db > da; --db) tb = tb->parent_;
+    if (ta == tb) return depth(ga.transform_) < depth(gb.transform_);  // an ancestor comes first
+    while (ta->parent_ != tb->parent_) {
+        ta = ta->parent_;
+        tb = tb->parent_;
+    }
+    return ta->siblingIndex_ < tb->siblingIndex_;
+}
+
+void Scene::MarkTypeDirty(const Component& c) {
+    std::type_index type(typeid(c));
+    if (std::find(dirtyTypes_.begin(), dirtyTypes_.end(), type) == dirtyTypes_.end())
+        dirtyTypes_.push_back(type);
 }
 
 void Scene::Activate() {
@@ -71,6 +121,7 @@ void Scene::TearDown(Component& c) {
     }
     w.StopRoutinesOf(c);
     c.destroying_ = true;
+    MarkTypeDirty(c);
     if (c.awoken_) w.Invoke(c, "OnDestroy", [&] { c.OnDestroy(); });
     doomedComponents_.push_back(&c);
     needsCompaction_ = true;
@@ -93,6 +144,7 @@ void Scene::TearDown(GameObject& root) {
         for (auto& c : go->components_) {
             if (c->destroying_) continue;
             c->destroying_ = true;
+            MarkTypeDirty(*c);
             if (c->awoken_) w.Invoke(*c, "OnDestroy", [&] { c->OnDestroy(); });
         }
     }
@@ -109,6 +161,10 @@ void Scene::Compact() {
     std::erase_if(fixedUpdaters_, doomed);
     std::erase_if(lateUpdaters_, doomed);
     std::erase_if(pauseListeners_, doomed);
+    for (std::type_index type : dirtyTypes_)
+        for (TypeList& list : byType_)
+            if (list.type == type) std::erase_if(list.items, doomed);
+    dirtyTypes_.clear();
     for (Component* c : doomedComponents_) {
         if (c->gameObject_->destroying_) continue;  // freed with its object below
         auto& list = c->gameObject_->components_;

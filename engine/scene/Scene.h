@@ -4,6 +4,8 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeindex>
 #include <vector>
 
 #include "engine/scene/GameObject.h"
@@ -52,6 +54,26 @@ public:
         return true;
     }
 
+    // Calls f(T&, Component&) for every component of this scene that is a T and not being destroyed,
+    // whatever its activity; the order is not the hierarchy's (see HierarchyBefore). Costs the
+    // number of component types plus the matches, not the scene.
+    template <class T, class F>
+    void ForEachComponentOfType(F&& f) const {
+        for (const TypeList& list : byType_) {
+            if (list.items.empty() || !dynamic_cast<T*>(list.items.front())) continue;
+            for (Component* c : list.items) {
+                if (c->destroying_) continue;
+                if constexpr (std::is_base_of_v<Component, T>)
+                    f(*static_cast<T*>(c), *c);
+                else
+                    f(*dynamic_cast<T*>(c), *c);
+            }
+        }
+    }
+    // Whether a comes before b in hierarchy order (depth first, then component order on one object).
+    // Both belong to this scene.
+    static bool HierarchyBefore(const Component& a, const Component& b);
+
 private:
     friend class World;
     friend class GameObject;
@@ -67,6 +89,8 @@ private:
     }
     static void MarkBorn(Transform& root);
     void Register(Component& component);
+    void RegisterType(Component& component);
+    void MarkTypeDirty(const Component& component);
     void Activate();
     // Destruction in two phases: TearDown runs OnDisable/OnDestroy and detaches; Compact frees.
     void TearDown(GameObject& object);
@@ -87,6 +111,13 @@ private:
     std::vector<Component*> lateUpdaters_;
     std::vector<Component*> pauseListeners_;
     std::vector<Component*> doomedComponents_;
+    // Every component (transforms too) by its exact type, in creation order.
+    struct TypeList {
+        std::type_index type;
+        std::vector<Component*> items;
+    };
+    std::vector<TypeList> byType_;
+    std::vector<std::type_index> dirtyTypes_;  // lists holding components torn down since Compact
     std::vector<std::shared_ptr<const void>> resources_;
     bool needsCompaction_ = false;
 };

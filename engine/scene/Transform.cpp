@@ -61,9 +61,18 @@ std::vector<Transform*>& Transform::siblings() {
     return parent_ ? parent_->children_ : gameObject().scene().roots_;
 }
 
+void Transform::Renumber(std::vector<Transform*>& list, size_t first) {
+    for (size_t i = first; i < list.size(); ++i) list[i]->siblingIndex_ = static_cast<int>(i);
+}
+
 void Transform::detach() {
     auto& list = siblings();
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    auto at = static_cast<size_t>(siblingIndex_);
+    if (at >= list.size() || list[at] != this)  // not where the index says: search
+        at = static_cast<size_t>(std::find(list.begin(), list.end(), this) - list.begin());
+    if (at >= list.size()) return;
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(at));
+    Renumber(list, at);
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -78,6 +87,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Vector3 worldScale = lossyScale();
     detach();
     parent_ = newParent;
+    siblingIndex_ = static_cast<int>(siblings().size());
     siblings().push_back(this);
     if (worldPositionStays) {
         setPosition(worldPos);
@@ -89,20 +99,17 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     gameObject().RefreshActivation();
 }
 
-int Transform::GetSiblingIndex() const {
-    auto& list = const_cast<Transform*>(this)->siblings();
-    return static_cast<int>(std::find(list.begin(), list.end(), this) - list.begin());
-}
-
 void Transform::SetSiblingIndex(int index) {
     auto& list = siblings();
     detach();
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, this);
+    Renumber(list, static_cast<size_t>(index));
 }
 
 void Transform::SetAsLastSibling() {
     detach();
+    siblingIndex_ = static_cast<int>(siblings().size());
     siblings().push_back(this);
 }
 

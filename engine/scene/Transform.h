@@ -61,7 +61,8 @@ public:
     int childCount() const { return static_cast<int>(children_.size()); }
     Transform* GetChild(int index) const { return children_.at(static_cast<size_t>(index)); }
     const std::vector<Transform*>& children() const { return children_; }
-    int GetSiblingIndex() const;
+    // Kept up to date by every change of the sibling list: constant time.
+    int GetSiblingIndex() const { return siblingIndex_; }
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     void SetAsLastSibling();
@@ -75,12 +76,15 @@ private:
 
     std::vector<Transform*>& siblings();
     void detach();
+    // Renumbers the siblings from position first on.
+    static void Renumber(std::vector<Transform*>& list, size_t first);
 
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    int siblingIndex_ = 0;
 };
 
 }  // namespace engine

@@ -17,6 +17,7 @@
 //  10. a pending scene load is switched in
 // Pending Start calls run before steps 1 and 3.
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <memory>
@@ -73,29 +74,35 @@ public:
     bool isPaused() const { return paused_; }
 
     // First component of type T in hierarchy order over the loaded scenes; inactive objects only when
-    // includeInactive.
+    // includeInactive. Both finds cost the components of type T, not the scene (per-type lists).
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        T* found = nullptr;
         for (auto& s : scenes_) {
-            s->ForEachObject([&](GameObject& go) {
-                if (!includeInactive && !go.activeInHierarchy()) return true;
-                found = go.GetComponent<T>();
-                return found == nullptr;
+            T* found = nullptr;
+            const Component* at = nullptr;
+            s->ForEachComponentOfType<T>([&](T& t, const Component& c) {
+                if (!includeInactive && !c.gameObject().activeInHierarchy()) return;
+                if (!at || Scene::HierarchyBefore(c, *at)) {
+                    found = &t;
+                    at = &c;
+                }
             });
-            if (found) break;
+            if (found) return found;
         }
-        return found;
+        return nullptr;
     }
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (auto& s : scenes_)
-            s->ForEachObject([&](GameObject& go) {
-                if (includeInactive || go.activeInHierarchy())
-                    for (T* t : go.GetComponents<T>()) out.push_back(t);
-                return true;
+        for (auto& s : scenes_) {
+            std::vector<std::pair<const Component*, T*>> found;
+            s->ForEachComponentOfType<T>([&](T& t, const Component& c) {
+                if (includeInactive || c.gameObject().activeInHierarchy()) found.emplace_back(&c, &t);
             });
+            std::stable_sort(found.begin(), found.end(),
+                             [](auto& a, auto& b) { return Scene::HierarchyBefore(*a.first, *b.first); });
+            for (auto& f : found) out.push_back(f.second);
+        }
         return out;
     }
 

@@ -28,9 +28,31 @@ int FieldManager::GetRemainingCount() const {
 
 void FieldManager::SaveHarvestable(Harvestable& harvestable) {
     int index = harvestable.GetIndex();
-    if (std::find(harvestedIndices.begin(), harvestedIndices.end(), index) != harvestedIndices.end()) return;
+    if (IsHarvested(index)) return;
+    if (static_cast<size_t>(index) >= harvested_.size())
+        harvested_.resize(std::max(static_cast<size_t>(index) + 1, static_cast<size_t>(ChildCount())));
+    harvested_[static_cast<size_t>(index)] = true;
     harvestedIndices.push_back(index);
+    flagged_ = harvestedIndices.size();
     UpdateProgressBar();
+}
+
+bool FieldManager::IsHarvested(int index) const {
+    SyncFlags();
+    return index >= 0 && static_cast<size_t>(index) < harvested_.size() &&
+           harvested_[static_cast<size_t>(index)];
+}
+
+void FieldManager::SyncFlags() const {
+    if (flagged_ == harvestedIndices.size()) return;
+    harvested_.assign(static_cast<size_t>(ChildCount()), false);
+    for (std::int32_t index : harvestedIndices)
+        if (index >= 0) {
+            if (static_cast<size_t>(index) >= harvested_.size())
+                harvested_.resize(static_cast<size_t>(index) + 1);
+            harvested_[static_cast<size_t>(index)] = true;
+        }
+    flagged_ = harvestedIndices.size();
 }
 
 void FieldManager::UpdateProgressBar() {
@@ -61,6 +83,8 @@ void FieldManager::RestoreState(const engine::nrbf::Value& state) {
             throw CorruptSave("FieldManager: harvested index " + std::to_string(index) +
                               " is not an item of the field");
     harvestedIndices = *list;
+    flagged_ = static_cast<size_t>(-1);
+    SyncFlags();
     if (static_cast<int>(harvestedIndices.size()) == parent.childCount()) {
         TransformExtensions::DeactivateChildren(parent);
         return;

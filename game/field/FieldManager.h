@@ -38,6 +38,8 @@ public:
     void SaveHarvestable(Harvestable& harvestable);
     // Fill = harvested ÷ children.
     void UpdateProgressBar();
+    // Whether the item at this sibling index is recorded as harvested (constant time).
+    bool IsHarvested(int index) const;
 
     // The harvested indices as a list of ints.
     engine::nrbf::Value CaptureState() override;
@@ -47,6 +49,11 @@ public:
 
 private:
     int ChildCount() const;
+    // Rebuilds the flags when the list was changed from outside (its length no longer matches).
+    void SyncFlags() const;
+    // One flag per item, set for the indices in harvestedIndices: a sale's duplicate check.
+    mutable std::vector<bool> harvested_;
+    mutable size_t flagged_ = 0;  // entries of harvestedIndices the flags hold
 };
 
 }  // namespace hayride

@@ -206,6 +206,41 @@ TEST_F(SceneTest, FindSkipsInactiveUnlessAsked) {
     EXPECT_EQ(world.FindObjectsOfType<Recorder>(true).size(), 2u);
 }
 
+struct Special : Recorder {
+    using Recorder::Recorder;
+};
+
+// Finds keep hierarchy order whatever the order of creation, see subclasses, follow re-ordering and
+// drop what was destroyed.
+TEST_F(SceneTest, FindsFollowHierarchyOrderNotCreationOrder) {
+    Scene& s = world.AddScene(std::make_unique<Scene>("s"));
+    GameObject& a = s.CreateObject("a");
+    GameObject& b = s.CreateObject("b");
+    GameObject& deep = s.CreateObject("deep", &a.transform());
+    Recorder& rb = b.AddComponent<Recorder>("b");
+    Special& rdeep = deep.AddComponent<Special>("deep");
+    Recorder& ra = a.AddComponent<Recorder>("a");  // created last, first in the hierarchy
+    auto tags = [&] {
+        std::string out;
+        for (Recorder* r : world.FindObjectsOfType<Recorder>()) out += r->tag + " ";
+        return out;
+    };
+    EXPECT_EQ(world.FindObjectOfType<Recorder>(), &ra);
+    EXPECT_EQ(tags(), "a deep b ");
+    EXPECT_EQ(world.FindObjectOfType<Special>(), &rdeep);
+
+    b.transform().SetAsFirstSibling();
+    EXPECT_EQ(world.FindObjectOfType<Recorder>(), &rb);
+    EXPECT_EQ(tags(), "b a deep ");
+    EXPECT_EQ(a.transform().GetSiblingIndex(), 1);
+
+    world.Destroy(b);
+    world.Destroy(ra);
+    world.Tick(0.02f);
+    EXPECT_EQ(world.FindObjectOfType<Recorder>(), &rdeep);
+    EXPECT_EQ(tags(), "deep ");
+}
+
 TEST_F(SceneTest, EventsAllowSelfUnsubscribeWhileRaised) {
     Event<> e;
     int first = 0, second = 0;
