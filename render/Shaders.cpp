@@ -188,6 +188,13 @@ void main() {
         float len = length(p);
         c.a *= clamp(radius - len + 0.5, 0.0, 1.0);
         if (shape == 3) c.a *= clamp(len - radius * (1.0 - 2.0 * vParams.z) + 0.5, 0.0, 1.0);
+    } else if (shape == 5) {
+        // A triangle pointing along +x: the left edge and the two slanted edges as half-planes.
+        vec2 h = vSize * 0.5;
+        vec2 nTop = normalize(vec2(h.y, 2.0 * h.x));
+        vec2 nBottom = vec2(nTop.x, -nTop.y);
+        float dist = max(-h.x - p.x, max(dot(p - vec2(-h.x, h.y), nTop), dot(p - vec2(-h.x, -h.y), nBottom)));
+        c.a *= clamp(0.5 - dist, 0.0, 1.0);
     } else if (shape == 4) {
         float d = texture(uAtlas, vTex).r;
         float w = max(fwidth(d) * 0.75, 1e-3);

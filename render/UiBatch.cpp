@@ -76,6 +76,7 @@ UiShape ShapeOf(const std::string& sprite) {
     if (sprite.empty() || sprite == "square") return UiShape::Rect;
     if (sprite == "circle") return UiShape::Circle;
     if (sprite == "ring") return UiShape::Ring;
+    if (sprite == "triangle") return UiShape::Triangle;
     return UiShape::Rounded;
 }
 

@@ -8,6 +8,7 @@
 //   "circle"   a filled disc inscribed in the rectangle (the joystick handle, round buttons)
 //   "ring"     a circle outline, about a tenth of the diameter thick (the joystick ring)
 //   "square"   a plain rectangle, like ""
+//   "triangle" a triangle pointing right (+x of the rectangle; rotate the object for other directions)
 // Filled images clip horizontally, vertically or radially by fillAmount. A Button's target graphic is
 // tinted by the button's state, sits on a darker lip, and sinks onto the lip while pressed. Light text
 // gets a dark outline so that it reads over the 3D view.
@@ -29,7 +30,7 @@ namespace hayride::render {
 // (4: local u0, v0, u1, v1).
 constexpr int kUiVertexFloats = 28;
 
-enum class UiShape { Rect = 0, Rounded = 1, Circle = 2, Ring = 3, Glyph = 4 };
+enum class UiShape { Rect = 0, Rounded = 1, Circle = 2, Ring = 3, Glyph = 4, Triangle = 5 };
 
 struct UiBatch {
     std::vector<float> vertices;

@@ -2,7 +2,13 @@
 // turns under the joystick, stops at the walls, and the arrow follows.
 
 #include "engine/physics/CharacterController.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/world/StandardSystems.h"
+#include "game/economy/UpgradeUI.h"
+#include "game/economy/UpgradesStation.h"
 #include "game/flow/ActionToStart.h"
 #include "game/flow/GameplayManager.h"
 #include "game/player/FreeJoystick.h"
@@ -167,4 +173,57 @@ TEST(PlayerMovementRules, AddSpeedIsNotCumulativeAndTurningKeepsItsRatio) {
     vehicle.transform().setPosition({1, 2, 3});
     movement.RestoreState(engine::nrbf::Null{});
     EXPECT_EQ(vehicle.transform().position(), (Vector3{1, 2, 3}));
+}
+
+// The open upgrades panel leaves the thumb free: only its buy buttons take a touch, so a drag that
+// starts on its background, a row, an icon or anywhere else on the screen steers the vehicle.
+TEST_F(PlayerLevelTest, DragsOutsideTheOpenUpgradesPanelsButtonsSteer) {
+    auto& station = Find<UpgradesStation>();
+    auto& vehicle = Find<PlayerMovement>().transform();
+    engine::Vector3 inStation = station.transform().position();
+    Down(kCentreX, kCentreY);  // the first touch starts the level
+    Frame();
+    Up(kCentreX, kCentreY);
+    vehicle.setPosition(inStation);
+    Run(1.0f);
+    engine::RectTransform& panel = *station.upgradesPanel;
+    ASSERT_TRUE(panel.gameObject().activeInHierarchy()) << "the vehicle stands in the station";
+    ASSERT_NEAR(panel.anchoredPosition().y, station.panelOpenY, 1.0f);
+
+    engine::Vector2 corners[4];
+    panel.GetScreenCorners(corners);
+    engine::Vector2 title{(corners[0].x + corners[2].x) * 0.5f, corners[1].y - 20};
+    engine::Vector2 buyButton;
+    for (auto* row : world().FindObjectsOfType<UpgradeUI>()) {
+        auto* rect = dynamic_cast<engine::RectTransform*>(&row->buyButton->transform());
+        engine::Vector2 c[4];
+        rect->GetScreenCorners(c);
+        buyButton = (c[0] + c[2]) * 0.5f;
+    }
+    auto& events = world().system<engine::EventSystem>();
+    engine::Graphic* hit = events.Raycast(buyButton);
+    ASSERT_TRUE(hit && &hit->gameObject() != &Find<FreeJoystick>().gameObject())
+        << "a button takes its touch";
+
+    const struct {
+        const char* where;
+        engine::Vector2 at;
+    } cases[] = {
+        {"the panel's title", title},
+        {"a row's icon", {corners[0].x + 160, corners[1].y - 110}},
+        {"between the rows", {(corners[0].x + corners[2].x) * 0.5f + 155, corners[1].y - 200}},
+        {"the panel's left edge", {corners[0].x + 6, (corners[0].y + corners[1].y) * 0.5f}},
+        {"the lower screen", {540, 500}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(panel.gameObject().activeInHierarchy());
+        vehicle.setPosition(inStation);
+        Frame();
+        Down(c.at.x, c.at.y);
+        Move(c.at.x, c.at.y + 300);
+        Run(0.25f);
+        Up(c.at.x, c.at.y + 300);
+        Frame();
+        EXPECT_GT((vehicle.position() - inStation).magnitude(), 0.5f) << "a drag from " << c.where;
+    }
 }
