@@ -1,6 +1,6 @@
 # Shared build helpers: warnings, one static library per source folder, one test binary per folder.
 
-# The folder's assets, passed to every binary so it finds the scenes without a working directory.
+# The source tree's assets, compiled into the tests only (the apps look beside themselves).
 set(HAYRIDE_ASSETS_DIR "${PROJECT_SOURCE_DIR}/assets")
 
 function(hayride_warnings target)

@@ -34,8 +34,4 @@ std::string SetUpStorage(const std::string& dataDirOverride) {
     return {};
 }
 
-const char* DefaultAssetsFolder() {
-    return HAYRIDE_ASSETS_DIR;
-}
-
 }  // namespace hayride::app

@@ -13,7 +13,4 @@ void RegisterAllTypes();
 // file-backed preferences store in it. Returns an error message, empty on success.
 std::string SetUpStorage(const std::string& dataDirOverride);
 
-// The assets folder the build was made with.
-const char* DefaultAssetsFolder();
-
 }  // namespace hayride::app

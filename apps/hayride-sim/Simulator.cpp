@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <functional>
-#include <map>
 
 #include "apps/common/AppSetup.h"
+#include "apps/common/AssetRoot.h"
 #include "apps/common/CommandLine.h"
+#include "apps/common/GameHost.h"
+#include "apps/common/GameState.h"
 #include "apps/common/TouchScript.h"
 #include "apps/hayride-sim/Autopilot.h"
 #include "apps/hayride-sim/Transcript.h"
@@ -17,11 +19,11 @@
 #include "engine/services/Analytics.h"
 #include "engine/services/RecordingHaptics.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Screen.h"
 #include "engine/world/StandardSystems.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/flow/GameplayManager.h"
-#include "game/player/FreeJoystick.h"
-#include "game/player/PlayerMovement.h"
+#include "platform/headless/HeadlessPlatform.h"
 
 namespace hayride::sim {
 namespace {
@@ -32,11 +34,6 @@ const char* kUsage =
     "[--transcript FILE|-]\n"
     "       hayride-sim --check [--scene-file PATH] [--assets DIR]\n"
     "See docs/sim.md.";
-
-// Adding 0 turns a negative zero into 0, so that the transcript never reads "-0.0".
-nlohmann::json Vec(engine::Vector3 v) {
-    return {v.x + 0.0f, v.y + 0.0f, v.z + 0.0f};
-}
 
 // Follows the game's events for the transcript: the scene's level start and end.
 class GameWatcher {
@@ -83,25 +80,10 @@ private:
     Transcript& out_;
 };
 
-nlohmann::json FinalState(engine::World& world) {
-    nlohmann::json state = {{"event", "state"}};
-    if (auto* mover = world.FindObjectOfType<PlayerMovement>(true)) {
-        state["vehicle"] = {{"position", Vec(mover->transform().position())},
-                            {"rotation", Vec(mover->transform().eulerAngles())}};
-    }
-    if (auto* gm = world.FindObjectOfType<GameplayManager>(true)) state["running"] = gm->IsGameRunning();
-    if (auto* joystick = world.FindObjectOfType<FreeJoystick>(true)) {
-        engine::Vector2 d = joystick->Direction();
-        state["joystick"] = {d.x, d.y};
-    }
-    return state;
-}
-
 }  // namespace
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     Options o;
-    o.assets = app::DefaultAssetsFolder();
     std::string v;
     auto take = [&](app::CommandLine& c) {
         if (c.Is("--autopilot")) {
@@ -140,11 +122,28 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     return o;
 }
 
+namespace {
+
+// The assets folder asked for, else the one found beside the binary; empty (with a message printed)
+// when there is none.
+std::string AssetsFolder(const Options& o) {
+    if (!o.assets.empty()) return o.assets;
+    app::AssetRoot root = app::FindAssetRoot();
+    if (root.assets.empty())
+        std::fprintf(stderr, "cannot find the game's assets (looked in %s); pass --assets DIR\n",
+                     root.searched.c_str());
+    return root.assets;
+}
+
+}  // namespace
+
 int Check(const Options& o) {
+    const std::string assets = AssetsFolder(o);
+    if (assets.empty()) return 2;
     app::RegisterAllTypes();
     engine::World world{engine::StandardSystems()};
     std::string error;
-    auto build = engine::BuildList::Load(o.assets, error);
+    auto build = engine::BuildList::Load(assets, error);
     int failures = 0;
     if (!build) {
         std::fprintf(stderr, "%s\n", error.c_str());
@@ -184,72 +183,67 @@ int Run(const Options& o) {
         }
         script = *parsed;
     }
-    if (std::string error = app::SetUpStorage(o.dataDir); !error.empty()) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 2;
-    }
+    app::HostOptions ho;
+    ho.assets = AssetsFolder(o);
+    if (ho.assets.empty()) return 2;
+    ho.dataDir = o.dataDir;
+    ho.scene = o.scene;
+    ho.sceneFile = o.sceneFile;
     if (o.seed) engine::Random::InitState(*o.seed);
-    app::RegisterAllTypes();
 
-    engine::World world{engine::StandardSystems()};
-    GameWatcher watcher(world, out);
-    engine::Log::SetSink([&](engine::Log::Level level, std::string_view message) {
-        std::fprintf(stderr, "[%s] %.*s\n", engine::Log::LevelName(level), static_cast<int>(message.size()),
-                     message.data());
-        watcher.Write(
-            {{"event", "log"}, {"level", engine::Log::LevelName(level)}, {"message", std::string(message)}});
-    });
-
-    // Sounds, haptics and SDK events go to the transcript as they happen; nothing is heard.
-    auto recorder = std::make_unique<engine::RecordingAudioDevice>();
-    recorder->onPlay.Subscribe([&](const engine::PlayedSound& s) {
-        watcher.Write({{"event", "sound"}, {"clip", s.clip}, {"source", s.source}, {"oneShot", s.oneShot}});
-    });
-    engine::ScopedAudioDevice audio(std::move(recorder));
-    auto haptics = std::make_unique<engine::RecordingHaptics>();
-    haptics->onImpact.Subscribe([&](const engine::HapticRecord& h) {
-        watcher.Write({{"event", "haptic"}, {"impact", engine::HapticImpactName(h.impact)}});
-    });
-    auto previousHaptics = engine::Haptics::SetCurrent(std::move(haptics));
-    auto sdkListener = engine::Analytics::Global().AddListener([&](const engine::AnalyticsEvent& e) {
-        watcher.Write({{"event", "sdk"}, {"name", e.name}, {"fields", e.fields}});
-    });
+    // The transcript's listeners are in place before the first scene arrives; the recorders live as
+    // long as the run.
+    app::GameHost host;
+    std::optional<GameWatcher> watcherSlot;
+    std::unique_ptr<engine::ScopedAudioDevice> audio;
+    std::unique_ptr<engine::Haptics> previousHaptics;
+    std::optional<engine::SubscriptionId> sdkListener;
     struct Restore {
         std::function<void()> f;
         ~Restore() { f(); }
     } restore{[&] {
-        engine::Analytics::Global().RemoveListener(sdkListener);
-        engine::Haptics::SetCurrent(std::move(previousHaptics));
+        engine::Log::SetSink({});
+        if (sdkListener) engine::Analytics::Global().RemoveListener(*sdkListener);
+        if (previousHaptics || sdkListener) engine::Haptics::SetCurrent(std::move(previousHaptics));
     }};
-
-    auto& manager = world.system<engine::SceneManager>();
+    auto listen = [&](engine::World& world) {
+        GameWatcher& watcher = watcherSlot.emplace(world, out);
+        engine::Log::SetSink([&watcher](engine::Log::Level level, std::string_view message) {
+            std::fprintf(stderr, "[%s] %.*s\n", engine::Log::LevelName(level),
+                         static_cast<int>(message.size()), message.data());
+            watcher.Write({{"event", "log"},
+                           {"level", engine::Log::LevelName(level)},
+                           {"message", std::string(message)}});
+        });
+        // Sounds, haptics and SDK events go to the transcript as they happen; nothing is heard.
+        auto recorder = std::make_unique<engine::RecordingAudioDevice>();
+        recorder->onPlay.Subscribe([&watcher](const engine::PlayedSound& s) {
+            watcher.Write(
+                {{"event", "sound"}, {"clip", s.clip}, {"source", s.source}, {"oneShot", s.oneShot}});
+        });
+        audio = std::make_unique<engine::ScopedAudioDevice>(std::move(recorder));
+        auto haptics = std::make_unique<engine::RecordingHaptics>();
+        haptics->onImpact.Subscribe([&watcher](const engine::HapticRecord& h) {
+            watcher.Write({{"event", "haptic"}, {"impact", engine::HapticImpactName(h.impact)}});
+        });
+        previousHaptics = engine::Haptics::SetCurrent(std::move(haptics));
+        sdkListener = engine::Analytics::Global().AddListener([&watcher](const engine::AnalyticsEvent& e) {
+            watcher.Write({{"event", "sdk"}, {"name", e.name}, {"fields", e.fields}});
+        });
+    };
     std::string error;
-    auto build = engine::BuildList::Load(o.assets, error);
-    if (!build) {
+    if (int status = host.Start(ho, error, listen); status != 0) {
         std::fprintf(stderr, "%s\n", error.c_str());
-        return 2;
+        return status;
     }
-    manager.SetBuildList(*build);
-    if (!o.sceneFile.empty()) {
-        engine::SceneLoadResult r = engine::SceneLoader().LoadFile(o.sceneFile, -1);
-        for (auto& e : r.errors) std::fprintf(stderr, "%s\n", e.c_str());
-        if (!r.ok()) return 1;
-        world.AddScene(std::move(r.scene));
-    } else {
-        int index = build->IndexOf(o.scene);
-        if (index < 0) {
-            char* end = nullptr;
-            long n = std::strtol(o.scene.c_str(), &end, 10);
-            index = (end && *end == '\0' && !o.scene.empty()) ? static_cast<int>(n) : -1;
-        }
-        if (index < 0 || index >= manager.sceneCountInBuildSettings()) {
-            std::fprintf(stderr, "no scene '%s' in the build\n", o.scene.c_str());
-            return 2;
-        }
-        if (!manager.LoadSceneNow(index)) return 1;
-    }
+    engine::World& world = host.world();
+    GameWatcher& watcher = *watcherSlot;
+    host.SetScript(app::ScriptPlayer(std::move(script)), [&](bool paused) {
+        watcher.Write({{"event", paused ? "paused" : "resumed"}});
+    });
 
     const float dt = static_cast<float>(1.0 / o.fps);
+    platform::HeadlessPlatform platform(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight, dt);
     double defaultSeconds = o.autopilot ? 900.0 : 10.0;
     long frames =
         o.frames ? *o.frames : static_cast<long>(std::llround(o.seconds.value_or(defaultSeconds) * o.fps));
@@ -258,43 +252,18 @@ int Run(const Options& o) {
         autopilot.emplace(world, world.system<engine::EventSystem>().input(),
                           [&](nlohmann::json e) { watcher.Write(std::move(e)); });
     long framesAfterEnd = -1;  // the autopilot's run ends one second after the level does
-    size_t next = 0;
-    std::map<int, engine::Vector2> lastPosition;  // an "up" is where its finger last was
-    auto& input = world.system<engine::EventSystem>().input();
     for (long f = 0; f < frames; ++f) {
-        // Commands take effect in the first frame whose start time reaches theirs.
-        double now = world.clock().time;
-        while (next < script.commands.size() && script.commands[next].time <= now + 1e-9) {
-            const ScriptCommand& c = script.commands[next++];
-            switch (c.kind) {
-                case ScriptCommand::Kind::Down:
-                    input.Down(c.pointer, lastPosition[c.pointer] = {c.x, c.y});
-                    break;
-                case ScriptCommand::Kind::Move:
-                    input.Move(c.pointer, lastPosition[c.pointer] = {c.x, c.y});
-                    break;
-                case ScriptCommand::Kind::Up:
-                    input.Up(c.pointer, lastPosition[c.pointer]);
-                    break;
-                case ScriptCommand::Kind::Pause:
-                    world.SetApplicationPaused(true);
-                    watcher.Write({{"event", "paused"}});
-                    break;
-                case ScriptCommand::Kind::Resume:
-                    world.SetApplicationPaused(false);
-                    watcher.Write({{"event", "resumed"}});
-                    break;
-            }
-        }
         if (autopilot) {
             autopilot->BeforeFrame();
             if (autopilot->finished() && framesAfterEnd < 0) framesAfterEnd = static_cast<long>(o.fps);
             if (framesAfterEnd == 0) break;
             if (framesAfterEnd > 0) --framesAfterEnd;
         }
-        world.Tick(dt);
+        host.PlatformFrame(platform);
     }
-    watcher.Write(FinalState(world));
+    nlohmann::json state = {{"event", "state"}};
+    state.update(app::GameState(world));
+    watcher.Write(state);
     if (autopilot) {
         bool completed = watcher.endedAt_.has_value();
         nlohmann::json result = {{"event", "autopilot_result"}, {"completed", completed}};
@@ -302,11 +271,9 @@ int Run(const Options& o) {
         watcher.Write(result);
         if (!completed) {
             std::fprintf(stderr, "the autopilot did not finish the level in time\n");
-            engine::Log::SetSink({});
             return 1;
         }
     }
-    engine::Log::SetSink({});
     return 0;
 }
 

@@ -4,15 +4,14 @@
 
 #include <cstdio>
 
+#include "apps/common/GameHost.h"
 #include "render/RenderStats.h"
 
 namespace hayride::app {
 
-struct FrameSample {
-    double frameMs = 0;    // wall time of the whole frame (tick, render and swap)
-    double logicMs = 0;    // the world's tick less physics and rendering
-    double physicsMs = 0;  // the physics steps
-    double renderMs = 0;   // gathering, uploads and draw calls (without waiting for the swap)
+// One frame's timing (frameMs is the wall time of the whole frame: tick, render and swap) and what
+// the renderer drew.
+struct FrameSample : FrameTiming {
     render::RenderStats render;
 };
 

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "apps/common/AppSetup.h"
 #include "apps/common/CommandLine.h"
 
 namespace hayride::app {
@@ -19,7 +18,6 @@ const char* kUsage =
 
 std::optional<GameOptions> ParseGameOptions(int argc, char** argv, std::string& error) {
     GameOptions o;
-    o.assets = DefaultAssetsFolder();
     bool atGiven = false;
     std::string v;
     auto take = [&](CommandLine& c) {

@@ -10,7 +10,7 @@ namespace hayride::app {
 
 struct GameOptions {
     std::optional<int> scene;  // build index; unset: the loader scene (0)
-    std::string assets;
+    std::string assets;        // empty: found beside the binary (AssetRoot.h)
     std::string dataDir;
     int width = 540, height = 960;  // window size, or the picture's pixels with --screenshot
     bool sizeGiven = false;

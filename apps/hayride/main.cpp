@@ -2,27 +2,32 @@
 // The command line is in GameOptions.h and docs/play.md.
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
-#include "apps/hayride/GameSession.h"
+#include "apps/common/AssetRoot.h"
+#include "apps/common/GameHost.h"
+#include "apps/hayride/FrameStats.h"
+#include "apps/hayride/GameOptions.h"
 #include "apps/hayride/StressField.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/ui/Screen.h"
 #include "platform/glfw/GlfwWindow.h"
+#include "render/Renderer.h"
+#ifdef HAYRIDE_SCREENSHOTS
+#include "platform/headless/HeadlessPlatform.h"
 #include "platform/headless/OffscreenContext.h"
 #include "platform/headless/PngWriter.h"
-#include "render/Renderer.h"
+#endif
 
 namespace {
 
 using hayride::app::AddStressField;
 using hayride::app::FrameSample;
+using hayride::app::GameHost;
 using hayride::app::GameOptions;
-using hayride::app::GameSession;
 using Clock = std::chrono::steady_clock;
-
-constexpr float kScreenshotStep = 1.0f / 60.0f;
 
 bool HasDisplay() {
     const char* x = std::getenv("DISPLAY");
@@ -30,17 +35,37 @@ bool HasDisplay() {
     return (x && *x) || (wl && *wl);
 }
 
-// Loads the first scene (with the stress field if asked) and readies the renderer on the current GL
-// context; says why on failure.
-bool StartGame(const GameOptions& o, GameSession& session, hayride::render::Renderer& renderer) {
+// Starts the host on the first scene (with the stress field if asked) and readies the renderer on the
+// current GL context, drawing at each render step; says why on failure.
+bool StartGame(const GameOptions& o, GameHost& host, hayride::render::Renderer& renderer,
+               hayride::render::RenderStats& drawn) {
+    hayride::app::AssetRoot root = hayride::app::FindAssetRoot();
+    hayride::app::HostOptions ho;
+    ho.assets = o.assets.empty() ? root.assets : o.assets;
+    ho.dataDir = o.dataDir;
+    if (o.scene) ho.scene = std::to_string(*o.scene);
+    if (ho.assets.empty()) {
+        std::fprintf(stderr, "hayride: cannot find the game's assets (looked in %s); pass --assets DIR\n",
+                     root.searched.c_str());
+        return false;
+    }
     std::string error;
-    if (!session.Start(o, error) || !renderer.Initialize(error)) {
+    hayride::render::RendererOptions ro;
+    ro.font = root.font;
+    ro.boldFont = root.boldFont;
+    if (host.Start(ho, error) != 0 || !renderer.Initialize(error, ro)) {
         std::fprintf(stderr, "hayride: %s\n", error.c_str());
         return false;
     }
-    AddStressField(session.world(), o.stress);
+    AddStressField(host.world(), o.stress);
+    host.SetDraw([&renderer, &drawn](engine::World& w, int width, int height) {
+        drawn = renderer.Render(w, width, height);
+    });
     return true;
 }
+
+#ifdef HAYRIDE_SCREENSHOTS
+constexpr float kScreenshotStep = 1.0f / 60.0f;
 
 int Screenshot(const GameOptions& o) {
     std::string error;
@@ -49,8 +74,6 @@ int Screenshot(const GameOptions& o) {
         std::fprintf(stderr, "hayride: cannot render offscreen: %s\n", error.c_str());
         return 1;
     }
-    engine::Screen::Set(o.width, o.height);
-    GameSession session;
     hayride::sim::TouchScript script;
     if (!o.script.empty()) {
         auto loaded = hayride::sim::TouchScript::Load(o.script, error);
@@ -60,20 +83,23 @@ int Screenshot(const GameOptions& o) {
         }
         script = std::move(*loaded);
     }
+    engine::Screen::Set(o.width, o.height);
+    GameHost host;
     hayride::render::Renderer renderer;
-    if (!StartGame(o, session, renderer)) return 1;
+    hayride::render::RenderStats drawn;
+    if (!StartGame(o, host, renderer, drawn)) return 1;
     // Scripts are written for the simulator's default screen.
-    session.SetScript(std::move(script), {static_cast<float>(o.width) / engine::Screen::kDefaultWidth,
-                                          static_cast<float>(o.height) / engine::Screen::kDefaultHeight});
-    session.SetRenderer(&renderer);
-    session.SetViewport(o.width, o.height);
+    host.SetScript(hayride::app::ScriptPlayer(
+        std::move(script), {static_cast<float>(o.width) / engine::Screen::kDefaultWidth,
+                            static_cast<float>(o.height) / engine::Screen::kDefaultHeight}));
+    hayride::platform::HeadlessPlatform platform(o.width, o.height, kScreenshotStep);
     hayride::app::FrameStats stats;
     // Fixed steps up to the asked time; only the last frame draws unless --stats measures them all.
     long frames = std::max(1L, std::lround(o.at / kScreenshotStep));
     for (long f = 0; f < frames; ++f) {
-        session.SetDrawing(o.stats || f == frames - 1);
+        host.SetDrawing(o.stats || f == frames - 1);
         auto t = Clock::now();
-        FrameSample s = session.Frame(kScreenshotStep);
+        FrameSample s{host.PlatformFrame(platform), drawn};
         if (o.stats) {
             context->Finish();  // a frame's time includes the drawing it queued
             s.frameMs = std::chrono::duration<double, std::milli>(Clock::now() - t).count();
@@ -89,6 +115,13 @@ int Screenshot(const GameOptions& o) {
                 static_cast<double>(frames) * kScreenshotStep, context->rendererName().c_str());
     return 0;
 }
+#else
+int Screenshot(const GameOptions&) {
+    std::fprintf(stderr,
+                 "hayride: this build takes no screenshots (configure with HAYRIDE_SCREENSHOTS=ON)\n");
+    return 2;
+}
+#endif
 
 int Play(const GameOptions& o) {
     if (!HasDisplay()) {
@@ -109,30 +142,21 @@ int Play(const GameOptions& o) {
         return 1;
     }
     engine::AudioSystem::OpenDefaultDevice();
-    GameSession session;
+    GameHost host;
     hayride::render::Renderer renderer;
-    if (!StartGame(o, session, renderer)) return 1;
-    session.SetRenderer(&renderer);
-    window->Attach(&session.world());
+    hayride::render::RenderStats drawn;
+    if (!StartGame(o, host, renderer, drawn)) return 1;
     hayride::app::FrameStats stats;
-    auto previous = Clock::now();
-    while (!window->shouldClose()) {
-        window->PollEvents();
-        auto now = Clock::now();
-        // A long stall (a dragged window, a breakpoint) counts as one short frame.
-        float dt = std::min(std::chrono::duration<float>(now - previous).count(), 0.1f);
-        previous = now;
-        session.SetViewport(window->framebufferWidth(), window->framebufferHeight());
-        FrameSample s = session.Frame(dt);
-        window->SwapBuffers();
+    while (!window->ShouldQuit()) {
+        auto t = Clock::now();
+        FrameSample s{host.PlatformFrame(*window), drawn};
         if (o.stats) {
-            s.frameMs = std::chrono::duration<double, std::milli>(Clock::now() - now).count();
+            s.frameMs = std::chrono::duration<double, std::milli>(Clock::now() - t).count();
             stats.Add(s, stdout);
         }
     }
     // Closing is leaving the app: the game saves on pause.
-    session.world().SetApplicationPaused(true);
-    window->Attach(nullptr);
+    host.VisibilityChanged(false);
     return 0;
 }
 

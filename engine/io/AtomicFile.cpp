@@ -18,6 +18,11 @@ std::optional<AtomicWriteFault>& injectedFault() {
     return fault;
 }
 
+std::function<void(const std::string&)>& replacedListener() {
+    static std::function<void(const std::string&)> listener;
+    return listener;
+}
+
 bool faultAt(AtomicWriteStep step) {
     const auto& fault = injectedFault();
     return fault && fault->step == step;
@@ -193,12 +198,17 @@ IoStatus WriteFileAtomically(const std::string& path, std::span<const std::uint8
         return IoStatus::Failure(describe("cannot rename over", path, error));
     }
     syncFolder(folderOf(path));
+    if (const auto& listener = replacedListener()) listener(path);
     return IoStatus::Success();
 }
 
 IoStatus WriteFileAtomically(const std::string& path, std::string_view bytes) {
     return WriteFileAtomically(path, std::span<const std::uint8_t>(
                                          reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+}
+
+void SetFileReplacedListener(std::function<void(const std::string& path)> listener) {
+    replacedListener() = std::move(listener);
 }
 
 void SetAtomicWriteFault(std::optional<AtomicWriteFault> fault) {

@@ -2,10 +2,12 @@
 // Whole-file reads and crash-safe whole-file replacement over POSIX calls (also available under the
 // browser build's POSIX layer).
 //
-// Sections: results · reading and small file operations · atomic replace · fault injection for tests
+// Sections: results · reading and small file operations · atomic replace · replace listener ·
+// fault injection for tests
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -58,6 +60,13 @@ IoStatus RenameFile(const std::string& from, const std::string& to);
 // failure the temporary is removed and the target keeps its previous content (or stays absent).
 IoStatus WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
 IoStatus WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+// ---- replace listener ----
+
+// Called with the path after every successful WriteFileAtomically, on the writing thread. The
+// platform uses it to make the data folder durable where that is a step of its own (the browser's
+// IndexedDB mirror). An empty function removes the listener. Process-wide; main thread only.
+void SetFileReplacedListener(std::function<void(const std::string& path)> listener);
 
 // ---- fault injection for tests ----
 

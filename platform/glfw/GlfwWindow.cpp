@@ -2,8 +2,8 @@
 
 #include <GLFW/glfw3.h>
 
-#include "engine/scene/World.h"
-#include "engine/ui/EventSystem.h"
+#include <algorithm>
+
 #include "engine/ui/Screen.h"
 
 namespace hayride::platform {
@@ -44,31 +44,27 @@ std::unique_ptr<GlfwWindow> GlfwWindow::Open(const WindowOptions& options, std::
     glfwSetWindowFocusCallback(w, [](GLFWwindow* win, int focused) {
         GlfwWindow& s = From(win);
         s.focused_ = focused == GLFW_TRUE;
-        s.SetPaused(!s.focused_ || s.iconified_);
     });
     glfwSetWindowIconifyCallback(w, [](GLFWwindow* win, int iconified) {
         GlfwWindow& s = From(win);
         s.iconified_ = iconified == GLFW_TRUE;
-        s.SetPaused(!s.focused_ || s.iconified_);
     });
     glfwSetMouseButtonCallback(w, [](GLFWwindow* win, int button, int action, int) {
         GlfwWindow& s = From(win);
-        if (button != GLFW_MOUSE_BUTTON_LEFT || !s.world_) return;
+        if (button != GLFW_MOUSE_BUTTON_LEFT || !s.events_) return;
         double x = 0, y = 0;
         glfwGetCursorPos(win, &x, &y);
-        auto& input = s.world_->system<engine::EventSystem>().input();
         if (action == GLFW_PRESS && !s.mouseDown_) {
             s.mouseDown_ = true;
-            input.Down(0, s.ToPixels(x, y));
+            s.events_->PointerDown(0, s.ToPixels(x, y));
         } else if (action == GLFW_RELEASE && s.mouseDown_) {
             s.mouseDown_ = false;
-            input.Up(0, s.ToPixels(x, y));
+            s.events_->PointerUp(0, s.ToPixels(x, y));
         }
     });
     glfwSetCursorPosCallback(w, [](GLFWwindow* win, double x, double y) {
         GlfwWindow& s = From(win);
-        if (s.mouseDown_ && s.world_)
-            s.world_->system<engine::EventSystem>().input().Move(0, s.ToPixels(x, y));
+        if (s.mouseDown_ && s.events_) s.events_->PointerMove(0, s.ToPixels(x, y));
     });
     self->Resize();
     return self;
@@ -95,7 +91,21 @@ void GlfwWindow::Resize() {
         if (mmWidth > 0 && mode)
             dpi = static_cast<float>(mode->width) / (static_cast<float>(mmWidth) / 25.4f) * xscale;
     }
-    engine::Screen::Set(fbWidth_, fbHeight_, dpi);
+    dpi_ = dpi;
+}
+
+Surface GlfwWindow::surface() const {
+    int w = 1;
+    glfwGetWindowSize(window_, &w, nullptr);
+    return {fbWidth_, fbHeight_, w > 0 ? static_cast<float>(fbWidth_) / static_cast<float>(w) : 1.0f, dpi_};
+}
+
+float GlfwWindow::FrameSeconds() {
+    auto now = std::chrono::steady_clock::now();
+    // A long stall (a dragged window, a breakpoint) counts as one short frame.
+    float dt = std::min(std::chrono::duration<float>(now - previous_).count(), 0.1f);
+    previous_ = now;
+    return dt;
 }
 
 engine::Vector2 GlfwWindow::ToPixels(double x, double y) const {
@@ -108,15 +118,13 @@ engine::Vector2 GlfwWindow::ToPixels(double x, double y) const {
     return {static_cast<float>(x * sx), static_cast<float>(fbHeight_ - y * sy)};
 }
 
-void GlfwWindow::SetPaused(bool paused) {
-    if (paused == paused_) return;
-    paused_ = paused;
-    if (world_) world_->SetApplicationPaused(paused);
-}
-
-void GlfwWindow::PollEvents() {
+void GlfwWindow::PollEvents(PlatformEvents& events) {
+    events_ = &events;
     glfwPollEvents();
-    if (!world_) return;
+    if (bool visible = focused_ && !iconified_; visible != visible_) {
+        visible_ = visible;
+        events.VisibilityChanged(visible);
+    }
     auto held = [&](int a, int b) {
         return glfwGetKey(window_, a) == GLFW_PRESS || glfwGetKey(window_, b) == GLFW_PRESS;
     };
@@ -125,15 +133,15 @@ void GlfwWindow::PollEvents() {
     if (held(GLFW_KEY_RIGHT, GLFW_KEY_D)) d.x += 1;
     if (held(GLFW_KEY_UP, GLFW_KEY_W)) d.y += 1;
     if (held(GLFW_KEY_DOWN, GLFW_KEY_S)) d.y -= 1;
-    keys_.Update(d, {static_cast<float>(fbWidth_), static_cast<float>(fbHeight_)},
-                 world_->system<engine::EventSystem>().input());
+    keys_.Update(d, {static_cast<float>(fbWidth_), static_cast<float>(fbHeight_)}, events);
+    events_ = nullptr;
 }
 
-void GlfwWindow::SwapBuffers() {
+void GlfwWindow::Present() {
     glfwSwapBuffers(window_);
 }
 
-bool GlfwWindow::shouldClose() const {
+bool GlfwWindow::ShouldQuit() const {
     return glfwWindowShouldClose(window_) != 0;
 }
 

@@ -1,19 +1,16 @@
 #pragma once
-// The desktop window through GLFW with a GL ES 3 context: resizable, high-DPI aware (the framebuffer
-// is in pixels; engine::Screen follows it), portrait by default. It turns the mouse into the first
-// touch and the arrow keys or WASD into a joystick drag for the world it is attached to, and pauses
-// the world while the window is unfocused or iconified.
+// The desktop back end: a GLFW window with a GL ES 3 context, resizable, high-DPI aware (the surface
+// is the framebuffer in pixels), portrait by default. The mouse is the first touch, the arrow keys or
+// WASD a joystick drag, and an unfocused or iconified window counts as hidden.
 
+#include <chrono>
 #include <memory>
 #include <string>
 
+#include "platform/Platform.h"
 #include "platform/glfw/KeyJoystick.h"
 
 struct GLFWwindow;
-
-namespace engine {
-class World;
-}
 
 namespace hayride::platform {
 
@@ -24,36 +21,36 @@ struct WindowOptions {
     bool vsync = true;
 };
 
-class GlfwWindow {
+class GlfwWindow : public Platform {
 public:
     // Opens the window with a current context; nullptr with the reason in error (no display, no GL ES 3).
     static std::unique_ptr<GlfwWindow> Open(const WindowOptions& options, std::string& error);
-    ~GlfwWindow();
+    ~GlfwWindow() override;
     GlfwWindow(const GlfwWindow&) = delete;
     GlfwWindow& operator=(const GlfwWindow&) = delete;
 
-    // Input and focus go to this world from now on (nullptr: nowhere).
-    void Attach(engine::World* world) { world_ = world; }
-    // Handles the window's events (input, resize, focus) and the held keys; call once per frame.
-    void PollEvents();
-    void SwapBuffers();
-    bool shouldClose() const;
-    int framebufferWidth() const { return fbWidth_; }
-    int framebufferHeight() const { return fbHeight_; }
+    void PollEvents(PlatformEvents& events) override;
+    Surface surface() const override;
+    float FrameSeconds() override;
+    void Present() override;
+    bool ShouldQuit() const override;
+    void SyncStorage() override {}
+    const char* name() const override { return "glfw"; }
 
 private:
     GlfwWindow() = default;
     static GlfwWindow& From(GLFWwindow* w);
     void Resize();
-    void SetPaused(bool paused);
     engine::Vector2 ToPixels(double x, double y) const;
 
     GLFWwindow* window_ = nullptr;
-    engine::World* world_ = nullptr;
+    PlatformEvents* events_ = nullptr;  // set while PollEvents runs the window's callbacks
     KeyJoystick keys_;
     int fbWidth_ = 0, fbHeight_ = 0;
+    float dpi_ = 0;
     bool mouseDown_ = false;
-    bool focused_ = true, iconified_ = false, paused_ = false;
+    bool focused_ = true, iconified_ = false, visible_ = true;
+    std::chrono::steady_clock::time_point previous_ = std::chrono::steady_clock::now();
 };
 
 }  // namespace hayride::platform

@@ -4,11 +4,11 @@
 
 namespace hayride::platform {
 
-void KeyJoystick::Update(engine::Vector2 direction, engine::Vector2 screenSize, engine::PointerInput& input) {
+void KeyJoystick::Update(engine::Vector2 direction, engine::Vector2 screenSize, PlatformEvents& events) {
     bool want = direction.x != 0 || direction.y != 0;
     engine::Vector2 origin{screenSize.x * 0.5f, screenSize.y * 0.25f};
     if (!want) {
-        if (down_) input.Up(kPointerId, last_);
+        if (down_) events.PointerUp(kPointerId, last_);
         down_ = false;
         return;
     }
@@ -16,12 +16,12 @@ void KeyJoystick::Update(engine::Vector2 direction, engine::Vector2 screenSize, 
     float reach = std::min(screenSize.x, screenSize.y) * 0.2f;
     engine::Vector2 target = origin + direction.normalized() * reach;
     if (!down_) {
-        input.Down(kPointerId, origin);
+        events.PointerDown(kPointerId, origin);
         down_ = true;
         last_ = origin;
     }
     if (target.x != last_.x || target.y != last_.y) {
-        input.Move(kPointerId, target);
+        events.PointerMove(kPointerId, target);
         last_ = target;
     }
 }

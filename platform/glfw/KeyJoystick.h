@@ -1,10 +1,10 @@
 #pragma once
 // Arrow keys or WASD as a finger on the joystick: while a direction key is held, a touch is held down
 // at the screen's lower middle and dragged toward the keys' direction; releasing every key lifts it.
-// Pure logic over a PointerInput queue, so it is tested without a window.
+// Pure logic over the platform's event sink, so it runs without a window.
 
 #include "engine/core/Vector2.h"
-#include "engine/ui/PointerInput.h"
+#include "platform/Platform.h"
 
 namespace hayride::platform {
 
@@ -14,8 +14,8 @@ public:
     static constexpr int kPointerId = 1;
 
     // Updates the held direction (x right, y up; each -1, 0 or 1) for a screen of the given size and
-    // queues the Down, Move or Up this calls for.
-    void Update(engine::Vector2 direction, engine::Vector2 screenSize, engine::PointerInput& input);
+    // sends the Down, Move or Up this calls for.
+    void Update(engine::Vector2 direction, engine::Vector2 screenSize, PlatformEvents& events);
     bool active() const { return down_; }
 
 private:

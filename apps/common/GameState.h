@@ -1,0 +1,20 @@
+#pragma once
+// The game's state as one JSON object: what the simulator writes as its last transcript line and the
+// browser page returns from window.hayride.state(). Fields appear only when the scene has them:
+//   "scene"    build index of the active scene (-1 for a scene file)
+//   "vehicle"  {"position": [x, y, z], "rotation": [x, y, z] (Euler degrees)}
+//   "running"  whether the level is being played
+//   "joystick" [x, y], the on-screen joystick's direction
+//   "currency" the player's money
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+class World;
+}
+
+namespace hayride::app {
+
+nlohmann::json GameState(const engine::World& world);
+
+}  // namespace hayride::app

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "apps/common/GameHost.h"
+#include "apps/common/GameState.h"
+#include "apps/common/ScriptPlayer.h"
+#include "engine/scene/World.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/world/StandardSystems.h"
+
+namespace {
+
+using hayride::app::GameHost;
+using hayride::app::ScriptPlayer;
+
+hayride::sim::TouchScript Script(const std::string& text) {
+    std::string error;
+    auto parsed = hayride::sim::TouchScript::Parse(text, error);
+    EXPECT_TRUE(parsed) << error;
+    return parsed.value_or(hayride::sim::TouchScript{});
+}
+
+class TempData {
+public:
+    TempData() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "hayride-host-XXXXXX").string();
+        path_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
+    }
+    ~TempData() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+}  // namespace
+
+// Every pointer keeps its own last position, whatever its id, and positions are scaled.
+TEST(ScriptPlayer, EachPointerLiftsWhereItLastWasAndDueCommandsOnly) {
+    engine::World world{engine::StandardSystems()};
+    ScriptPlayer player(Script("0 down 10 20 0\n0 down 30 40 8\n0 move 50 60 8\n0 up 0\n0 up 8\n1 up 3\n"),
+                        {2, 1});
+    player.Apply(world);
+    auto events = world.system<engine::EventSystem>().input().TakeAll();
+    ASSERT_EQ(events.size(), 5u);
+    EXPECT_EQ(events[3].phase, engine::PointerPhase::Up);
+    EXPECT_EQ(events[3].pointerId, 0);
+    EXPECT_FLOAT_EQ(events[3].position.x, 20);
+    EXPECT_FLOAT_EQ(events[3].position.y, 20);
+    EXPECT_EQ(events[4].pointerId, 8);
+    EXPECT_FLOAT_EQ(events[4].position.x, 100);
+    EXPECT_FLOAT_EQ(events[4].position.y, 60);
+    EXPECT_FALSE(player.finished());  // the command at 1 s waits for its frame
+}
+
+// The host plays a level from a script, reports its state, saves when hidden, and a second host on
+// the same data folder starts where the first left off.
+TEST(GameHost, DrivesALevelSavesWhenHiddenAndResumes) {
+    TempData data;
+    hayride::app::HostOptions options{HAYRIDE_ASSETS_DIR, data.path(), "1", ""};
+    nlohmann::json left;
+    {
+        GameHost host;
+        std::string error;
+        ASSERT_EQ(host.Start(options, error), 0) << error;
+        host.SetScript(ScriptPlayer(Script("0.1 down 540 500\n0.2 move 900 500\n")));
+        for (int f = 0; f < 120; ++f) host.Frame(1.0f / 60);
+        left = hayride::app::GameState(host.world());
+        EXPECT_EQ(left["scene"], 1);
+        EXPECT_EQ(left["running"], true);
+        EXPECT_TRUE(left.contains("currency"));
+        EXPECT_GT(left["joystick"][0].get<float>(), 0.5f);
+        host.VisibilityChanged(false);
+    }
+    EXPECT_TRUE(std::filesystem::exists(data.path() + "/save.sav"));
+    GameHost again;
+    std::string error;
+    ASSERT_EQ(again.Start(options, error), 0) << error;
+    again.Frame(1.0f / 60);
+    nlohmann::json resumed = hayride::app::GameState(again.world());
+    EXPECT_NEAR(resumed["vehicle"]["position"][0].get<float>(), left["vehicle"]["position"][0].get<float>(),
+                0.2f);
+    EXPECT_EQ(resumed["currency"], left["currency"]);
+}
+
+TEST(GameHost, ABadRequestIsStatusTwoWithAReason) {
+    TempData data;
+    struct Case {
+        hayride::app::HostOptions options;
+        const char* message;
+    } cases[] = {
+        {{HAYRIDE_ASSETS_DIR, data.path(), "99", ""}, "no scene '99' in the build"},
+        {{HAYRIDE_ASSETS_DIR, data.path(), "nowhere", ""}, "no scene 'nowhere' in the build"},
+        {{data.path(), data.path(), "", ""}, "build.json"},
+    };
+    for (const Case& c : cases) {
+        GameHost host;
+        std::string error;
+        EXPECT_EQ(host.Start(c.options, error), 2) << c.message;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
