@@ -8,10 +8,10 @@
 namespace hayride::app {
 
 struct AssetRoot {
-    std::string assets;     // folder holding build.json; empty when none was found
-    std::string font;       // regular text font file
-    std::string boldFont;   // bold text font file
-    std::string searched;   // the folders looked at, for the error message
+    std::string assets;    // folder holding build.json; empty when none was found
+    std::string font;      // regular text font file
+    std::string boldFont;  // bold text font file
+    std::string searched;  // the folders looked at, for the error message
 };
 
 // Looks next to the running binary and in each of its parent folders (a build tree), then in
