@@ -18,6 +18,10 @@ struct CameraView {
 
     // The main camera's view, or a default view from above when camera is null; aspect = width / height.
     static CameraView From(const engine::Camera* camera, float aspect);
+    // Where the fog has fully hidden the scene (world units from the camera): the draw distance.
+    float fogEnd() const { return farClip < 140.0f ? farClip : 140.0f; }
+    // Where the fog starts.
+    float fogStart() const { return fogEnd() * 0.35f; }
     // Whether a sphere (world space) is at least partly inside the view volume.
     bool SphereVisible(engine::Vector3 centre, float radius) const;
 

@@ -117,6 +117,19 @@ void SphereBand(Builder& b, int segments, int rings, float r, float cy, float la
         }
 }
 
+// A crop item in the unit cube: a thin stalk (accent colour) from the bottom to two thirds up, under an
+// ear (main colour) that widens, runs straight and closes to a point at the top. distant: fewer sides.
+MeshData Crop(bool distant) {
+    Builder b;
+    int stalkSides = distant ? 3 : 4, earSides = distant ? 4 : 6;
+    Side(b, stalkSides, -0.5f, 0.2f, 0.19f, 0.2f);
+    for (MeshVertex& v : b.data.vertices) v.accent = 1;
+    Side(b, earSides, 0.16f, 0.22f, distant ? 0.33f : 0.26f, 0.5f);
+    if (!distant) Side(b, earSides, 0.26f, 0.5f, 0.41f, 0.5f);
+    Side(b, earSides, distant ? 0.33f : 0.41f, 0.5f, 0.5f, 0.0f);
+    return b.Finish();
+}
+
 MeshData Flat(bool quad) {
     Builder b;
     for (int k = 0; k < 4; ++k) {
@@ -167,6 +180,10 @@ MeshData BuildPrimitiveMesh(engine::PrimitiveMesh mesh) {
             return Flat(false);
         case engine::PrimitiveMesh::Quad:
             return Flat(true);
+        case engine::PrimitiveMesh::Crop:
+            return Crop(false);
+        case engine::PrimitiveMesh::CropFar:
+            return Crop(true);
     }
     return Box();
 }

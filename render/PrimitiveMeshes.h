@@ -14,6 +14,7 @@ struct MeshVertex {
     float position[3];
     float normal[3];
     float uv[2];
+    float accent = 0;  // 1 where the material's accent colour applies instead of its main colour
 };
 
 struct MeshData {
@@ -22,7 +23,7 @@ struct MeshData {
 };
 
 // The number of shapes in engine::PrimitiveMesh.
-constexpr int kPrimitiveMeshCount = 7;
+constexpr int kPrimitiveMeshCount = 9;
 
 // Builds one shape. Round shapes use few segments: a field holds thousands of them.
 MeshData BuildPrimitiveMesh(engine::PrimitiveMesh mesh);

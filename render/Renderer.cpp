@@ -103,6 +103,9 @@ struct Renderer::Impl {
             glEnableVertexAttribArray(2);
             glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                                   Offset(offsetof(MeshVertex, uv)));
+            glEnableVertexAttribArray(10);
+            glVertexAttribPointer(10, 1, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                                  Offset(offsetof(MeshVertex, accent)));
             glGenBuffers(1, &m.indices);
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
             glBufferData(GL_ELEMENT_ARRAY_BUFFER,
@@ -111,7 +114,7 @@ struct Renderer::Impl {
             m.indexCount = static_cast<GLsizei>(data.indices.size());
             glGenBuffers(1, &m.instances);
             glBindBuffer(GL_ARRAY_BUFFER, m.instances);
-            for (int k = 0; k < 6; ++k) {
+            for (int k = 0; k < 7; ++k) {
                 auto loc = static_cast<GLuint>(3 + k);
                 glEnableVertexAttribArray(loc);
                 glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, kInstanceFloats * sizeof(float),
@@ -316,8 +319,7 @@ RenderStats Renderer::Render(const engine::World& world, int width, int height) 
     glUniform3f(r.mesh.light, light.x, light.y, light.z);
     glUniform3f(r.mesh.camera, cam.position.x, cam.position.y, cam.position.z);
     glUniform3f(r.mesh.fogColor, cam.background.r, cam.background.g, cam.background.b);
-    float fogEnd = std::min(cam.farClip, 140.0f);
-    glUniform2f(r.mesh.fogRange, fogEnd * 0.35f, fogEnd);
+    glUniform2f(r.mesh.fogRange, cam.fogStart(), cam.fogEnd());
     for (const InstanceBatch& b : r.frame.batches)
         if (b.count() && !b.transparent) r.DrawBatch(b, stats);
 

@@ -58,20 +58,19 @@ public:
     }
 
 private:
-    InstanceBatch& BatchFor(const engine::MeshRenderer& r) {
-        const engine::Material& m = r.material();
+    InstanceBatch& BatchFor(engine::PrimitiveMesh mesh, const engine::Material& m) {
         if (last_ < frame_.batches.size()) {
             InstanceBatch& b = frame_.batches[last_];
-            if (b.mesh == r.mesh && b.unlit == m.unlit && b.texture == m.texture) return b;
+            if (b.mesh == mesh && b.unlit == m.unlit && b.texture == m.texture) return b;
         }
         for (size_t i = 0; i < frame_.batches.size(); ++i) {
             InstanceBatch& b = frame_.batches[i];
-            if (b.mesh == r.mesh && b.unlit == m.unlit && b.texture == m.texture) {
+            if (b.mesh == mesh && b.unlit == m.unlit && b.texture == m.texture) {
                 last_ = i;
                 return b;
             }
         }
-        frame_.batches.push_back({r.mesh, m.texture, m.unlit, false, {}});
+        frame_.batches.push_back({mesh, m.texture, m.unlit, false, {}});
         last_ = frame_.batches.size() - 1;
         return frame_.batches.back();
     }
@@ -87,11 +86,22 @@ private:
             ++frame_.culled;
             return;
         }
+        engine::PrimitiveMesh mesh = r.mesh;
+        if (mesh == engine::PrimitiveMesh::Crop) {
+            // Crops past the fog's end are not drawn; from the fog's start on they take the cheaper form.
+            float distance = (centre - frame_.camera.position).magnitude();
+            if (distance > frame_.camera.fogEnd() + radius) {
+                ++frame_.culled;
+                return;
+            }
+            if (distance > frame_.camera.fogStart()) mesh = engine::PrimitiveMesh::CropFar;
+        }
         const engine::Material& m = r.material();
-        InstanceBatch& b = BatchFor(r);
+        InstanceBatch& b = BatchFor(mesh, m);
         b.data.insert(b.data.end(), world.m.begin(), world.m.end());
         b.data.insert(b.data.end(), {m.color.r, m.color.g, m.color.b, m.color.a, m.textureScale.x,
-                                     m.textureScale.y, m.textureOffset.x, m.textureOffset.y});
+                                     m.textureScale.y, m.textureOffset.x, m.textureOffset.y, m.accentColor.r,
+                                     m.accentColor.g, m.accentColor.b, m.accentColor.a});
         if (m.color.a < 0.999f) b.transparent = true;
     }
 

@@ -19,9 +19,9 @@ class World;
 
 namespace hayride::render {
 
-// Floats per mesh instance: the world matrix (16, column-major), the colour (4), and the texture's
-// scale and offset (4).
-constexpr int kInstanceFloats = 24;
+// Floats per mesh instance: the world matrix (16, column-major), the colour (4), the texture's scale
+// and offset (4), and the accent colour (4).
+constexpr int kInstanceFloats = 28;
 // Floats per blob shadow: centre (x, z), half axes on the ground (ax, az, bx, bz), strength, unused.
 constexpr int kShadowFloats = 8;
 // Floats per particle: position (3), size, colour (4).

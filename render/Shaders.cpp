@@ -2,7 +2,8 @@
 
 namespace hayride::render::shaders {
 
-// Per instance: the world matrix in four columns, the colour, the texture's scale and offset. The
+// Per instance: the world matrix in four columns, the colour, the texture's scale and offset, the accent
+// colour (taken where the vertex is marked as accent). The
 // normal matrix of a rotation-and-scale matrix M is M * S^-2, with S^2 the squared column lengths.
 const char* const kMeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
@@ -14,6 +15,8 @@ layout(location = 5) in vec4 iModel2;
 layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iUv;
+layout(location = 9) in vec4 iAccent;
+layout(location = 10) in float aAccent;
 uniform mat4 uViewProjection;
 uniform vec2 uScroll;
 out vec3 vWorld;
@@ -28,7 +31,7 @@ void main() {
     vWorld = world.xyz;
     vNormal = mat3(model) * (aNormal / s2);
     vUv = aUv * iUv.xy + iUv.zw + uScroll;
-    vColor = iColor;
+    vColor = mix(iColor, iAccent, aAccent);
     gl_Position = uViewProjection * world;
 }
 )";

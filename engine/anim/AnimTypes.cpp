@@ -16,7 +16,7 @@ struct EnumNames<PrimitiveMesh> {
         {PrimitiveMesh::Box, "Box"},       {PrimitiveMesh::Cylinder, "Cylinder"},
         {PrimitiveMesh::Sphere, "Sphere"}, {PrimitiveMesh::Capsule, "Capsule"},
         {PrimitiveMesh::Cone, "Cone"},     {PrimitiveMesh::Plane, "Plane"},
-        {PrimitiveMesh::Quad, "Quad"},
+        {PrimitiveMesh::Quad, "Quad"},     {PrimitiveMesh::Crop, "Crop"},
     };
 };
 
@@ -25,6 +25,7 @@ struct StructFields<Material> {
     static const std::vector<StructField<Material>>& Get() {
         static const std::vector<StructField<Material>> fields = {
             BindField("color", &Material::color),
+            BindField("accentColor", &Material::accentColor),
             BindField("texture", &Material::texture),
             BindField("textureScale", &Material::textureScale),
             BindField("textureOffset", &Material::textureOffset),

@@ -15,7 +15,8 @@ struct Material {
     static constexpr std::string_view kMainTexture = "_MainTex";
 
     Color color = Color::white();
-    std::string texture;  // a texture name known to the renderer; empty for plain colour
+    Color accentColor = Color::white();  // the second part of a two-part shape (a crop's stalk)
+    std::string texture;                 // a texture name known to the renderer; empty for plain colour
     Vector2 textureScale{1, 1};
     Vector2 textureOffset{0, 0};
     bool unlit = false;

@@ -15,10 +15,11 @@ TEST(RenderPrimitiveMesh, ShapesFitTheUnitCubeAndWindOutward) {
         float extent[3];  // the shape's full size along x, y, z
     };
     const Case cases[] = {
-        {engine::PrimitiveMesh::Box, {1, 1, 1}},    {engine::PrimitiveMesh::Cylinder, {1, 1, 1}},
-        {engine::PrimitiveMesh::Sphere, {1, 1, 1}}, {engine::PrimitiveMesh::Capsule, {0.5f, 1, 0.5f}},
-        {engine::PrimitiveMesh::Cone, {1, 1, 1}},   {engine::PrimitiveMesh::Plane, {1, 0, 1}},
-        {engine::PrimitiveMesh::Quad, {1, 1, 0}},
+        {engine::PrimitiveMesh::Box, {1, 1, 1}},     {engine::PrimitiveMesh::Cylinder, {1, 1, 1}},
+        {engine::PrimitiveMesh::Sphere, {1, 1, 1}},  {engine::PrimitiveMesh::Capsule, {0.5f, 1, 0.5f}},
+        {engine::PrimitiveMesh::Cone, {1, 1, 1}},    {engine::PrimitiveMesh::Plane, {1, 0, 1}},
+        {engine::PrimitiveMesh::Quad, {1, 1, 0}},    {engine::PrimitiveMesh::Crop, {1, 1, 0.866f}},
+        {engine::PrimitiveMesh::CropFar, {1, 1, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.mesh));
@@ -54,6 +55,24 @@ TEST(RenderPrimitiveMesh, ShapesFitTheUnitCubeAndWindOutward) {
             EXPECT_GT(cr[0] * n[0] + cr[1] * n[1] + cr[2] * n[2], 0.0f) << "triangle " << i / 3;
         }
     }
+}
+
+// A field draws one crop per item: a few dozen triangles at most, fewer for the distant form, the
+// stalk (lower part) in the accent colour and the ear (top) in the main one.
+TEST(PrimitiveMesh, CropIsLowPolyWithAnAccentedStalk) {
+    MeshData nearForm = BuildPrimitiveMesh(engine::PrimitiveMesh::Crop);
+    MeshData farForm = BuildPrimitiveMesh(engine::PrimitiveMesh::CropFar);
+    EXPECT_LE(nearForm.indices.size() / 3, 48u);
+    EXPECT_LT(farForm.indices.size(), nearForm.indices.size());
+    for (const MeshData* m : {&nearForm, &farForm})
+        for (const MeshVertex& v : m->vertices) {
+            if (v.position[1] < 0.1f) {
+                EXPECT_EQ(v.accent, 1.0f);
+            }
+            if (v.position[1] > 0.2f) {
+                EXPECT_EQ(v.accent, 0.0f);
+            }
+        }
 }
 
 }  // namespace
