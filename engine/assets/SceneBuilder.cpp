@@ -1,7 +1,9 @@
 #include "engine/assets/SceneBuilder.h"
 
 #include <set>
+
 #include <stdexcept>
+#include "engine/assets/SceneLoader.h"
 
 namespace engine {
 namespace {
@@ -118,6 +120,25 @@ void SceneBuilder::ApplyLocalPose(const json& j, Transform& t, const std::string
     }
 }
 
+// Whether one more object may be made at this depth; reports each bound once, naming the file.
+bool SceneBuilder::WithinBounds(const std::string& path) {
+    if (objectDepth_ >= kMaxSceneObjectDepth) {
+        AddError(path, "objects nest deeper than " + std::to_string(kMaxSceneObjectDepth) +
+                           " levels (the limit for scenes, template instances included)");
+        return false;
+    }
+    if (*objectsBuilt_ >= kMaxSceneObjects) {
+        if (*objectsBuilt_ == kMaxSceneObjects) {
+            AddError(path, "the scene makes more than " + std::to_string(kMaxSceneObjects) +
+                               " objects (the limit for one load, after includes, templates and grids)");
+            ++*objectsBuilt_;  // reported once
+        }
+        return false;
+    }
+    ++*objectsBuilt_;
+    return true;
+}
+
 GameObject* SceneBuilder::BuildEntry(const json& j, Transform* parent, IdScope& scope,
                                      const std::string& parentPath, ObjectBirth birth) {
     if (!j.is_object()) {
@@ -138,6 +159,7 @@ GameObject* SceneBuilder::BuildObject(const json& j, Transform* parent, IdScope&
     }
     const std::string name = nameIt->get<std::string>();
     const std::string path = Join(parentPath, name);
+    if (!WithinBounds(path)) return nullptr;
     for (auto& [key, value] : j.items())
         if (!kObjectKeys.count(key)) AddError(path, "unknown object key '" + key + "'");
 
@@ -200,8 +222,11 @@ GameObject* SceneBuilder::BuildObject(const json& j, Transform* parent, IdScope&
     if (auto it = j.find("children"); it != j.end()) {
         if (!it->is_array())
             AddError(path, "children: expected an array");
-        else
+        else {
+            ++objectDepth_;
             for (const json& child : *it) BuildEntry(child, &go.transform(), scope, path, birth);
+            --objectDepth_;
+        }
     }
     return &go;
 }

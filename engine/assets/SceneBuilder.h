@@ -2,6 +2,7 @@
 // Builds objects from scene data in two passes: create every object and component (so ids exist),
 // then read every field. Errors are collected, each naming file, object path and field.
 
+#include <cstddef>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -13,7 +14,9 @@ namespace engine {
 
 class SceneBuilder {
 public:
-    SceneBuilder(SceneData& data, Scene& scene) : data_(data), scene_(scene) {}
+    // objectsBuilt counts the objects made against kMaxSceneObjects; builders of one load share it.
+    SceneBuilder(SceneData& data, Scene& scene, std::size_t* objectsBuilt = nullptr)
+        : data_(data), scene_(scene), objectsBuilt_(objectsBuilt ? objectsBuilt : &ownCount_) {}
 
     // Builds one object description (object, template instance or grid) under parent. Returns the
     // object made (the first of a grid), or nullptr after an error.
@@ -42,6 +45,7 @@ private:
                           ObjectBirth birth);
     void ApplyLocalPose(const nlohmann::json& j, Transform& t, const std::string& path);
     void RegisterId(IdScope& scope, const nlohmann::json& j, Object& object, const std::string& path);
+    bool WithinBounds(const std::string& path);
 
     SceneData& data_;
     Scene& scene_;
@@ -49,6 +53,9 @@ private:
     std::vector<std::string> errors_;
     std::vector<std::unique_ptr<IdScope>> localScopes_;  // ids of template instances, until fields are read
     int templateDepth_ = 0;
+    int objectDepth_ = 0;  // objects being built inside one another
+    std::size_t ownCount_ = 0;
+    std::size_t* objectsBuilt_;
 };
 
 }  // namespace engine

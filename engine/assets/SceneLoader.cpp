@@ -1,9 +1,10 @@
 #include "engine/assets/SceneLoader.h"
 
-#include <fstream>
+#include <algorithm>
+#include <filesystem>
+#include <map>
 #include <optional>
 #include <set>
-#include <sstream>
 
 #include "engine/assets/SceneBuilder.h"
 
@@ -33,18 +34,21 @@ std::string StemOf(const std::string& path) {
     return dot == std::string::npos ? base : base.substr(0, dot);
 }
 
-std::optional<std::string> ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+// Thrown by the parse callback when values nest past kMaxSceneJsonDepth.
+struct TooDeep {};
 
-// Parses JSON with comments; on failure the error names the file, line and column.
+// Parses JSON with comments; on failure the error names the file, line and column, or the limit.
 std::optional<json> Parse(std::string_view text, const std::string& fileLabel, std::string& error) {
+    const json::parser_callback_t depthCheck = [](int depth, json::parse_event_t, json&) {
+        if (depth > kMaxSceneJsonDepth) throw TooDeep{};
+        return true;
+    };
     try {
-        return json::parse(text.begin(), text.end(), nullptr, true, /*ignore_comments=*/true);
+        return json::parse(text.begin(), text.end(), depthCheck, true, /*ignore_comments=*/true);
+    } catch (const TooDeep&) {
+        error = fileLabel + ": values nest deeper than " + std::to_string(kMaxSceneJsonDepth) +
+                " levels (the limit for scene files)";
+        return std::nullopt;
     } catch (const json::parse_error& e) {
         // The parser reports the byte after the offending one.
         auto [line, col] = LineColumn(text, e.byte > 0 ? e.byte - 1 : 0);
@@ -62,81 +66,270 @@ std::string FolderOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+std::string BytesLimitMessage() {
+    return "a scene and its parts may hold at most " + std::to_string(kMaxSceneBytes) + " bytes";
+}
+
 // Splices the parts a scene file includes: each part ({"templates": {...}, "objects": [...]}, a path
 // relative to the including file, never leaving its folder) adds its templates and appends its
-// objects, in the order listed. Parts may include parts of their own.
-void ExpandIncludes(json& doc, const std::string& fileLabel, std::vector<std::string>& errors,
-                    int depth = 0) {
-    auto it = doc.find("include");
-    if (it == doc.end()) return;
-    json includes = std::move(*it);
-    doc.erase("include");
-    if (!includes.is_array()) {
-        errors.push_back(fileLabel + ": include: expected an array of file names");
-        return;
+// objects, in the order listed. Parts may include parts of their own. Each part is expanded at most
+// once per scene (a second inclusion, or a cycle, is an error), which bounds the work by the bytes read.
+class Includes {
+public:
+    Includes(const SceneFileReader& reader, const std::string& sceneFile, std::size_t bytesLeft,
+             std::vector<std::string>& errors)
+        : reader_(reader), bytesLeft_(bytesLeft), errors_(errors) {
+        includedBy_.emplace(Identity(sceneFile), std::string());
+        chain_.push_back(sceneFile);
     }
-    if (depth > 8) {
-        errors.push_back(fileLabel + ": include: parts nest too deep (a part including itself?)");
-        return;
+
+    void Expand(json& doc, const std::string& fileLabel) {
+        auto it = doc.find("include");
+        if (it == doc.end()) return;
+        json includes = std::move(*it);
+        doc.erase("include");
+        if (!includes.is_array()) {
+            errors_.push_back(fileLabel + ": include: expected an array of file names");
+            return;
+        }
+        for (const json& entry : includes) {
+            if (!entry.is_string() || entry.get<std::string>().empty() ||
+                entry.get<std::string>()[0] == '/' ||
+                entry.get<std::string>().find("..") != std::string::npos) {
+                errors_.push_back(fileLabel +
+                                  ": include: expected a relative file name inside the scene's folder, got " +
+                                  entry.dump());
+                continue;
+            }
+            std::string path = FolderOf(fileLabel) + entry.get<std::string>();
+            std::optional<json> part = Open(path, fileLabel);
+            if (!part) continue;
+            chain_.push_back(path);
+            Expand(*part, path);
+            chain_.pop_back();
+            Splice(*part, doc, path);
+        }
     }
-    for (const json& entry : includes) {
-        if (!entry.is_string() || entry.get<std::string>().empty() || entry.get<std::string>()[0] == '/' ||
-            entry.get<std::string>().find("..") != std::string::npos) {
-            errors.push_back(fileLabel +
-                             ": include: expected a relative file name inside the scene's folder, got " +
-                             entry.dump());
-            continue;
+
+private:
+    static std::string Identity(const std::string& path) {
+        return std::filesystem::path(path).lexically_normal().string();
+    }
+
+    // Reads and parses one part, or records why not.
+    std::optional<json> Open(const std::string& path, const std::string& fileLabel) {
+        const std::string id = Identity(path);
+        if (auto seen = includedBy_.find(id); seen != includedBy_.end()) {
+            if (IsOnChain(id)) {
+                errors_.push_back(fileLabel + ": include: " + path + " includes itself (" + Chain(path) +
+                                  ")");
+            } else {
+                errors_.push_back(fileLabel + ": include: " + path + " is included a second time (first by " +
+                                  seen->second + "); a part is expanded once per scene");
+            }
+            return std::nullopt;
         }
-        std::string path = FolderOf(fileLabel) + entry.get<std::string>();
-        std::optional<std::string> text = ReadText(path);
-        if (!text) {
-            errors.push_back(fileLabel + ": include: cannot open " + path);
-            continue;
+        if (includedBy_.size() > kMaxSceneParts) {
+            errors_.push_back(fileLabel + ": include: more than " + std::to_string(kMaxSceneParts) +
+                              " parts in one scene (the limit for scene parts)");
+            return std::nullopt;
         }
+        includedBy_.emplace(id, fileLabel);
+        ReadResult read = reader_(path, bytesLeft_);
+        if (!read.ok()) {
+            const bool tooLarge = read.outcome == ReadOutcome::TooLarge;
+            errors_.push_back(fileLabel +
+                              ": include: " + (tooLarge ? path + ": " + BytesLimitMessage() : read.error));
+            return std::nullopt;
+        }
+        bytesLeft_ -= read.bytes.size();
         std::string error;
-        std::optional<json> part = Parse(*text, path, error);
+        std::optional<json> part =
+            Parse(std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()), path,
+                  error);
         if (!part || !part->is_object()) {
-            errors.push_back(part ? path + ": a scene part holds one JSON object" : error);
-            continue;
+            errors_.push_back(part ? path + ": a scene part holds one JSON object" : error);
+            return std::nullopt;
         }
-        ExpandIncludes(*part, path, errors, depth + 1);
-        for (auto& [key, value] : part->items()) {
+        return part;
+    }
+
+    bool IsOnChain(const std::string& id) const {
+        return std::any_of(chain_.begin(), chain_.end(),
+                           [&](const std::string& p) { return Identity(p) == id; });
+    }
+
+    std::string Chain(const std::string& path) const {
+        std::string out;
+        for (const std::string& p : chain_) out += p + " -> ";
+        return out + path;
+    }
+
+    void Splice(json& part, json& doc, const std::string& path) {
+        for (auto& [key, value] : part.items()) {
             if (key == "templates" && value.is_object()) {
                 for (auto& [name, source] : value.items()) {
                     if (doc["templates"].contains(name))
-                        errors.push_back(path + ": templates: '" + name + "' is defined twice");
-                    doc["templates"][name] = source;
+                        errors_.push_back(path + ": templates: '" + name + "' is defined twice");
+                    doc["templates"][name] = std::move(source);
                 }
             } else if (key == "objects" && value.is_array()) {
                 for (json& o : value) doc["objects"].push_back(std::move(o));
             } else {
-                errors.push_back(
+                errors_.push_back(
                     path +
                     ": a scene part holds only \"templates\" (an object) and \"objects\" (an array), not '" +
                     key + "'");
             }
         }
     }
-}
+
+    const SceneFileReader& reader_;
+    std::size_t bytesLeft_;
+    std::vector<std::string>& errors_;
+    std::map<std::string, std::string> includedBy_;  // part (normalised path) -> the file that included it
+    std::vector<std::string> chain_;                 // the files being expanded, outermost first
+};
+
+// Counts, before anything is built, the objects a scene would make and how deep they nest, following
+// template instances and grids the way the builder does (each template counted once, then reused), so
+// that a scene past the bounds, or a template that instances itself, fails at once and not after
+// building hundreds of thousands of objects. Malformed entries count as nothing: the builder reports them.
+class Census {
+public:
+    Census(const json& doc, const std::string& fileLabel) : doc_(doc), file_(fileLabel) {
+        if (auto it = doc.find("templates"); it != doc.end() && it->is_object()) templates_ = &*it;
+    }
+
+    // The errors that stop the load before building; empty when the scene is within bounds.
+    std::vector<std::string> Check() {
+        Size total;
+        if (auto it = doc_.find("objects"); it != doc_.end() && it->is_array())
+            for (const json& o : *it) total = Sibling(total, Entry(o, 0));
+        if (templates_)  // the loader builds every template once more, to check it
+            for (auto& [name, source] : templates_->items()) total = Sibling(total, Template(name, 0));
+        if (!errors_.empty()) return errors_;
+        if (total.depth > kMaxSceneObjectDepth) {
+            return {file_ + ": objects nest deeper than " + std::to_string(kMaxSceneObjectDepth) +
+                    " levels (the limit for scenes, template instances included)"};
+        }
+        if (total.objects > kMaxSceneObjects) {
+            return {file_ + ": the scene makes more than " + std::to_string(kMaxSceneObjects) +
+                    " objects (the limit for one load, after includes, templates and grids)"};
+        }
+        return {};
+    }
+
+private:
+    struct Size {
+        std::size_t objects = 0;  // saturates just past kMaxSceneObjects
+        int depth = 0;            // saturates just past kMaxSceneObjectDepth
+    };
+    static constexpr std::size_t kObjectsCap = kMaxSceneObjects + 1;
+
+    static std::size_t Add(std::size_t a, std::size_t b) { return std::min(a + b, kObjectsCap); }
+    static Size Sibling(Size a, Size b) { return {Add(a.objects, b.objects), std::max(a.depth, b.depth)}; }
+
+    // `level` is the object depth of the entry's parent; past the bound nothing deeper is walked.
+    Size Entry(const json& j, int level) {
+        if (!j.is_object() || level > kMaxSceneObjectDepth) return {};
+        if (auto t = j.find("template"); t != j.end())
+            return t->is_string() ? Template(t->get<std::string>(), level) : Size{};
+        if (auto g = j.find("grid"); g != j.end()) return Grid(*g, level);
+        Size children;
+        if (auto c = j.find("children"); c != j.end() && c->is_array())
+            for (const json& child : *c) children = Sibling(children, Entry(child, level + 1));
+        return {Add(1, children.objects), std::min(children.depth + 1, kMaxSceneObjectDepth + 1)};
+    }
+
+    Size Template(const std::string& name, int level) {
+        if (!templates_ || !templates_->contains(name)) return {};
+        auto [it, fresh] = state_.try_emplace(name);
+        if (!fresh) {
+            if (it->second.done) return it->second.size;
+            if (reported_.insert(name).second) {
+                std::string cycle;
+                for (const std::string& t : chain_) cycle += t + " -> ";
+                errors_.push_back(file_ + ": template '" + name + "' instances itself (" + cycle + name +
+                                  ")");
+            }
+            return {};
+        }
+        chain_.push_back(name);
+        const Size size = Entry((*templates_)[name], level);
+        chain_.pop_back();
+        it = state_.find(name);
+        it->second = {true, size};
+        return size;
+    }
+
+    Size Grid(const json& g, int level) {
+        if (!g.is_object() || !g.contains("template") || !g["template"].is_string()) return {};
+        std::size_t items = 0;
+        if (auto m = g.find("mask"); m != g.end()) {
+            if (!m->is_array()) return {};
+            for (const json& row : *m)
+                if (row.is_string()) {
+                    const std::string& text = row.get_ref<const std::string&>();
+                    items = Add(items, static_cast<std::size_t>(std::count(text.begin(), text.end(), '#')));
+                }
+        } else {
+            auto c = g.find("columns"), r = g.find("rows");
+            if (c == g.end() || r == g.end() || !c->is_number_integer() || !r->is_number_integer()) return {};
+            const auto columns = c->get<std::int64_t>(), rows = r->get<std::int64_t>();
+            if (columns <= 0 || rows <= 0) return {};
+            items = columns > static_cast<std::int64_t>(kObjectsCap) ||
+                            rows > static_cast<std::int64_t>(kObjectsCap)
+                        ? kObjectsCap
+                        : std::min(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows),
+                                   kObjectsCap);
+        }
+        if (items == 0) return {};
+        const Size one = Template(g["template"].get<std::string>(), level);
+        const std::size_t objects =
+            one.objects == 0 ? 0
+                             : (items >= kObjectsCap / one.objects + 1 ? kObjectsCap : items * one.objects);
+        return {std::min(objects, kObjectsCap), one.depth};
+    }
+
+    struct State {
+        bool done = false;
+        Size size;
+    };
+    const json& doc_;
+    const json* templates_ = nullptr;
+    std::string file_;
+    std::map<std::string, State> state_;
+    std::vector<std::string> chain_;  // templates being counted, outermost first
+    std::set<std::string> reported_;
+    std::vector<std::string> errors_;
+};
 
 }  // namespace
 
 SceneLoadResult SceneLoader::LoadFile(const std::string& path, int buildIndex) const {
-    std::optional<std::string> text = ReadText(path);
-    if (!text) return {nullptr, {path + ": cannot open the scene file"}};
-    return LoadText(*text, path, buildIndex);
+    ReadResult read = reader_(path, kMaxSceneBytes);
+    if (!read.ok()) {
+        if (read.outcome == ReadOutcome::TooLarge) return {nullptr, {path + ": " + BytesLimitMessage()}};
+        return {nullptr, {path + ": cannot open the scene file (" + read.error + ")"}};
+    }
+    return LoadText(std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()),
+                    path, buildIndex);
 }
 
 SceneLoadResult SceneLoader::LoadText(std::string_view text, const std::string& fileLabel,
                                       int buildIndex) const {
+    if (text.size() > kMaxSceneBytes) return {nullptr, {fileLabel + ": " + BytesLimitMessage()}};
     std::string parseError;
     std::optional<json> parsed = Parse(text, fileLabel, parseError);
     if (!parsed) return {nullptr, {parseError}};
     json doc = std::move(*parsed);
     if (!doc.is_object()) return {nullptr, {fileLabel + ": a scene file holds one JSON object"}};
     std::vector<std::string> includeErrors;
-    ExpandIncludes(doc, fileLabel, includeErrors);
+    Includes(reader_, fileLabel, kMaxSceneBytes - text.size(), includeErrors).Expand(doc, fileLabel);
     if (!includeErrors.empty()) return {nullptr, std::move(includeErrors)};
+    if (std::vector<std::string> bounds = Census(doc, fileLabel).Check(); !bounds.empty())
+        return {nullptr, std::move(bounds)};
 
     auto data = std::make_shared<SceneData>();
     data->file = fileLabel;
@@ -163,7 +356,8 @@ SceneLoadResult SceneLoader::LoadText(std::string_view text, const std::string& 
     }
 
     auto scene = std::make_unique<Scene>(name, buildIndex, fileLabel);
-    SceneBuilder builder(*data, *scene);
+    std::size_t objectsBuilt = 0;
+    SceneBuilder builder(*data, *scene, &objectsBuilt);
     if (auto it = doc.find("objects"); it != doc.end()) {
         if (!it->is_array())
             errors.push_back(fileLabel + ": objects: expected an array");
@@ -176,7 +370,7 @@ SceneLoadResult SceneLoader::LoadText(std::string_view text, const std::string& 
     // Every template is built once, aside, so that its errors show at load and not in play.
     for (auto& [tname, prefab] : data->prefabs) {
         Scene scratch("template check");
-        SceneBuilder check(*data, scratch);
+        SceneBuilder check(*data, scratch, &objectsBuilt);
         IdScope local{{}, &data->sceneIds};
         check.BuildEntry(prefab->source(), nullptr, local, "template " + tname, ObjectBirth::Deferred);
         check.ApplyFields();

@@ -8,7 +8,8 @@
 //     "templates": { "<name>": <object>, ... },
 //     "objects": [ <object>, ... ],
 //     "include": [ "parts/field.json", ... ] }   (parts: templates and objects spliced in, in order,
-//                                                after the file's own objects; paths relative to it)
+//                                                after the file's own objects; paths relative to it;
+//                                                each part at most once per scene, no cycles)
 // Object:
 //   { "name": "...", "id": "...", "active": true,
 //     "position": [x, y, z], "rotation": [x, y, z] (Euler degrees), "scale": [x, y, z],   (local)
@@ -21,15 +22,35 @@
 //               "mask": ["#.#", ...] (optional; '#' places an item, rows top to bottom),
 //               "jitter": d (optional; random offset up to d, from a fixed sequence) } }
 
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/assets/TypeRegistry.h"
+#include "engine/io/AtomicFile.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
+
+// Bounds of one scene load, so that a hostile or broken scene fails with an error naming the file
+// and the limit instead of exhausting the stack, memory or time. Each is far above the game's scenes.
+// Bytes of a scene file and all its parts together (the game's levels: under 100 KB).
+inline constexpr std::size_t kMaxSceneBytes = std::size_t{16} << 20;
+// JSON nesting within one file (the game's files: 15 levels); keeps every walk of a value shallow.
+inline constexpr int kMaxSceneJsonDepth = 128;
+// Objects inside objects, across template instances (the game's: under 10); the builder recurses.
+inline constexpr int kMaxSceneObjectDepth = 64;
+// Parts included by one scene, directly or through other parts (the game's levels: 6).
+inline constexpr std::size_t kMaxSceneParts = 64;
+// Objects built by one load after includes, templates and grids, the templates' checks included (a
+// level: a few thousand; a quarter million already takes hundreds of MB).
+inline constexpr std::size_t kMaxSceneObjects = 250000;
+
+// Reads a scene file or part of at most maxBytes (engine::ReadFile, or an in-memory file set).
+using SceneFileReader = std::function<ReadResult(const std::string& path, std::size_t maxBytes)>;
 
 struct SceneLoadResult {
     std::unique_ptr<Scene> scene;     // null when there were errors
@@ -39,7 +60,9 @@ struct SceneLoadResult {
 
 class SceneLoader {
 public:
-    explicit SceneLoader(const TypeRegistry& registry = TypeRegistry::Global()) : registry_(registry) {}
+    explicit SceneLoader(const TypeRegistry& registry = TypeRegistry::Global(),
+                         SceneFileReader reader = ReadFile)
+        : registry_(registry), reader_(std::move(reader)) {}
 
     SceneLoadResult LoadFile(const std::string& path, int buildIndex = -1) const;
     // fileLabel names the source in error messages.
@@ -47,6 +70,7 @@ public:
 
 private:
     const TypeRegistry& registry_;
+    SceneFileReader reader_;
 };
 
 }  // namespace engine

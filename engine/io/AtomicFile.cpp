@@ -126,7 +126,7 @@ ReadResult ReadFile(const std::string& path, std::size_t maxBytes) {
         return result;
     }
     const auto tooLarge = [&] {
-        result.outcome = ReadOutcome::Unreadable;
+        result.outcome = ReadOutcome::TooLarge;
         result.error = "cannot read '" + path + "': larger than the limit of " + std::to_string(maxBytes) +
                        " bytes for this file";
         result.bytes.clear();

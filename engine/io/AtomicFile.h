@@ -28,7 +28,7 @@ struct [[nodiscard]] IoStatus {
     static IoStatus Failure(std::string message) { return {std::move(message)}; }
 };
 
-enum class ReadOutcome { Ok, Missing, Unreadable };
+enum class ReadOutcome { Ok, Missing, Unreadable, TooLarge };
 
 // Outcome of ReadFile; the caller owns the bytes.
 struct [[nodiscard]] ReadResult {
@@ -43,8 +43,8 @@ struct [[nodiscard]] ReadResult {
 // ---- reading and small file operations ----
 
 // Reads a whole regular file of at most maxBytes. Missing: nothing at the path; Unreadable: present
-// but cannot be read (a folder, a FIFO or device, no permission, an I/O error, larger than maxBytes;
-// the error names the file and the limit).
+// but cannot be read (a folder, a FIFO or device, no permission, an I/O error); TooLarge: more than
+// maxBytes (the error names the file and the limit).
 ReadResult ReadFile(const std::string& path, std::size_t maxBytes);
 // True when a regular file exists at the path.
 bool FileExists(const std::string& path);

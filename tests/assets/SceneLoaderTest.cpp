@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
+
+#include <sys/stat.h>
 
 #include "engine/assets/Prefab.h"
 #include "engine/assets/SceneLoader.h"
@@ -162,5 +166,100 @@ TEST_F(SceneLoaderTest, IncludedPartsSpliceTemplatesAndObjectsAndShareIds) {
         EXPECT_FALSE(broken.ok()) << bad;
         ASSERT_FALSE(broken.errors.empty());
         EXPECT_NE(broken.errors[0].find("include"), std::string::npos) << broken.errors[0];
+    }
+}
+
+namespace {
+
+// Reads from a set of files in memory, as engine::ReadFile reads from disk.
+SceneFileReader MemoryFiles(const std::map<std::string, std::string>& files) {
+    return [files](const std::string& path, std::size_t maxBytes) {
+        ReadResult read;
+        auto it = files.find(path);
+        if (it == files.end()) {
+            read.outcome = ReadOutcome::Missing;
+            read.error = "cannot open '" + path + "'";
+        } else if (it->second.size() > maxBytes) {
+            read.outcome = ReadOutcome::TooLarge;
+        } else {
+            read.bytes.assign(it->second.begin(), it->second.end());
+        }
+        return read;
+    };
+}
+
+std::string Repeat(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+}
+
+}  // namespace
+
+// Each hostile scene fails at once with the bound it meets, instead of overflowing the stack or
+// building without end.
+TEST_F(SceneLoaderTest, HostileScenesFailWithTheLimitTheyPass) {
+    const std::string nested =
+        R"({"objects": [)" + Repeat(R"({"name": "n", "children": [)", 20000) + Repeat("]}", 20000) + "]}";
+    // Each template is 40 objects deep and instances the next: shallow files, a deep hierarchy.
+    std::string deepTemplates = R"({"templates": {)";
+    for (int i = 0; i < 3; ++i) {
+        deepTemplates += (i ? "," : "") + std::string("\"t") + std::to_string(i) +
+                         "\": " + Repeat(R"({"name": "n", "children": [)", 40) + R"({"template": "t)" +
+                         std::to_string(i + 1) + "\"}" + Repeat("]}", 40);
+    }
+    deepTemplates += R"(, "t3": {"name": "leaf"}}, "objects": [{"template": "t0"}]})";
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> files;  // loaded from "s/main.json"
+        const char* message;
+    };
+    const Case cases[] = {
+        {"NestedChildren", {{"s/main.json", nested}}, "s/main.json: values nest deeper than 128 levels"},
+        {"DeepTemplates", {{"s/main.json", deepTemplates}}, "objects nest deeper than 64 levels"},
+        {"PartIncludesItself",
+         {{"s/main.json", R"({"include": ["p.json"]})"},
+          {"s/p.json", R"({"include": ["p.json", "p.json", "p.json"], "objects": [{"name": "o"}]})"}},
+         "s/p.json: include: s/p.json includes itself (s/main.json -> s/p.json -> s/p.json)"},
+        {"PartIncludedTwice",
+         {{"s/main.json", R"({"include": ["a.json", "./b.json"]})"},
+          {"s/a.json", R"({"include": ["b.json"]})"},
+          {"s/b.json", R"({"objects": [{"name": "o"}]})"}},
+         "s/main.json: include: s/./b.json is included a second time (first by s/a.json)"},
+        {"TemplateGridsItself",
+         {{"s/main.json", R"({"templates": {"t": {"name": "t", "children": [
+              {"grid": {"template": "t", "columns": 10, "rows": 10}}]}}, "objects": [{"template": "t"}]})"}},
+         "s/main.json: template 't' instances itself (t -> t)"},
+        {"NestedGrids",
+         {{"s/main.json", R"({"templates": {"crop": {"name": "c"},
+              "row": {"name": "r", "children": [{"grid": {"template": "crop", "columns": 1000, "rows": 1}}]}},
+              "objects": [{"name": "f", "children": [{"grid": {"template": "row", "columns": 1, "rows": 1000}}]}]})"}},
+         "the scene makes more than 250000 objects"},
+        {"TooLarge",
+         {{"s/main.json", R"({"include": ["big.json"]})"},
+          {"s/big.json", R"({"objects": [], "padding": ")" + std::string(kMaxSceneBytes, ' ') + "\"}"}},
+         "s/big.json: a scene and its parts may hold at most 16777216 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto r = SceneLoader(registry, MemoryFiles(c.files)).LoadFile("s/main.json");
+        ASSERT_FALSE(r.ok());
+        const bool named = std::any_of(r.errors.begin(), r.errors.end(), [&](const std::string& e) {
+            return e.find(c.message) != std::string::npos;
+        });
+        EXPECT_TRUE(named) << r.errors[0];
+    }
+}
+
+TEST_F(SceneLoaderTest, IncludesOfSpecialFilesAreRefused) {
+    std::filesystem::path dir = std::filesystem::path(HAYRIDE_TEST_OUTPUT_DIR) / "scene-fifo";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "folder");
+    ASSERT_EQ(::mkfifo((dir / "fifo.json").c_str(), 0600), 0);
+    for (const char* part : {"fifo.json", "folder"}) {
+        std::ofstream(dir / "main.json") << R"({"include": [")" << part << R"("]})";
+        auto r = SceneLoader(registry).LoadFile((dir / "main.json").string());
+        ASSERT_FALSE(r.ok());
+        EXPECT_NE(r.errors[0].find("not a regular file"), std::string::npos) << r.errors[0];
     }
 }

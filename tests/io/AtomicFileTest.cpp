@@ -109,7 +109,7 @@ TEST(AtomicFile, ReadTellsMissingFromUnreadable) {
         EXPECT_NE(read.error.find("not a regular file"), std::string::npos) << read.error;
     }
     const ReadResult large = ReadFile(folder.file("plain"), 0);
-    EXPECT_EQ(large.outcome, ReadOutcome::Unreadable);
+    EXPECT_EQ(large.outcome, ReadOutcome::TooLarge);
     EXPECT_NE(large.error.find("larger than the limit of 0 bytes"), std::string::npos) << large.error;
 
     EXPECT_TRUE(FileExists(folder.file("plain")));
