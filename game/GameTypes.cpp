@@ -1,10 +1,12 @@
 #include "game/GameTypes.h"
 
+#include "game/ambient/AmbientTypes.h"
 #include "game/carts/CartsTypes.h"
 #include "game/carts/SellingTypes.h"
 #include "game/economy/EconomyTypes.h"
 #include "game/field/FieldTypes.h"
 #include "game/flow/FlowTypes.h"
+#include "game/leaderboard/LeaderboardTypes.h"
 #include "game/player/PlayerTypes.h"
 #include "game/saving/SavingTypes.h"
 #include "game/sdk/SdkTypes.h"
@@ -22,6 +24,8 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
     RegisterCartsTypes(registry);
     RegisterSellingTypes(registry);
     RegisterEconomyTypes(registry);
+    RegisterLeaderboardTypes(registry);
+    RegisterAmbientTypes(registry);
 }
 
 }  // namespace hayride

@@ -193,11 +193,6 @@ struct Renderer::Impl {
         glBindTexture(GL_TEXTURE_2D, Texture(b.texture));
         glUniform1i(mesh.unlit, b.unlit ? 1 : 0);
         glUniform2f(mesh.scroll, 0, 0);
-        if (b.texture == "sea") {
-            // The sea drifts by itself; a material offset set by the game adds to it.
-            float t = static_cast<float>(seaTime);
-            glUniform2f(mesh.scroll, t * 0.012f, t * 0.02f);
-        }
         glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr,
                                 static_cast<GLsizei>(b.count()));
         ++stats.drawCalls;
@@ -213,8 +208,6 @@ struct Renderer::Impl {
                               static_cast<GLsizei>(data.size() / static_cast<size_t>(floatsPer)));
         ++stats.drawCalls;
     }
-
-    double seaTime = 0;
 };
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
@@ -294,8 +287,10 @@ RenderStats Renderer::Render(const engine::World& world, int width, int height) 
     RenderStats stats;
     auto t0 = Clock::now();
     GatherScene(world, height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f, r.frame);
-    BuildUi(r.frame.canvases, r.font, r.ui);
-    r.seaTime = world.clock().time;
+    r.ui.Clear();
+    AppendWorldText(r.frame.labels, r.frame.camera, {static_cast<float>(width), static_cast<float>(height)},
+                    r.font, r.ui);
+    AppendUi(r.frame.canvases, r.font, r.ui);
     auto t1 = Clock::now();
 
     const CameraView& cam = r.frame.camera;

@@ -8,6 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/WorldText.h"
 
 namespace hayride::render {
 
@@ -19,6 +20,7 @@ void SceneFrame::Clear() {
     shadows.clear();
     particles.clear();
     canvases.clear();
+    labels.clear();
     meshRenderers = culled = 0;
 }
 
@@ -47,6 +49,9 @@ public:
                 AddMesh(*static_cast<engine::MeshRenderer*>(c), world);
             } else if (type == typeid(engine::ParticleSystem)) {
                 AddParticles(*static_cast<engine::ParticleSystem*>(c));
+            } else if (type == typeid(engine::WorldText)) {
+                frame_.labels.push_back({static_cast<engine::WorldText*>(c),
+                                         {world.get(0, 3), world.get(1, 3), world.get(2, 3)}});
             } else if (type == typeid(engine::Canvas)) {
                 auto* canvas = static_cast<engine::Canvas*>(c);
                 // A canvas subtree holds only UI: the UI pass walks it.

@@ -10,6 +10,7 @@
 #include "engine/anim/MeshRenderer.h"
 #include "engine/core/Matrix4x4.h"
 #include "render/CameraView.h"
+#include "render/UiBatch.h"
 
 namespace engine {
 class Canvas;
@@ -42,6 +43,7 @@ struct SceneFrame {
     std::vector<float> shadows;
     std::vector<float> particles;
     std::vector<engine::Canvas*> canvases;  // root canvases, hierarchy order
+    std::vector<WorldLabel> labels;         // world texts, hierarchy order
     size_t meshRenderers = 0;               // active renderers seen
     size_t culled = 0;                      // of those, outside the view
 

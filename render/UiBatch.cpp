@@ -9,8 +9,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/WorldText.h"
+#include "render/PaintedSprites.h"
 #include "render/TextLayout.h"
 
 namespace hayride::render {
@@ -131,30 +134,67 @@ void ApplyFill(const engine::Image& img, Quad& q) {
     q.radial[3] = (img.fillClockwise ? -1.0f : 1.0f) * std::max(sweep * a, 1e-4f);
 }
 
+// A screen rectangle that clips (a RectMask's), min and max corners in pixels.
+struct ScreenClip {
+    Vector2 min{-1e9f, -1e9f}, max{1e9f, 1e9f};
+    ScreenClip Intersect(const ScreenClip& o) const {
+        return {{std::max(min.x, o.min.x), std::max(min.y, o.min.y)},
+                {std::min(max.x, o.max.x), std::min(max.y, o.max.y)}};
+    }
+};
+
+ScreenClip ClipOf(const engine::RectTransform& rt) {
+    Vector2 c[4];
+    rt.GetScreenCorners(c);
+    return {{std::min({c[0].x, c[1].x, c[2].x, c[3].x}), std::min({c[0].y, c[1].y, c[2].y, c[3].y})},
+            {std::max({c[0].x, c[1].x, c[2].x, c[3].x}), std::max({c[0].y, c[1].y, c[2].y, c[3].y})}};
+}
+
+// Narrows an axis-aligned quad's local clip to a screen rectangle; false when nothing of it shows.
+bool ApplyScreenClip(const ScreenClip& clip, Quad& q) {
+    float x0 = std::min(q.corners[0].x, q.corners[2].x), x1 = std::max(q.corners[0].x, q.corners[2].x);
+    float y0 = std::min(q.corners[0].y, q.corners[2].y), y1 = std::max(q.corners[0].y, q.corners[2].y);
+    if (clip.min.x >= x1 || clip.max.x <= x0 || clip.min.y >= y1 || clip.max.y <= y0) return false;
+    if (clip.min.x <= x0 && clip.max.x >= x1 && clip.min.y <= y0 && clip.max.y >= y1) return true;
+    float w = x1 - x0, h = y1 - y0;
+    if (w <= 0 || h <= 0) return false;
+    q.clip[0] = std::max(q.clip[0], (clip.min.x - x0) / w);
+    q.clip[1] = std::max(q.clip[1], (clip.min.y - y0) / h);
+    q.clip[2] = std::min(q.clip[2], (clip.max.x - x0) / w);
+    q.clip[3] = std::min(q.clip[3], (clip.max.y - y0) / h);
+    return true;
+}
+
 class UiWalker {
 public:
     UiWalker(const FontAtlas& atlas, UiBatch& batch) : atlas_(atlas), batch_(batch) {}
 
-    void Collect(const engine::GameObject& go) {
+    void Collect(const engine::GameObject& go, ScreenClip clip = {}) {
         if (!go.activeInHierarchy()) return;
+        ScreenClip childClip = clip;
         for (const auto& c : go.components()) {
             if (!c->enabled()) continue;
             if (auto* g = dynamic_cast<engine::Graphic*>(c.get())) {
                 if (engine::Canvas* canvas = g->canvas())
-                    items_.push_back({g, canvas->effectiveSortingOrder(), items_.size()});
+                    items_.push_back({g, canvas->effectiveSortingOrder(), items_.size(), clip});
             } else if (auto* b = dynamic_cast<engine::Button*>(c.get())) {
                 engine::Graphic* target = b->targetGraphic.get();
                 if (!target) target = go.GetComponent<engine::Graphic>();
                 if (target) buttons_[target] = b;
+            } else if (dynamic_cast<engine::RectMask*>(c.get())) {
+                if (auto* rt = dynamic_cast<const engine::RectTransform*>(&go.transform()))
+                    childClip = clip.Intersect(ClipOf(*rt));
             }
         }
-        for (const engine::Transform* child : go.transform().children()) Collect(child->gameObject());
+        for (const engine::Transform* child : go.transform().children())
+            Collect(child->gameObject(), childClip);
     }
 
     void Emit() {
         std::stable_sort(items_.begin(), items_.end(),
                          [](const Item& a, const Item& b) { return a.order < b.order; });
         for (const Item& it : items_) {
+            clip_ = it.clip;
             if (auto* img = dynamic_cast<const engine::Image*>(it.graphic))
                 DrawImage(*img);
             else if (auto* text = dynamic_cast<const engine::Text*>(it.graphic))
@@ -167,7 +207,28 @@ private:
         engine::Graphic* graphic;
         int order;
         size_t sequence;
+        ScreenClip clip;
     };
+
+    void EmitClipped(Quad q) {
+        if (ApplyScreenClip(clip_, q)) render::Emit(batch_, q);
+    }
+
+    // A painted design: its layers mapped onto the image's quad, tinted by the image's colour.
+    void DrawPainted(const std::vector<SpriteLayer>& layers, const Quad& frame) {
+        auto at = [&](Vector2 u) {
+            Vector2 bottom = frame.corners[0] + (frame.corners[3] - frame.corners[0]) * u.x;
+            Vector2 top = frame.corners[1] + (frame.corners[2] - frame.corners[1]) * u.x;
+            return bottom + (top - bottom) * u.y;
+        };
+        for (const SpriteLayer& layer : layers) {
+            Quad q;
+            for (int k = 0; k < 4; ++k) q.corners[k] = at(layer.corners[k]);
+            q.color = layer.color * frame.color;
+            q.shape = layer.shape == SpriteLayer::Shape::Disc ? UiShape::Circle : UiShape::Rect;
+            EmitClipped(q);
+        }
+    }
 
     void DrawImage(const engine::Image& img) {
         engine::RectTransform* rt = img.rectTransform();
@@ -190,6 +251,10 @@ private:
         q.radius = std::min(0.5f * std::min(w, h), 36.0f * scale);
         q.outlineWidth = q.shape == UiShape::Ring ? 0.1f : 0;
         ApplyFill(img, q);
+        if (IsPaintedSprite(img.sprite)) {
+            if (auto layers = PaintSprite(img.sprite)) DrawPainted(*layers, q);
+            return;
+        }
         if (button) {
             // A lip below the face; pressing sinks the face onto it.
             float lip = std::max(2.0f, std::min(h * 0.08f, 14.0f * scale));
@@ -197,11 +262,11 @@ private:
             Quad shadow = q;
             for (auto& c : shadow.corners) c = c + down;
             shadow.color = {color.r * 0.55f, color.g * 0.55f, color.b * 0.6f, color.a};
-            render::Emit(batch_, shadow);
+            EmitClipped(shadow);
             if (button->state() == engine::ButtonState::Pressed)
                 for (auto& c : q.corners) c = c + down * 0.7f;
         }
-        render::Emit(batch_, q);
+        EmitClipped(q);
     }
 
     void DrawText(const engine::Text& text) {
@@ -246,7 +311,7 @@ private:
                 q.outlineWidth = 0.22f;
             }
             q.radius = g.pixelSize;
-            render::Emit(batch_, q);
+            EmitClipped(q);
         }
     }
 
@@ -254,15 +319,62 @@ private:
     UiBatch& batch_;
     std::vector<Item> items_;
     std::unordered_map<const engine::Graphic*, const engine::Button*> buttons_;
+    ScreenClip clip_;
 };
 
 }  // namespace
 
-void BuildUi(const std::vector<engine::Canvas*>& rootCanvases, const FontAtlas& atlas, UiBatch& batch) {
-    batch.Clear();
+void AppendWorldText(const std::vector<WorldLabel>& labels, const CameraView& camera, Vector2 viewport,
+                     const FontAtlas& atlas, UiBatch& batch) {
+    if (!atlas.loaded()) return;
+    auto toScreen = [&](engine::Vector3 p, Vector2& out) {
+        const engine::Vector3 ndc = camera.viewProjection.MultiplyPoint(p);
+        out = {(ndc.x * 0.5f + 0.5f) * viewport.x, (ndc.y * 0.5f + 0.5f) * viewport.y};
+        return ndc.z > -1 && ndc.z < 1;
+    };
+    for (const WorldLabel& label : labels) {
+        const engine::WorldText& t = *label.text;
+        if (t.text.empty() || t.color.a <= 0.002f) continue;
+        // In front of the camera only: behind it the projection mirrors.
+        if (engine::Vector3::Dot(label.position - camera.position, camera.forward) <= camera.nearClip)
+            continue;
+        Vector2 centre, above;
+        if (!toScreen(label.position, centre)) continue;
+        toScreen(label.position + camera.up * t.fontSize, above);
+        const float pixelsPerUnit = (above - centre).magnitude();
+        if (pixelsPerUnit < 1.0f) continue;
+        engine::TextRun run{t.text, t.bold, false, t.color, 1.0f};
+        const Vector2 half{pixelsPerUnit * 0.5f * static_cast<float>(t.text.size()) + pixelsPerUnit,
+                           pixelsPerUnit};
+        TextBlock block = LayoutText(atlas, {run}, engine::Rect::MinMax(centre - half, centre + half),
+                                     engine::TextAnchor::MiddleCenter, pixelsPerUnit, 1.0f);
+        for (const GlyphQuad& g : block.glyphs) {
+            Quad q;
+            q.shape = UiShape::Glyph;
+            q.corners[0] = g.min;
+            q.corners[1] = {g.min.x, g.max.y};
+            q.corners[2] = g.max;
+            q.corners[3] = {g.max.x, g.min.y};
+            q.texMin = g.uvMin;
+            q.texMax = g.uvMax;
+            q.color = g.color;
+            q.outline = {0.12f, 0.18f, 0.3f, 0.85f * g.color.a};
+            q.outlineWidth = 0.22f;
+            q.radius = g.pixelSize;
+            render::Emit(batch, q);
+        }
+    }
+}
+
+void AppendUi(const std::vector<engine::Canvas*>& rootCanvases, const FontAtlas& atlas, UiBatch& batch) {
     UiWalker walker(atlas, batch);
     for (engine::Canvas* canvas : rootCanvases) walker.Collect(canvas->gameObject());
     walker.Emit();
+}
+
+void BuildUi(const std::vector<engine::Canvas*>& rootCanvases, const FontAtlas& atlas, UiBatch& batch) {
+    batch.Clear();
+    AppendUi(rootCanvases, atlas, batch);
 }
 
 }  // namespace hayride::render

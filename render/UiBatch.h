@@ -16,11 +16,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/Vector2.h"
+#include "engine/core/Vector3.h"
+#include "render/CameraView.h"
 #include "render/FontAtlas.h"
 
 namespace engine {
 class Canvas;
-}
+class WorldText;
+}  // namespace engine
 
 namespace hayride::render {
 
@@ -29,6 +33,12 @@ namespace hayride::render {
 // width, unused), radial fill (4: centre u, v, start angle, signed sweep; sweep 0 for none), clip
 // (4: local u0, v0, u1, v1).
 constexpr int kUiVertexFloats = 28;
+
+// A world label as the scene walk found it: the component and its world position.
+struct WorldLabel {
+    const engine::WorldText* text = nullptr;
+    engine::Vector3 position;
+};
 
 enum class UiShape { Rect = 0, Rounded = 1, Circle = 2, Ring = 3, Glyph = 4, Triangle = 5 };
 
@@ -45,5 +55,12 @@ struct UiBatch {
 
 // Appends the canvases' graphics to batch (cleared first). atlas may be unloaded: text is then skipped.
 void BuildUi(const std::vector<engine::Canvas*>& rootCanvases, const FontAtlas& atlas, UiBatch& batch);
+// The same, appended after what batch holds.
+void AppendUi(const std::vector<engine::Canvas*>& rootCanvases, const FontAtlas& atlas, UiBatch& batch);
+// Appends the world's labels, projected through camera onto a viewport of the given size in pixels,
+// each facing the screen at the size its fontSize has at its distance; labels behind the camera are
+// skipped.
+void AppendWorldText(const std::vector<WorldLabel>& labels, const CameraView& camera,
+                     engine::Vector2 viewport, const FontAtlas& atlas, UiBatch& batch);
 
 }  // namespace hayride::render

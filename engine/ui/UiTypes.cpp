@@ -8,8 +8,12 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystemComponent.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/VerticalLayoutGroup.h"
+#include "engine/ui/WorldText.h"
 
 namespace engine {
 
@@ -142,6 +146,22 @@ void RegisterUiTypes(TypeRegistry& registry) {
         .Field("spriteState", &Button::spriteState)
         .Field("targetGraphic", &Button::targetGraphic)
         .Field("onClick", &Button::onClick);
+    registry.Register<VerticalLayoutGroup>("VerticalLayoutGroup")
+        .Field("spacing", &VerticalLayoutGroup::spacing)
+        .Field("paddingTop", &VerticalLayoutGroup::paddingTop)
+        .Field("paddingBottom", &VerticalLayoutGroup::paddingBottom)
+        .Field("paddingLeft", &VerticalLayoutGroup::paddingLeft)
+        .Field("paddingRight", &VerticalLayoutGroup::paddingRight)
+        .Field("fitHeight", &VerticalLayoutGroup::fitHeight);
+    registry.Register<ScrollRect>("ScrollRect")
+        .Field("content", &ScrollRect::content)
+        .Field("viewport", &ScrollRect::viewport);
+    registry.Register<RectMask>("RectMask");
+    registry.Register<WorldText>("WorldText")
+        .Field("text", &WorldText::text)
+        .Field("fontSize", &WorldText::fontSize)
+        .Field("color", &WorldText::color)
+        .Field("bold", &WorldText::bold);
     RegisterJoystickFields(registry.Register<Joystick>("Joystick"));
     RegisterJoystickFields(registry.Register<DynamicJoystick>("DynamicJoystick"));
 }

@@ -28,6 +28,7 @@ void GameplayManager::CompleteGame() {
     savingWrapper_->Save();
     joystick_->Deactivate();
     uiManager->ShowCompleteUI();
+    onGameCompleted.Raise();
 }
 
 void GameplayManager::FailGame() {

@@ -18,8 +18,9 @@ public:
     engine::Handle<UIManager> uiManager;  // the scene's single UIManager when left unset
     engine::Handle<LevelManager> levelManager;
 
-    engine::Event<> onGameStarted;  // raised after isGameRunning became true
-    engine::Event<> onGameEnded;    // raised after isGameRunning became false, before the end sequence
+    engine::Event<> onGameStarted;    // raised after isGameRunning became true
+    engine::Event<> onGameEnded;      // raised after isGameRunning became false, before the end sequence
+    engine::Event<> onGameCompleted;  // raised at the end of the completion sequence, screen shown
 
     // Finds the joystick and the save front (and the UIManager when the scene data names none).
     void Awake() override;

@@ -15,8 +15,11 @@
 #include "engine/scene/World.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/world/StandardSystems.h"
+#include "game/flow/GameplayManager.h"
+#include "game/leaderboard/LeaderboardUI.h"
 #include "platform/headless/OffscreenContext.h"
 #include "platform/headless/PngWriter.h"
 #include "render/CameraView.h"
@@ -120,6 +123,20 @@ protected:
         return {(ndc.x * 0.5f + 0.5f) * kWidth, (ndc.y * 0.5f + 0.5f) * kHeight};
     }
 
+    // Many colours in a region (screen pixels, origin bottom-left): something is drawn there.
+    static size_t ColoursIn(const std::vector<uint8_t>& px, int x0, int y0, int x1, int y1) {
+        std::set<uint32_t> colours;
+        for (int y = std::max(0, y0); y < std::min(kHeight, y1); y += 3)
+            for (int x = std::max(0, x0); x < std::min(kWidth, x1); x += 3) {
+                size_t i = (static_cast<size_t>(kHeight - 1 - y) * kWidth + static_cast<size_t>(x)) * 4;
+                colours.insert((uint32_t{px[i]} << 16) | (uint32_t{px[i + 1]} << 8) | px[i + 2]);
+            }
+        return colours.size();
+    }
+    void Run(float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) world_->Tick(1.0f / 60.0f);
+    }
+
     std::unique_ptr<platform::OffscreenContext> context_;
     Renderer renderer_;
     std::unique_ptr<engine::World> world_;
@@ -217,6 +234,28 @@ TEST_F(LevelFrameTest, DrawCallsDoNotGrowWithTheNumberOfCrops) {
     EXPECT_GT(many.instances, 10000u);
     EXPECT_EQ(many.drawCalls, few.drawCalls);
     EXPECT_LE(many.drawCalls, 4);  // two meshes, the shadows, and no UI
+}
+
+// The completion screen with the leaderboard after the player's climb: the rows, their flags and the
+// player's row are drawn inside the scroll view.
+TEST_F(LevelFrameTest, CompletionShowsTheLeaderboard) {
+    LoadLevel1();
+    auto* gameplay = world_->FindObjectOfType<GameplayManager>();
+    ASSERT_NE(gameplay, nullptr);
+    gameplay->StartGame();
+    gameplay->CompleteGame();
+    Run(8);
+    auto* board = world_->FindObjectOfType<LeaderboardUI>();
+    ASSERT_NE(board, nullptr);
+    ASSERT_NE(board->playerScoreRow(), nullptr);
+    std::vector<uint8_t> px = Draw();
+    Save(px, "leaderboard.png");
+    auto* view = dynamic_cast<engine::RectTransform*>(&board->scrollRect->transform());
+    engine::Vector2 c[4];
+    view->GetScreenCorners(c);
+    EXPECT_GT(ColoursIn(px, static_cast<int>(c[0].x), static_cast<int>(c[0].y), static_cast<int>(c[2].x),
+                        static_cast<int>(c[2].y)),
+              60u);
 }
 
 }  // namespace
