@@ -65,15 +65,15 @@ std::vector<SpriteLayer> Look(Color body, Color trim) {
     const Color tyre{0.16f, 0.16f, 0.18f, 1}, hub{0.85f, 0.85f, 0.85f, 1}, glass{0.62f, 0.83f, 0.9f, 1};
     using S = SpriteLayer::Shape;
     return {
-        Box(0.1f, 0.3f, 0.9f, 0.52f, body),          // chassis
-        Box(0.5f, 0.5f, 0.88f, 0.64f, body),         // hood
-        Box(0.14f, 0.5f, 0.5f, 0.86f, body),         // cab
-        Box(0.2f, 0.58f, 0.44f, 0.8f, glass),        // window
-        Box(0.1f, 0.86f, 0.54f, 0.92f, trim),        // roof
-        Box(0.74f, 0.62f, 0.79f, 0.82f, trim),       // exhaust
-        Box(0.08f, 0.06f, 0.46f, 0.44f, tyre, S::Disc),   // rear wheel
+        Box(0.1f, 0.3f, 0.9f, 0.52f, body),              // chassis
+        Box(0.5f, 0.5f, 0.88f, 0.64f, body),             // hood
+        Box(0.14f, 0.5f, 0.5f, 0.86f, body),             // cab
+        Box(0.2f, 0.58f, 0.44f, 0.8f, glass),            // window
+        Box(0.1f, 0.86f, 0.54f, 0.92f, trim),            // roof
+        Box(0.74f, 0.62f, 0.79f, 0.82f, trim),           // exhaust
+        Box(0.08f, 0.06f, 0.46f, 0.44f, tyre, S::Disc),  // rear wheel
         Box(0.19f, 0.17f, 0.35f, 0.33f, hub, S::Disc),
-        Box(0.64f, 0.1f, 0.88f, 0.34f, tyre, S::Disc),    // front wheel
+        Box(0.64f, 0.1f, 0.88f, 0.34f, tyre, S::Disc),  // front wheel
         Box(0.71f, 0.17f, 0.81f, 0.27f, hub, S::Disc),
     };
 }

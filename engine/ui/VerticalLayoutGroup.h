@@ -11,9 +11,9 @@ class RectTransform;
 
 class VerticalLayoutGroup : public Component {
 public:
-    float spacing = 0;                // canvas units between children
+    float spacing = 0;  // canvas units between children
     float paddingTop = 0, paddingBottom = 0, paddingLeft = 0, paddingRight = 0;
-    bool fitHeight = true;            // set the own height to the children's total
+    bool fitHeight = true;  // set the own height to the children's total
 
     void LateUpdate() override;
     // Places the children now.

@@ -18,7 +18,8 @@ void LeaderboardManager::Start() {
 }
 
 int LeaderboardManager::GetRandomInitialRank() const {
-    return engine::Random::Range(initialRankConstraints.minInitialRank, initialRankConstraints.maxInitialRank);
+    return engine::Random::Range(initialRankConstraints.minInitialRank,
+                                 initialRankConstraints.maxInitialRank);
 }
 
 int LeaderboardManager::GetRandomRankChange() const {

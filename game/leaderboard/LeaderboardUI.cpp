@@ -16,7 +16,8 @@ namespace hayride {
 namespace {
 
 // Moves a UI object under a new parent so that its pivot stays where it is on screen.
-void ReparentKeepingScreenPosition(engine::RectTransform& row, engine::RectTransform& parent, int siblingIndex) {
+void ReparentKeepingScreenPosition(engine::RectTransform& row, engine::RectTransform& parent,
+                                   int siblingIndex) {
     const engine::Vector2 screen = row.LocalToScreenPoint({0, 0});
     row.SetParent(&parent, false);
     if (siblingIndex >= 0) row.SetSiblingIndex(siblingIndex);
@@ -63,8 +64,8 @@ void LeaderboardUI::Draw(int randomChangeAmount, int playerCurrentRank, const st
         LeaderboardScore* score = row.GetComponent<LeaderboardScore>();
         if (!score) continue;
         if (i != 0) {
-            LeaderboardScoreData data = leaderboardData_ ? leaderboardData_->GetRandomScoreData()
-                                                         : LeaderboardScoreData{};
+            LeaderboardScoreData data =
+                leaderboardData_ ? leaderboardData_->GetRandomScoreData() : LeaderboardScoreData{};
             score->Setup(playerCurrentRank + i, data.flag, data.name);
         } else {
             playerScoreRow_ = score;

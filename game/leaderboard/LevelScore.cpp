@@ -15,7 +15,8 @@ void LevelScore::Awake() {
     profile_ = world().FindObjectOfType<PlayerPrefsManager>(true);
     if (currency_)
         currencySubscription_ = currency_->onCurrencyUpdated.Subscribe([this](int oldAmount, int newAmount) {
-            if (gameplay_ && gameplay_->IsGameRunning() && newAmount > oldAmount) earnings_ += newAmount - oldAmount;
+            if (gameplay_ && gameplay_->IsGameRunning() && newAmount > oldAmount)
+                earnings_ += newAmount - oldAmount;
         });
     if (gameplay_) completedSubscription_ = gameplay_->onGameCompleted.Subscribe([this] { OnCompleted(); });
 }
