@@ -6,7 +6,12 @@
 
 namespace engine {
 
-Component::~Component() = default;
+Component::~Component() {
+    // The object outlives its components (they are its last members to go), so its name is still there.
+    if (gameObject_)
+        RecordName("the " + (typeName().empty() ? std::string("component") : typeName()) + " of '" +
+                   gameObject_->name() + "'");
+}
 
 Transform& Component::transform() const {
     return gameObject_->transform();

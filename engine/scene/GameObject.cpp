@@ -11,7 +11,9 @@ GameObject::GameObject(Scene& scene, std::string name, std::unique_ptr<Transform
     components_.push_back(std::move(transform));
 }
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+    RecordName("'" + name_ + "'");
+}
 
 Component& GameObject::AttachComponent(std::unique_ptr<Component> component, uint32_t callbacks,
                                        const std::string* typeName) {

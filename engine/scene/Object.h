@@ -1,9 +1,13 @@
 #pragma once
 // Every scene object and component is an Object with a process-wide id. References that outlive a
 // frame are Handle<T>s: a handle to a destroyed object reads as empty (its slot's generation moved on).
+// Check a handle (`if (h)`, get()) before using an object that may be gone: reaching through a dead
+// one with -> or * is a programming error (see DeadHandleError).
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
+#include <typeinfo>
 
 namespace engine {
 
@@ -25,10 +29,32 @@ public:
 
     // Resolves an id to its live object, or nullptr once the object is gone.
     static Object* Resolve(ObjectId id);
+    // What the object of id was, for messages about a dead reference: "'name' (type)" as recorded when
+    // it was destroyed, until its slot is reused; "an empty handle" for the zero id.
+    static std::string Describe(ObjectId id);
+
+protected:
+    // Kept with the slot once this object is destroyed (called by the destructors that know a name).
+    void RecordName(std::string description) const;
 
 private:
     ObjectId id_;
 };
+
+// Thrown when code reaches through a dead or empty handle. In release builds the engine's callback
+// runner catches it: the one callback is skipped and an error line names the object. Debug builds stop
+// at the fault with the same message instead (see SetDeadHandleAborts).
+class DeadHandleError : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
+// Whether a dead dereference aborts the process (default in debug builds) or throws DeadHandleError
+// (release builds). Tests switch it to check either behaviour; returns the previous setting.
+bool SetDeadHandleAborts(bool aborts);
+
+// Reports a dereference of the dead or empty handle id of type T: aborts or throws, never returns.
+[[noreturn]] void DeadHandle(ObjectId id, const std::type_info& type);
 
 // A weak, generation-checked reference to an Object of type T (or a subclass).
 template <class T>
@@ -42,8 +68,14 @@ public:
 
     // The live object, or nullptr when empty or destroyed.
     T* get() const { return static_cast<T*>(Object::Resolve(id_)); }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    // The live object; a dead or empty handle fails loudly (DeadHandle) rather than giving null.
+    T* operator->() const { return &**this; }
+    T& operator*() const {
+        T* object = get();
+        if (!object) [[unlikely]]
+            DeadHandle(id_, typeid(T));
+        return *object;
+    }
     explicit operator bool() const { return get() != nullptr; }
     ObjectId id() const { return id_; }
     bool operator==(const Handle& o) const { return id_ == o.id_; }

@@ -154,6 +154,7 @@ TEST_F(AudioSourceTest, SceneDataNamesClipsFromTheLibrary) {
     ASSERT_FALSE(failed.ok());
     EXPECT_NE(failed.errors[0].find("unknown audio clip 'no-such-clip'"), std::string::npos)
         << failed.errors[0];
+    world.UnloadAll();  // the loaded components name their types from this registry
     AudioClipLibrary::Global().Clear();
 }
 

@@ -1,0 +1,116 @@
+// Handles: a stale handle stays empty when its slot is reused, and reaching through a dead one fails
+// loudly with the object's name (aborting in debug builds, skipping the one callback in release).
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+
+using namespace engine;
+
+namespace {
+
+struct Plain : Object {};
+
+// Reads its target's name every frame through a handle, as game code holding a reference does.
+struct Follower : Component {
+    Handle<GameObject> target;
+    int reads = 0;
+    void Update() override {
+        if (target->name().empty()) return;
+        ++reads;
+    }
+};
+
+struct Counter : Component {
+    int updates = 0;
+    void Update() override { ++updates; }
+};
+
+}  // namespace
+
+TEST(Handle, StaleHandleNeverResolvesToTheObjectReusingItsSlot) {
+    auto first = std::make_unique<Plain>();
+    Handle<Plain> stale(first.get());
+    ObjectId old = stale.id();
+    first.reset();
+    // Many lives through the same slot: none of them is the one the handle was made for.
+    for (int i = 0; i < 1000; ++i) {
+        auto next = std::make_unique<Plain>();
+        ASSERT_EQ(next->id().index, old.index) << "the freed slot should be reused";
+        EXPECT_FALSE(stale);
+        EXPECT_EQ(stale.get(), nullptr);
+        EXPECT_EQ(Object::Resolve(old), nullptr);
+        Handle<Plain> fresh(next.get());
+        EXPECT_EQ(fresh.get(), next.get());
+        EXPECT_FALSE(fresh == stale);
+    }
+}
+
+TEST(Handle, ObjectsDestroyedAtTheEndOfTheFrameLeaveEmptyHandles) {
+    World world;
+    Scene& scene = world.AddScene(std::make_unique<Scene>("s"));
+    GameObject& crop = scene.CreateObject("crop");
+    Handle<GameObject> object(&crop);
+    Handle<Transform> transform(&crop.transform());
+    world.Destroy(crop);
+    EXPECT_TRUE(object) << "destruction waits for the end of the frame";
+    world.Tick(0.02f);
+    EXPECT_FALSE(object);
+    EXPECT_FALSE(transform);
+    GameObject& next = scene.CreateObject("next");
+    EXPECT_NE(object.get(), &next);
+    EXPECT_NE(transform.get(), &next.transform());
+    EXPECT_EQ(Object::Describe(object.id()), "'crop'");
+    EXPECT_EQ(Object::Describe(transform.id()), "the component of 'crop'");
+}
+
+TEST(HandleDeathTest, DeadDereferenceAbortsNamingTheObject) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    bool previous = SetDeadHandleAborts(true);
+    World world;
+    Scene& scene = world.AddScene(std::make_unique<Scene>("s"));
+    Handle<GameObject> h(&scene.CreateObject("Crop 7"));
+    world.Destroy(*h);
+    world.Tick(0.02f);
+    EXPECT_DEATH((void)h->name(), "assertion failed: dereferenced a Handle<engine::GameObject> to 'Crop 7'");
+    EXPECT_DEATH((void)*Handle<GameObject>(), "empty Handle<engine::GameObject>");
+    SetDeadHandleAborts(previous);
+}
+
+TEST(Handle, DeadDereferenceInReleaseSkipsTheCallbackAndLogsOnce) {
+    bool previous = SetDeadHandleAborts(false);
+    std::vector<std::string> errors;
+    auto sink = Log::SetSink([&](Log::Level level, std::string_view m) {
+        if (level == Log::Level::Error) errors.emplace_back(m);
+    });
+    {
+        World world;
+        Scene& scene = world.AddScene(std::make_unique<Scene>("s"));
+        GameObject& crop = scene.CreateObject("Crop 7");
+        GameObject& player = scene.CreateObject("Player");
+        auto& follower = player.AddComponent<Follower>();
+        auto& counter = player.AddComponent<Counter>();
+        follower.target = &crop;
+        world.Tick(0.02f);
+        EXPECT_EQ(follower.reads, 1);
+        world.Destroy(crop);
+        world.Tick(0.02f);  // still there for this frame's Update
+        errors.clear();
+        world.Tick(0.02f);
+        world.Tick(0.02f);
+        EXPECT_EQ(follower.reads, 2);
+        EXPECT_EQ(counter.updates, 4) << "the other components run on";
+        ASSERT_EQ(errors.size(), 2u) << "one line per skipped call";
+        EXPECT_NE(errors[0].find("Update"), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find("'Player'"), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find("'Crop 7'"), std::string::npos) << errors[0];
+    }
+    Log::SetSink(sink);
+    SetDeadHandleAborts(previous);
+}
