@@ -11,6 +11,7 @@
 #include "game/saving/SavingTypes.h"
 #include "game/sdk/SdkTypes.h"
 #include "game/settings/SettingsTypes.h"
+#include "game/tutorial/TutorialTypes.h"
 
 namespace hayride {
 
@@ -26,6 +27,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
     RegisterEconomyTypes(registry);
     RegisterLeaderboardTypes(registry);
     RegisterAmbientTypes(registry);
+    RegisterTutorialTypes(registry);
 }
 
 }  // namespace hayride

@@ -93,4 +93,14 @@ void FieldManager::RestoreState(const engine::nrbf::Value& state) {
     for (std::int32_t index : harvestedIndices) parent.GetChild(index)->gameObject().SetActive(false);
 }
 
+Harvestable* FieldManager::FindStandingHarvestable() const {
+    engine::Transform* parent = harvestablesParent.get();
+    if (!parent) return nullptr;
+    for (engine::Transform* child : parent->children()) {
+        if (!child->gameObject().activeSelf()) continue;
+        if (auto* h = child->gameObject().GetComponent<Harvestable>()) return h;
+    }
+    return nullptr;
+}
+
 }  // namespace hayride

@@ -40,6 +40,8 @@ public:
     void UpdateProgressBar();
     // Whether the item at this sibling index is recorded as harvested (constant time).
     bool IsHarvested(int index) const;
+    // The first standing item in sibling order (active: neither cut nor sold), or nullptr.
+    Harvestable* FindStandingHarvestable() const;
 
     // The harvested indices as a list of ints.
     engine::nrbf::Value CaptureState() override;

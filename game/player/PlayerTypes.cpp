@@ -3,6 +3,7 @@
 #include "engine/anim/ParticleSystem.h"
 #include "engine/ui/UiTypes.h"
 #include "game/player/FreeJoystick.h"
+#include "game/player/HarvestablePointer.h"
 #include "game/player/MovementDirectionPointer.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerMovement.h"
@@ -16,6 +17,10 @@ void RegisterPlayerTypes(engine::TypeRegistry& r) {
         .Method("Activate", &FreeJoystick::Activate)
         .Method("Deactivate", &FreeJoystick::Deactivate);
     r.Register<PlayerController>("PlayerController");
+    r.Register<HarvestablePointer>("HarvestablePointer")
+        .Field("pointer", &HarvestablePointer::pointer)
+        .Field("remainingCountToEnable", &HarvestablePointer::remainingCountToEnable)
+        .Field("distanceThresholdToHarvestable", &HarvestablePointer::distanceThresholdToHarvestable);
     r.Register<PlayerMovement>("PlayerMovement")
         .Field("movementEffect", &PlayerMovement::movementEffect)
         .Field("movementSpeed", &PlayerMovement::movementSpeed)

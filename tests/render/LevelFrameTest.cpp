@@ -20,6 +20,8 @@
 #include "engine/world/StandardSystems.h"
 #include "game/flow/GameplayManager.h"
 #include "game/leaderboard/LeaderboardUI.h"
+#include "game/player/PlayerMovement.h"
+#include "game/tutorial/TutorialPart.h"
 #include "platform/headless/OffscreenContext.h"
 #include "platform/headless/PngWriter.h"
 #include "render/CameraView.h"
@@ -256,6 +258,21 @@ TEST_F(LevelFrameTest, CompletionShowsTheLeaderboard) {
     EXPECT_GT(ColoursIn(px, static_cast<int>(c[0].x), static_cast<int>(c[0].y), static_cast<int>(c[2].x),
                         static_cast<int>(c[2].y)),
               60u);
+}
+
+// The tutorial's camera shot of the selling station, after the first part, with the vehicle's arrow.
+TEST_F(LevelFrameTest, TheTutorialShotShowsTheNextPart) {
+    LoadLevel1();
+    auto* first = FindObject([](engine::GameObject& g) { return g.name() == "Part Crops"; });
+    ASSERT_NE(first, nullptr);
+    world_->FindObjectOfType<PlayerMovement>()->transform().setPosition(first->transform().position());
+    Run(1.0f);
+    auto* sell = FindObject([](engine::GameObject& g) { return g.name() == "Part Sell"; });
+    ASSERT_NE(sell, nullptr);
+    ASSERT_TRUE(sell->GetComponent<TutorialPart>()->tutorialCamera->activeSelf());
+    std::vector<uint8_t> px = Draw();
+    Save(px, "tutorial-shot.png");
+    EXPECT_GT(ColoursIn(px, 0, 0, kWidth, kHeight), 200u);
 }
 
 }  // namespace
