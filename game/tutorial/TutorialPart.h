@@ -15,8 +15,8 @@ public:
     engine::Handle<engine::Transform> tutorialPanel;    // the marker; bobs up and down
     engine::Handle<engine::GameObject> tutorialCamera;  // active only during the camera shot
     // Settings
-    bool moveCameraOnStart = false;   // the shot may play when this is the first part after the start
-    float distanceToShowCamera = 5;   // world units: the shot plays only when the vehicle is farther
+    bool moveCameraOnStart = false;  // the shot may play when this is the first part after the start
+    float distanceToShowCamera = 5;  // world units: the shot plays only when the vehicle is farther
     float cameraHoldSeconds = 1;
 
     void Awake() override;

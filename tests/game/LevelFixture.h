@@ -17,6 +17,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Screen.h"
 #include "engine/world/StandardSystems.h"
+#include "game/tutorial/TutorialManager.h"
 
 namespace hayride::testing {
 
@@ -60,6 +61,10 @@ protected:
     engine::Scene& LoadLevel(int buildIndex = 1) {
         engine::Scene* s = manager().LoadSceneNow(buildIndex);
         EXPECT_NE(s, nullptr);
+        // The tutorial's camera shots stop the joystick; tests of other things drive without it.
+        if (!keepTutorial_)
+            if (auto* tutorial = world().FindObjectOfType<TutorialManager>(true))
+                tutorial->gameObject().SetActive(false);
         return *s;
     }
     template <class T>
@@ -81,6 +86,7 @@ protected:
     std::unique_ptr<engine::World> world_;
     std::filesystem::path dataDir_;
     bool keepPreferences_ = false;
+    bool keepTutorial_ = false;
 };
 
 }  // namespace hayride::testing

@@ -19,6 +19,7 @@ namespace {
 
 class TutorialTest : public LevelFixture {
 protected:
+    TutorialTest() { keepTutorial_ = true; }
     std::vector<TutorialPart*> Parts() {
         std::vector<TutorialPart*> parts;
         Find<TutorialManager>().gameObject().GetComponentsInChildren<TutorialPart>(parts, true);
@@ -115,7 +116,8 @@ TEST_F(TutorialTest, TheHarvestableArrowPointsAtAStandingCropOnceFewRemain) {
     EXPECT_EQ(pointer.pointedHarvestable(), target);  // the same one while it stands
 
     // Within the threshold it hides; the crop gone, it picks another.
-    Find<PlayerMovement>().transform().setPosition(target->transform().position() - pointer.transform().localPosition());
+    Find<PlayerMovement>().transform().setPosition(target->transform().position() -
+                                                   pointer.transform().localPosition());
     Frame();
     EXPECT_FALSE(pointer.pointer->activeSelf());
     target->gameObject().SetActive(false);
