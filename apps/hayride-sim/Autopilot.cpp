@@ -55,15 +55,38 @@ Vector3 Autopilot::VehiclePosition() const {
 void Autopilot::SetMode(Mode mode, const char* why) {
     if (mode == mode_) return;
     mode_ = mode;
+    inSellingStation_ = false;
     hasTarget_ = false;
     static const char* kNames[] = {"harvest", "sell", "shop", "done"};
     write_({{"event", "autopilot"}, {"mode", kNames[static_cast<int>(mode)]}, {"why", why}});
+}
+
+void Autopilot::Account() {
+    double t = now();
+    if (started_ && lastFrameAt_ >= 0) {
+        double dt = t - lastFrameAt_;
+        switch (mode_) {
+            case Mode::Harvest:
+                split_.cutting += dt;
+                break;
+            case Mode::Sell:
+                (inSellingStation_ ? split_.selling : split_.drivingToSell) += dt;
+                break;
+            case Mode::Shop:
+                split_.shopping += dt;
+                break;
+            case Mode::Done:
+                break;
+        }
+    }
+    lastFrameAt_ = t;
 }
 
 void Autopilot::BeforeFrame() {
     if (mode_ == Mode::Done) return;
     auto* gameplay = world_.FindObjectOfType<GameplayManager>();
     if (!gameplay) return;
+    Account();
     if (started_ && !gameplay->IsGameRunning()) {
         Release();
         SetMode(Mode::Done, "the level ended");
@@ -141,7 +164,7 @@ void Autopilot::Sell() {
         return;
     }
     // Stand in the station and wait; it sells one bale at a time.
-    DriveTo(station->transform().position(), 1.0f);
+    inSellingStation_ = DriveTo(station->transform().position(), 1.0f);
 }
 
 bool Autopilot::WantsToShop() const {

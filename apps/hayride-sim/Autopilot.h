@@ -29,6 +29,14 @@ public:
     // The level ended (completion or failure); the autopilot has let go.
     bool finished() const { return mode_ == Mode::Done; }
 
+    // Where the level's time went, in game seconds from the first touch to the level's end: cutting
+    // (looking for crops and cutting them), driving to the selling station with full carts, standing
+    // in it while it sells, and shopping (driving to the upgrades station and buying).
+    struct TimeSplit {
+        double cutting = 0, drivingToSell = 0, selling = 0, shopping = 0;
+    };
+    const TimeSplit& split() const { return split_; }
+
 private:
     enum class Mode { Harvest, Sell, Shop, Done };
 
@@ -46,8 +54,14 @@ private:
     engine::Vector3 VehiclePosition() const;
     double now() const;
 
+    // Adds the time since the last frame to what the autopilot was doing in it.
+    void Account();
+
     engine::World& world_;
     engine::PointerInput& input_;
+    TimeSplit split_;
+    double lastFrameAt_ = -1;
+    bool inSellingStation_ = false;
     Writer write_;
     Mode mode_ = Mode::Harvest;
     bool pressing_ = false;

@@ -65,6 +65,14 @@ private:
             currency->onCurrencyUpdated.Subscribe([this](int from, int to) {
                 bool running = gameplay_ && gameplay_->IsGameRunning();
                 const char* kind = to < from ? "purchase" : running ? "sale" : "grant";
+                long long amount = static_cast<long long>(to) - from;
+                if (to < from) {
+                    ++purchases_;
+                    spent_ -= amount;
+                } else if (running) {
+                    ++sales_;
+                    earned_ += amount;
+                }
                 Write({{"event", kind}, {"amount", static_cast<long long>(to) - from}, {"currency", to}});
             });
         }
@@ -72,6 +80,8 @@ private:
 
 public:
     std::optional<double> startedAt_, endedAt_;
+    int sales_ = 0, purchases_ = 0;
+    long long earned_ = 0, spent_ = 0;
 
 private:
     GameplayManager* gameplay_ = nullptr;
@@ -268,6 +278,15 @@ int Run(const Options& o) {
         bool completed = watcher.endedAt_.has_value();
         nlohmann::json result = {{"event", "autopilot_result"}, {"completed", completed}};
         if (completed) result["levelTime"] = *watcher.endedAt_ - watcher.startedAt_.value_or(0.0);
+        const Autopilot::TimeSplit& split = autopilot->split();
+        result["split"] = {{"cutting", split.cutting},
+                           {"drivingToSell", split.drivingToSell},
+                           {"selling", split.selling},
+                           {"shopping", split.shopping}};
+        result["sales"] = watcher.sales_;
+        result["earned"] = watcher.earned_;
+        result["purchases"] = watcher.purchases_;
+        result["spent"] = watcher.spent_;
         watcher.Write(result);
         if (!completed) {
             std::fprintf(stderr, "the autopilot did not finish the level in time\n");
