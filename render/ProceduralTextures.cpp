@@ -112,6 +112,20 @@ TextureImage Hay() {
     });
 }
 
+// A cut field: rows of short bright stalk ends over darker soil, so a cut lane reads apart from the
+// standing crop and from bare ground.
+TextureImage Stubble() {
+    return Paint([](float u, float v, float* rgb) {
+        float n = Fractal(u, v, 8, 61);
+        float row = 0.5f + 0.5f * std::sin(kTau * v * 8);
+        float stalk = Noise(u, v, 64, 62) * Noise(u, v, 32, 63);
+        float k = 0.62f + 0.18f * n + 0.12f * row + (stalk > 0.45f ? 0.35f : 0.0f);
+        rgb[0] = k;
+        rgb[1] = k * 0.93f;
+        rgb[2] = k * 0.72f;
+    });
+}
+
 }  // namespace
 
 std::optional<TextureImage> PaintTexture(std::string_view name) {
@@ -120,11 +134,12 @@ std::optional<TextureImage> PaintTexture(std::string_view name) {
     if (name == "soil") return Soil();
     if (name == "wood") return Wood();
     if (name == "hay") return Hay();
+    if (name == "stubble") return Stubble();
     return std::nullopt;
 }
 
 std::vector<std::string_view> KnownTextureNames() {
-    return {"sea", "grass", "soil", "wood", "hay"};
+    return {"sea", "grass", "soil", "wood", "hay", "stubble"};
 }
 
 }  // namespace hayride::render

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "engine/assets/SceneBuilder.h"
+#include "engine/assets/SceneOverrides.h"
 
 namespace engine {
 namespace {
@@ -327,6 +328,7 @@ SceneLoadResult SceneLoader::LoadText(std::string_view text, const std::string& 
     if (!doc.is_object()) return {nullptr, {fileLabel + ": a scene file holds one JSON object"}};
     std::vector<std::string> includeErrors;
     Includes(reader_, fileLabel, kMaxSceneBytes - text.size(), includeErrors).Expand(doc, fileLabel);
+    ApplyOverrides(doc, fileLabel, includeErrors);
     if (!includeErrors.empty()) return {nullptr, std::move(includeErrors)};
     if (std::vector<std::string> bounds = Census(doc, fileLabel).Check(); !bounds.empty())
         return {nullptr, std::move(bounds)};

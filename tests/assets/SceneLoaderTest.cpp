@@ -263,3 +263,41 @@ TEST_F(SceneLoaderTest, IncludesOfSpecialFilesAreRefused) {
         EXPECT_NE(r.errors[0].find("not a regular file"), std::string::npos) << r.errors[0];
     }
 }
+
+TEST_F(SceneLoaderTest, OverridesPlaceAndRekeyIncludedObjects) {
+    std::filesystem::path dir = std::filesystem::path(HAYRIDE_TEST_OUTPUT_DIR) / "scene-overrides";
+    std::filesystem::create_directories(dir / "parts");
+    auto write = [&](const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; };
+    write("parts/vehicle.json", R"({ "objects": [ { "name": "Root", "children": [
+        { "name": "Vehicle", "id": "vehicle", "position": [1, 0, 0],
+          "components": [ { "type": "Test.Mover", "speed": 5, "label": "shared" } ] } ] } ] })");
+    write("level.json", R"({ "include": [ "parts/vehicle.json" ],
+        "overrides": { "vehicle": { "position": [4, 0, -2],
+                                    "components": { "Test.Mover": { "label": "level-2" } } } } })");
+    auto r = SceneLoader(registry).LoadFile((dir / "level.json").string());
+    ASSERT_TRUE(r.ok()) << (r.errors.empty() ? "" : r.errors[0]);
+    Scene& s = world.AddScene(std::move(r.scene));
+    Transform* vehicle = s.roots()[0]->children()[0];
+    EXPECT_EQ(vehicle->localPosition(), Vector3(4, 0, -2));
+    Mover* m = vehicle->gameObject().GetComponent<Mover>();
+    EXPECT_EQ(m->label, "level-2");
+    EXPECT_EQ(m->speed, 5) << "fields not named keep the part's values";
+
+    const struct {
+        const char* overrides;
+        const char* message;
+    } bad[] = {
+        {R"({ "nowhere": { "position": [0, 0, 0] } })", "overrides: nowhere: no object with this id"},
+        {R"({ "vehicle": { "components": { "Test.Other": { "speed": 1 } } } })", "no component Test.Other"},
+        {R"({ "vehicle": { "children": [] } })", "cannot override 'children'"},
+        {R"({ "vehicle": { "components": { "Test.Mover": { "sped": 1 } } } })", "sped"},
+    };
+    for (const auto& b : bad) {
+        write("bad.json",
+              std::string(R"({ "include": [ "parts/vehicle.json" ], "overrides": )") + b.overrides + " }");
+        auto broken = SceneLoader(registry).LoadFile((dir / "bad.json").string());
+        ASSERT_FALSE(broken.ok()) << b.overrides;
+        EXPECT_NE(broken.errors[0].find(b.message), std::string::npos) << broken.errors[0];
+        EXPECT_NE(broken.errors[0].find("bad.json"), std::string::npos) << broken.errors[0];
+    }
+}

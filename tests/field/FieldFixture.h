@@ -23,10 +23,10 @@ namespace hayride::testing {
 
 class FieldFixture : public LevelFixture {
 protected:
-    // The level-1 field: a grid of 32 columns (along +X, from x = 4) by 48 rows (along +Z); the
-    // vehicle starts on the line between rows 23 and 24.
-    static constexpr int kColumns = 32;
-    static constexpr int kRows = 48;
+    // The level-1 field: a grid of 25 columns (along +X, from x = 3) by 34 rows (along +Z); the
+    // vehicle starts on the line between rows 16 and 17.
+    static constexpr int kColumns = 25;
+    static constexpr int kRows = 34;
     static constexpr int kCrops = kColumns * kRows;
     static constexpr const char* kFieldEntity = "level-1-field";
     static int CropIndex(int row, int column) { return row * kColumns + column; }

@@ -106,8 +106,8 @@ TEST_P(FieldRestoreTest, AppliesTheRecord) {
 
 INSTANTIATE_TEST_SUITE_P(Records, FieldRestoreTest,
                          ::testing::Values(RestoreCase{"Empty", 0, 0, 0.0f},
-                                           RestoreCase{"Some", 384, 384, 0.25f},
-                                           RestoreCase{"EveryCropLeavesTheBarAsAuthored", 1536, 1536, 0.0f}),
+                                           RestoreCase{"Some", 425, 425, 0.5f},
+                                           RestoreCase{"EveryCropLeavesTheBarAsAuthored", 850, 850, 0.0f}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(FieldSaveTest, ARecordOfAnotherShapeOrOutsideTheFieldIsRefusedAndChangesNothing) {

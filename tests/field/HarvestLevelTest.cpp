@@ -65,7 +65,7 @@ TEST_F(HarvestLevelTest, DrivingIntoTheFieldCutsCropsIntoABaleThenFullCartsOnlyB
     EXPECT_EQ(baleCount(), 1);
     EXPECT_TRUE(h.maxedIndicator->activeSelf());
     EXPECT_FALSE(h.harvestParticles->isPlaying());
-    Run(1.1f);
+    Run(2.0f);
     for (Harvestable* item : bent) {
         EXPECT_TRUE(item->gameObject().activeSelf());
         EXPECT_TRUE(Upright(item->transform())) << "back at (0, -90, 0)";
@@ -128,12 +128,13 @@ TEST_F(HarvestLevelTest, SetHarvesterSwitchesTheActiveVolume) {
     EXPECT_EQ(active(), (std::vector<bool>{false, true, false}));
 }
 
-// Crops under the vehicle's path: rows 23 and 24 lie on the start line, columns 0 to 12 in front.
+// Crops under the vehicle's path: rows 16 and 17 (of 25 columns) lie on the
+// start line, columns 0 to 12 in front.
 std::vector<int> CropsAhead(int count) {
     std::vector<int> ahead;
     for (int column = 0; static_cast<int>(ahead.size()) < count; ++column)
-        for (int row : {23, 24})
-            if (static_cast<int>(ahead.size()) < count) ahead.push_back(row * 32 + column);
+        for (int row : {16, 17})
+            if (static_cast<int>(ahead.size()) < count) ahead.push_back(row * 25 + column);
     return ahead;
 }
 

@@ -17,15 +17,15 @@ engine::Preferences& Prefs() {
 
 class ProgressionTest : public hayride::testing::LevelFixture {};
 
-TEST_F(ProgressionTest, ThreeCompletionsFromAFreshInstallCountUpAndWrap) {
-    // Build: 0 loader, 1 and 2 levels; first level index 1.
+TEST_F(ProgressionTest, SixCompletionsFromAFreshInstallCountUpAndWrap) {
+    // Build: 0 loader, 1 to 5 levels; first level index 1.
     LoadLevel(1);
     EXPECT_EQ(Find<LevelManager>().GetCurrentLevelNumber(), 1);
     EXPECT_EQ(Find<LevelManager>().GetUncompletedLevelIndex(), 1) << "a fresh install resumes at 1";
     EXPECT_TRUE(Find<LevelManager>().IsCurrentLevelUncompleted());
 
     std::vector<int> labels, scenes;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 6; ++i) {
         auto& levels = Find<LevelManager>();
         labels.push_back(levels.GetCurrentLevelNumber());
         scenes.push_back(levels.scene().buildIndex());
@@ -39,14 +39,15 @@ TEST_F(ProgressionTest, ThreeCompletionsFromAFreshInstallCountUpAndWrap) {
         LoadLevel(resume);
     }
     labels.push_back(Find<LevelManager>().GetCurrentLevelNumber());
-    EXPECT_EQ(labels, (std::vector<int>{1, 2, 3, 4}));
-    EXPECT_EQ(scenes, (std::vector<int>{1, 2, 1})) << "after the last scene play wraps to the first level";
+    EXPECT_EQ(labels, (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(scenes, (std::vector<int>{1, 2, 3, 4, 5, 1}))
+        << "after the last scene play wraps to the first level";
     EXPECT_EQ(Prefs().GetInt("last_completed_level_index"), 1);
-    EXPECT_EQ(Prefs().GetInt("completed_level_2"), 1);
+    EXPECT_EQ(Prefs().GetInt("completed_level_5"), 1);
 }
 
 TEST_F(ProgressionTest, NextLevelFromTheLastSceneWrapsToTheFirstLevel) {
-    LoadLevel(2);
+    LoadLevel(5);
     Find<LevelManager>().LoadNextLevel();
     Frame();
     EXPECT_EQ(manager().GetActiveScene()->buildIndex(), 1);

@@ -83,7 +83,7 @@ TEST_F(SavingTest, SavingKeepsOtherLevelsEntriesAndIsStable) {
     EXPECT_EQ(Bytes(SavePath()), once) << "saving twice without changes writes the same bytes";
     engine::nrbf::Map after = ReadRoot(SavePath());
     ASSERT_NE(engine::nrbf::Find(after, "level-9-field"), nullptr);
-    ASSERT_NE(engine::nrbf::Find(after, "player-vehicle"), nullptr);
+    ASSERT_NE(engine::nrbf::Find(after, "vehicle-level-1"), nullptr);
 }
 
 TEST_F(SavingTest, ChangedVersionWipesOnlyWhenAsked) {

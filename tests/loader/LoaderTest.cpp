@@ -179,7 +179,7 @@ TEST_F(LoaderTest, LandsWhereThePlayerResumes) {
     const std::vector<Case> cases{
         {"fresh install", -1, 1},
         {"level 1 completed", 1, 2},
-        {"the last scene completed wraps to the first level", 2, 1},
+        {"the last scene completed wraps to the first level", 5, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

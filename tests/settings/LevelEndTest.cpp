@@ -198,11 +198,11 @@ TEST_F(LevelEndTest, AFailedLevelShowsItsScreenAndRecordsNothing) {
 }
 
 TEST_F(LevelEndTest, TheCompletionScreenLeadsOnAndEachLevelReportsItsIndex) {
-    StartDriving(2);
+    StartDriving(5);
     Find<GameplayManager>().CompleteGame();
     auto completions = Completions();
     ASSERT_EQ(completions.size(), 1u);
-    EXPECT_EQ(completions[0].fields["parameters"], (nlohmann::json{{"LevelComplete", "2"}}));
+    EXPECT_EQ(completions[0].fields["parameters"], (nlohmann::json{{"LevelComplete", "5"}}));
     Run(0.6f);
 
     sdk_.Clear();
