@@ -3,6 +3,13 @@
 // component type, an unknown field, a value of the wrong type or a dangling reference is an error
 // naming the file, the object path and the field. A scene with errors is discarded whole.
 //
+// A scene load, in order: the data is read and every object and component is built with its fields
+// set (nothing runs yet); the scene is added to the world, which runs every Awake and OnEnable in
+// hierarchy order, depth first; then the restore point (Scene::AfterAwake), where the save front
+// restores every saveable component from the save file, so that a restored value is in place
+// before anything derives state from it; then, from the next frame's first step, every Start.
+// Restore therefore never depends on where the saving objects sit in the hierarchy.
+//
 // Scene file:
 //   { "name": "Level 1",
 //     "templates": { "<name>": <object>, ... },

@@ -24,4 +24,19 @@ const TypeInfo* TypeRegistry::Find(const std::string& name) const {
     return it == types_.end() ? nullptr : it->second.get();
 }
 
+nrbf::Schema TypeRegistry::SavedSchema(std::string libraryName) const {
+    nrbf::Schema schema{std::move(libraryName), {}};
+    for (const TypeInfo* info : SavedTypes())
+        for (const nrbf::RecordType& type : info->saved->types)
+            if (!schema.Find(type.fullName)) schema.types.push_back(type);
+    return schema;
+}
+
+std::vector<const TypeInfo*> TypeRegistry::SavedTypes() const {
+    std::vector<const TypeInfo*> out;
+    for (auto& [name, info] : types_)
+        if (info->saved) out.push_back(info.get());
+    return out;
+}
+
 }  // namespace engine

@@ -1,18 +1,23 @@
 #pragma once
 // The component types scene data may name: each registers its canonical type name (the same string
 // the save file uses, such as "Corvel.Managers.GameplayManager" or "PlayerMovement"), a factory and
-// its fields. Areas register their types from one function each (RegisterPhysicsTypes, ...).
+// its fields and, for a saveable component, its saved record (engine/assets/SavedRecord.h). Areas
+// register their types from one function each (RegisterPhysicsTypes, ...).
 //
 //   registry.Register<PlayerMovement>("PlayerMovement")
 //       .Field("movementSpeed", &PlayerMovement::movementSpeed)
 //       .Field("movementEffect", &PlayerMovement::movementEffect);
 
+#include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/assets/FieldCodec.h"
+#include "engine/assets/SavedRecord.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -32,6 +37,8 @@ struct TypeInfo {
         std::function<std::function<void(Component&)>(const nlohmann::json& arg, FieldContext& ctx)> bind;
     };
     std::vector<Method> methods;
+    // The saved record of a saveable component; empty for the others.
+    std::optional<SavedRecord> saved;
 
     const StructField<Component>* FindField(const std::string& field) const;
     const Method* FindMethod(const std::string& method) const;
@@ -81,7 +88,78 @@ public:
         return *this;
     }
 
+    // The saved record: one member as a boxed int, a List<int> or a List<string>.
+    template <class V, class Base>
+    requires std::is_base_of_v<Base, T> &&
+        (std::is_same_v<V, std::int32_t> || std::is_same_v<V, std::vector<std::int32_t>> ||
+         std::is_same_v<V, std::vector<std::string>>)TypeBuilder& Saved(V Base::*member) {
+        SavedRecord& r = info_.saved.emplace();
+        r.shape = std::is_same_v<V, std::int32_t>                ? SavedShape::BoxedInt
+                  : std::is_same_v<V, std::vector<std::int32_t>> ? SavedShape::IntList
+                                                                 : SavedShape::StringList;
+        r.capture = [member](const Component& c) { return nrbf::Value(static_cast<const T&>(c).*member); };
+        r.apply = [member](Component& c, const nrbf::Value& v) {
+            if constexpr (std::is_same_v<V, std::int32_t>)
+                static_cast<T&>(c).*member = *v.AsInt32();
+            else if constexpr (std::is_same_v<V, std::vector<std::int32_t>>)
+                static_cast<T&>(c).*member = *v.AsIntList();
+            else
+                static_cast<T&>(c).*member = *v.AsStringList();
+        };
+        return *this;
+    }
+    // The saved record: a value record of the full type name recordType ("Outer+Inner" for a
+    // nested type) with these members, in declared (and serialised) order.
+    TypeBuilder& Saved(std::string recordType, std::vector<SavedMember<T>> members) {
+        SavedRecord& r = info_.saved.emplace();
+        r.shape = SavedShape::Record;
+        r.recordType = recordType;
+        nrbf::RecordType own{recordType, {}};
+        for (auto& m : members) own.members.push_back(m.spec);
+        r.types.push_back(std::move(own));
+        for (auto& m : members)
+            for (auto& n : m.nested)
+                if (std::none_of(r.types.begin(), r.types.end(),
+                                 [&](const nrbf::RecordType& t) { return t.fullName == n.fullName; }))
+                    r.types.push_back(n);
+        r.capture = [recordType, members](const Component& c) {
+            nrbf::Record record{recordType, {}};
+            for (auto& m : members) record.members.push_back({m.spec.name, m.get(static_cast<const T&>(c))});
+            return nrbf::Value(std::move(record));
+        };
+        r.apply = [members](Component& c, const nrbf::Value& v) {
+            for (auto& m : members) m.set(static_cast<T&>(c), *v.AsRecord()->Find(m.spec.name));
+        };
+        return *this;
+    }
+    // While the flag is false the record is null and any saved record is ignored.
+    template <class Base>
+    requires std::is_base_of_v<Base, T> TypeBuilder& SavedWhen(bool Base::*flag) {
+        SavedDeclared().when = [flag](const Component& c) { return static_cast<const T&>(c).*flag; };
+        return *this;
+    }
+    // A check of a record of the right shape against what the scene can hold: empty when it fits,
+    // else the reason, and the component keeps its scene state.
+    template <class Base>
+    requires std::is_base_of_v<Base, T> TypeBuilder& CheckSaved(std::string (Base::*check)(const nrbf::Value&)
+                                                                    const) {
+        SavedDeclared().check = [check](const Component& c, const nrbf::Value& v) {
+            return (static_cast<const T&>(c).*check)(v);
+        };
+        return *this;
+    }
+    // Called after a record was taken (derive state from it, clamp it).
+    template <class Base>
+    requires std::is_base_of_v<Base, T> TypeBuilder& OnRestored(void (Base::*method)()) {
+        SavedDeclared().restored = [method](Component& c) { (static_cast<T&>(c).*method)(); };
+        return *this;
+    }
+
 private:
+    SavedRecord& SavedDeclared() {
+        if (!info_.saved) throw std::logic_error(info_.name + ": declare Saved(...) before its options");
+        return *info_.saved;
+    }
     TypeInfo& info_;
 };
 
@@ -106,6 +184,11 @@ public:
     // Creates a registered component with its type name attached.
     std::unique_ptr<Component> Create(const TypeInfo& info) const { return info.create(); }
     size_t size() const { return types_.size(); }
+    // The record types of every registered saved record (each once, by type name), recorded under
+    // the library name libraryName: the save file's schema.
+    nrbf::Schema SavedSchema(std::string libraryName) const;
+    // Every type that declares a saved record, by name.
+    std::vector<const TypeInfo*> SavedTypes() const;
 
 private:
     std::map<std::string, std::unique_ptr<TypeInfo>> types_;

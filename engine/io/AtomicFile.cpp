@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <filesystem>
 #include <utility>
 
 namespace engine {
@@ -213,6 +215,32 @@ void SetFileReplacedListener(std::function<void(const std::string& path)> listen
 
 void SetAtomicWriteFault(std::optional<AtomicWriteFault> fault) {
     injectedFault() = fault;
+}
+
+std::string AsideName(const std::string& path, std::string_view tag) {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+    const std::string base = path + "." + std::string(tag) + "-" + stamp;
+    std::string name = base;
+    for (int n = 2; ::access(name.c_str(), F_OK) == 0; ++n) name = base + "-" + std::to_string(n);
+    return name;
+}
+
+int RemoveLeftoverTemporaries(const std::string& path) {
+    const std::filesystem::path target(path);
+    const std::string prefix = target.filename().string() + ".tmp-";
+    std::error_code error;
+    std::filesystem::directory_iterator it(target.has_parent_path() ? target.parent_path() : ".", error);
+    int removed = 0;
+    for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (!name.starts_with(prefix) || !it->is_regular_file(error)) continue;
+        if (::unlink(it->path().c_str()) == 0) ++removed;
+    }
+    return removed;
 }
 
 }  // namespace engine

@@ -53,6 +53,10 @@ IoStatus RemoveFile(const std::string& path);
 // Renames (moves) a file, replacing anything at the destination; both must be on one file system.
 IoStatus RenameFile(const std::string& from, const std::string& to);
 
+// A free name beside path for keeping a file aside: "<path>.<tag>-<UTC time>", with a counter when
+// an earlier one from the same second exists (e.g. "save.sav.old-20240102T030405Z").
+std::string AsideName(const std::string& path, std::string_view tag);
+
 // ---- atomic replace ----
 
 // Replaces the file at path with bytes: writes a uniquely named temporary file in the same folder,
@@ -60,6 +64,9 @@ IoStatus RenameFile(const std::string& from, const std::string& to);
 // failure the temporary is removed and the target keeps its previous content (or stays absent).
 IoStatus WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
 IoStatus WriteFileAtomically(const std::string& path, std::string_view bytes);
+// Removes the temporaries ("<path>.tmp-*") that a WriteFileAtomically killed before its rename left
+// beside path; returns how many were removed. Call it before the first write of a run.
+int RemoveLeftoverTemporaries(const std::string& path);
 
 // ---- replace listener ----
 

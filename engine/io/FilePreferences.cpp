@@ -126,6 +126,7 @@ void FilePreferences::load() {
     if (problem.empty()) return;
 
     values_.clear();
+    damaged_ = true;
     const std::string aside = asideName(path_);
     if (const IoStatus moved = RenameFile(path_, aside); !moved) {
         persistent_ = false;

@@ -33,6 +33,7 @@ public:
     const std::string& path() const { return path_; }
     // False when the store keeps its values in memory only (a damaged file could not be moved aside).
     bool persistent() const { return persistent_; }
+    bool foundDamaged() const override { return damaged_; }
 
 protected:
     const Value* Find(std::string_view key) const override;
@@ -49,6 +50,7 @@ private:
     std::string path_;
     std::map<std::string, Value, std::less<>> values_;
     bool persistent_ = true;
+    bool damaged_ = false;      // the file was found damaged at load
     bool dirty_ = false;        // a change has not reached the file yet
     bool writeFailed_ = false;  // the last write failed; its warning has been logged
 };

@@ -42,6 +42,9 @@ public:
     // Writes any change not yet persisted (after an earlier failed write); true when the backing
     // storage holds the current values. Always true for the in-memory store.
     virtual bool Save() = 0;
+    // True when the store's backing file was there but damaged at load, so its values were lost
+    // (the store then starts empty). A first launch has no file and is not damaged.
+    virtual bool foundDamaged() const { return false; }
 
     // ---- the process-wide store ----
 

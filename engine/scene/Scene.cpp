@@ -96,8 +96,16 @@ void Scene::MarkTypeDirty(const Component& c) {
         dirtyTypes_.push_back(type);
 }
 
+void Scene::AfterAwake(std::function<void()> f) {
+    if (activating_)
+        afterAwake_.push_back(std::move(f));
+    else
+        f();
+}
+
 void Scene::Activate() {
     live_ = true;
+    activating_ = true;
     std::vector<Transform*> roots(roots_);
     for (Transform* root : roots) {
         MarkBorn(*root);
@@ -110,6 +118,11 @@ void Scene::Activate() {
         else
             go.RefreshActivation();
     }
+    activating_ = false;
+    // Starts run in the next frame's first step, so these come after every Awake and before any Start.
+    auto queued = std::move(afterAwake_);
+    afterAwake_.clear();
+    for (auto& f : queued) f();
 }
 
 void Scene::TearDown(Component& c) {

@@ -2,6 +2,7 @@
 // A loaded scene: owns its GameObjects, keeps the ordered roots, and lists the components that take
 // per-frame callbacks. Objects are destroyed only at the end of a frame (World::FlushDestroyed).
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -40,6 +41,11 @@ public:
                              std::unique_ptr<Transform> transform = nullptr);
     // Brings a deferred object and its subtree into the lifecycle (wakes it if active).
     void Spawn(GameObject& root);
+
+    // The restore point of a scene load: runs f once every Awake of the loading scene has run and
+    // before any Start, whatever the caller's place in the hierarchy (the save front restores here).
+    // Called from outside a load (an object woken later), f runs at once.
+    void AfterAwake(std::function<void()> f);
 
     // Keeps a resource (scene data, templates) alive as long as the scene.
     void KeepAlive(std::shared_ptr<const void> resource) { resources_.push_back(std::move(resource)); }
@@ -120,6 +126,8 @@ private:
     std::vector<std::type_index> dirtyTypes_;  // lists holding components torn down since Compact
     std::vector<std::shared_ptr<const void>> resources_;
     bool needsCompaction_ = false;
+    bool activating_ = false;                        // Activate is running its Awake calls
+    std::vector<std::function<void()>> afterAwake_;  // queued by AfterAwake during Activate
 };
 
 }  // namespace engine

@@ -1,8 +1,10 @@
 #include "game/economy/CapacityUpgradeManager.h"
 
+#include <algorithm>
+
 #include "engine/scene/World.h"
 #include "game/carts/CartsManager.h"
-#include "game/saving/SaveRecords.h"
+#include "game/saving/SaveFinding.h"
 
 namespace hayride {
 
@@ -38,24 +40,14 @@ void CapacityUpgradeManager::RestoreCapacity() {
     }
 }
 
-engine::nrbf::Value CapacityUpgradeManager::CaptureState() {
-    return engine::nrbf::Record{std::string(kCapacitySaveDataType),
-                                {{"currentLevel", currentLevel_},
-                                 {"unlockedCarts", unlockedCarts_},
-                                 {"currentCartHayCount", currentCartCapacity_}}};
-}
-
-void CapacityUpgradeManager::RestoreState(const engine::nrbf::Value& state) {
-    const engine::nrbf::Record* record = state.AsRecord();
-    if (!record || record->type != kCapacitySaveDataType)
-        throw CorruptSave("CapacityUpgradeManager expects a SaveData record");
-    const std::int32_t* level = record->FindInt32("currentLevel");
-    const std::int32_t* unlocked = record->FindInt32("unlockedCarts");
-    const std::int32_t* capacity = record->FindInt32("currentCartHayCount");
-    if (!level || !unlocked || !capacity) throw CorruptSave("SaveData needs three int members");
-    currentLevel_ = *level;
-    unlockedCarts_ = *unlocked;
-    currentCartCapacity_ = *capacity;
+void CapacityUpgradeManager::ClampRestored() {
+    UpgradeTrack::ClampRestored();
+    const int last = std::max(0, cartsManager->GetMaxCartAmount() - 1);
+    const int unlocked = std::clamp(unlockedCarts_, 0, last);
+    if (unlocked == unlockedCarts_) return;
+    LogSaveFinding(*this, "saved cart index " + std::to_string(unlockedCarts_) + " is outside 0.." +
+                              std::to_string(last) + "; clamped to " + std::to_string(unlocked));
+    unlockedCarts_ = unlocked;
 }
 
 }  // namespace hayride

@@ -1,7 +1,8 @@
 #pragma once
 // The hay capacity track: each level either grows the last enabled cart by one bale slot or, once
 // the cart it watches is full, enables the next cart. Saved as a SaveData record; the carts are
-// rebuilt on start by replaying one cart step per level above 1.
+// rebuilt on start by replaying one cart step per level above 1. Saved record: SaveData
+// {currentLevel, unlockedCarts, currentCartHayCount = currentCartCapacity}.
 
 #include "game/economy/UpgradeTrack.h"
 
@@ -12,12 +13,6 @@ class CartsManager;
 class CapacityUpgradeManager : public UpgradeTrack {
 public:
     engine::Handle<CartsManager> cartsManager;  // found on wake
-
-    // SaveData {currentLevel, unlockedCarts, currentCartHayCount = currentCartCapacity}.
-    engine::nrbf::Value CaptureState() override;
-    // Sets the three fields from a SaveData record and applies nothing; another record throws
-    // CorruptSave.
-    void RestoreState(const engine::nrbf::Value& state) override;
 
     // Index of the cart the live step tests for fullness; one more for each cart added live.
     int unlockedCarts() const { return unlockedCarts_; }
@@ -30,8 +25,11 @@ protected:
     int ComputeMaxLevels() override;
     void ApplyStep() override { UpdateCapacity(); }
     void RebuildEffect() override { RestoreCapacity(); }
+    // Also brings unlockedCarts to a cart that exists.
+    void ClampRestored() override;
 
 private:
+    friend void RegisterEconomyTypes(engine::TypeRegistry& r);
     void UpdateCapacity();
     // currentLevel - 1 cart steps with an index of its own; unlockedCarts and currentCartCapacity
     // stay as restored.

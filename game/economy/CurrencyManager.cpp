@@ -16,15 +16,4 @@ int CurrencyManager::AddCurrency(int amount) {
     return currentCurrency_;
 }
 
-engine::nrbf::Value CurrencyManager::CaptureState() {
-    return engine::nrbf::Value(currentCurrency_);
-}
-
-void CurrencyManager::RestoreState(const engine::nrbf::Value& state) {
-    const std::int32_t* amount = state.AsInt32();
-    if (!amount) throw CorruptSave("CurrencyManager expects an int amount");
-    currentCurrency_ = *amount;
-    stateRestored_ = true;
-}
-
 }  // namespace hayride

@@ -4,11 +4,17 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Event.h"
-#include "game/saving/ISaveable.h"
+
+namespace engine {
+class TypeRegistry;
+}
 
 namespace hayride {
 
-class CurrencyManager : public engine::Component, public ISaveable {
+void RegisterEconomyTypes(engine::TypeRegistry& r);
+
+// Saved record: the amount as a boxed int (declared in RegisterEconomyTypes).
+class CurrencyManager : public engine::Component {
 public:
     int initialCurrency = 0;  // granted at a start without a saved amount
 
@@ -23,15 +29,13 @@ public:
     // returns the amount as it stands after the event.
     int AddCurrency(int amount);
 
-    // The amount as a boxed int.
-    engine::nrbf::Value CaptureState() override;
-    // Takes a boxed int as the amount and marks it restored; raises nothing. Another record kind
-    // throws CorruptSave.
-    void RestoreState(const engine::nrbf::Value& state) override;
-
     bool stateRestored() const { return stateRestored_; }
 
 private:
+    friend void RegisterEconomyTypes(engine::TypeRegistry& r);
+    // After a restore: the saved amount stands and no initial grant follows. Raises nothing.
+    void MarkRestored() { stateRestored_ = true; }
+
     int currentCurrency_ = 0;
     bool stateRestored_ = false;
 };

@@ -11,6 +11,7 @@
 #include "game/economy/SpeedUpgradeManager.h"
 #include "game/economy/UpgradeUI.h"
 #include "game/economy/UpgradesStation.h"
+#include "game/saving/SaveRecords.h"
 
 namespace hayride {
 
@@ -28,15 +29,22 @@ engine::TypeBuilder<T>& TrackFields(engine::TypeBuilder<T>& builder) {
 
 void RegisterEconomyTypes(engine::TypeRegistry& r) {
     r.Register<CurrencyManager>("Corvel.Currency.CurrencyManager")
-        .Field("initialCurrency", &CurrencyManager::initialCurrency);
+        .Field("initialCurrency", &CurrencyManager::initialCurrency)
+        .Saved(&CurrencyManager::currentCurrency_)
+        .OnRestored(&CurrencyManager::MarkRestored);
     r.Register<CurrencyDisplay>("Corvel.Currency.CurrencyDisplay")
         .Field("currencyText", &CurrencyDisplay::currencyText);
-    auto capacity = r.Register<CapacityUpgradeManager>("CapacityUpgradeManager");
-    TrackFields(capacity);
+    using Capacity = CapacityUpgradeManager;
+    auto capacity = r.Register<Capacity>("CapacityUpgradeManager");
+    TrackFields(capacity).Saved(std::string(kCapacitySaveDataType),
+                                {{"currentLevel", &Capacity::currentLevel_},
+                                 {"unlockedCarts", &Capacity::unlockedCarts_},
+                                 {"currentCartHayCount", &Capacity::currentCartCapacity_}});
     auto range = r.Register<RangeUpgradeManager>("RangeUpgradeManager");
-    TrackFields(range);
+    TrackFields(range).Saved(&RangeUpgradeManager::currentLevel_);
     auto speed = r.Register<SpeedUpgradeManager>("SpeedUpgradeManager");
     TrackFields(speed)
+        .Saved(&SpeedUpgradeManager::currentLevel_)
         .Field("speedInterval", &SpeedUpgradeManager::speedInterval)
         .Field("maxSpeed", &SpeedUpgradeManager::maxSpeed);
     r.Register<UpgradesStation>("UpgradesStation")

@@ -1,5 +1,6 @@
 #pragma once
-// The harvester range track: level L shows the vehicle's harvester number L. Saves the level.
+// The harvester range track: level L shows the vehicle's harvester number L. Saved record: the
+// level as a boxed int.
 
 #include "game/economy/UpgradeTrack.h"
 
@@ -10,11 +11,6 @@ class HarvestersManager;
 class RangeUpgradeManager : public UpgradeTrack {
 public:
     engine::Handle<HarvestersManager> harvestersManager;  // found on wake
-
-    // The level as a boxed int.
-    engine::nrbf::Value CaptureState() override;
-    // Takes a boxed int as the level and applies nothing; another record throws CorruptSave.
-    void RestoreState(const engine::nrbf::Value& state) override;
 
 protected:
     void FindUpgraded() override;

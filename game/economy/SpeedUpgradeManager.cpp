@@ -20,14 +20,4 @@ void SpeedUpgradeManager::UpdateSpeed() {
     playerMovement->AddSpeed(speedInterval * static_cast<float>(currentLevel_));
 }
 
-engine::nrbf::Value SpeedUpgradeManager::CaptureState() {
-    return engine::nrbf::Value(currentLevel_);
-}
-
-void SpeedUpgradeManager::RestoreState(const engine::nrbf::Value& state) {
-    const std::int32_t* level = state.AsInt32();
-    if (!level) throw CorruptSave("SpeedUpgradeManager expects an int level");
-    currentLevel_ = *level;
-}
-
 }  // namespace hayride

@@ -1,6 +1,6 @@
 #pragma once
 // The vehicle speed track: level L runs the vehicle L speed steps above its scene speed, never above
-// maxSpeed at the top level. Saves the level.
+// maxSpeed at the top level. Saved record: the level as a boxed int.
 
 #include "game/economy/UpgradeTrack.h"
 
@@ -13,11 +13,6 @@ public:
     float speedInterval = 0.15f;                    // speed added per level (movement speed units)
     float maxSpeed = 12;                            // speed ceiling (movement speed units)
     engine::Handle<PlayerMovement> playerMovement;  // found on wake
-
-    // The level as a boxed int.
-    engine::nrbf::Value CaptureState() override;
-    // Takes a boxed int as the level and applies nothing; another record throws CorruptSave.
-    void RestoreState(const engine::nrbf::Value& state) override;
 
 protected:
     void FindUpgraded() override;

@@ -1,11 +1,13 @@
 #include "game/economy/UpgradeTrack.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
 #include "engine/scene/World.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/economy/UpgradeUI.h"
+#include "game/saving/SaveFinding.h"
 
 namespace hayride {
 
@@ -18,8 +20,18 @@ void UpgradeTrack::Awake() {
 
 void UpgradeTrack::Start() {
     maxLevels_ = ComputeMaxLevels();
+    ClampRestored();
     RebuildEffect();
     UpdateUI();
+}
+
+void UpgradeTrack::ClampRestored() {
+    const int top = std::max(1, maxLevels_);
+    const int level = std::clamp(currentLevel_, 1, top);
+    if (level == currentLevel_) return;
+    LogSaveFinding(*this, "saved level " + std::to_string(currentLevel_) + " is outside 1.." +
+                              std::to_string(top) + "; clamped to " + std::to_string(level));
+    currentLevel_ = level;
 }
 
 void UpgradeTrack::OnDestroy() {

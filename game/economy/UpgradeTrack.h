@@ -7,14 +7,18 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Event.h"
-#include "game/saving/ISaveable.h"
+
+namespace engine {
+class TypeRegistry;
+}
 
 namespace hayride {
 
 class CurrencyManager;
+void RegisterEconomyTypes(engine::TypeRegistry& r);
 class UpgradeUI;
 
-class UpgradeTrack : public engine::Component, public ISaveable {
+class UpgradeTrack : public engine::Component {
 public:
     engine::Handle<UpgradeUI> upgradeUI;  // the track's row
     int basePrice = 100;                  // currency units
@@ -23,7 +27,8 @@ public:
 
     // Finds the currency manager and what the track upgrades; subscribes the row refresh.
     void Awake() override;
-    // Works out the top level, rebuilds the effect of the restored level, refreshes the row.
+    // Works out the top level, clamps a restored level into 1..top (with a log line), rebuilds the
+    // effect of that level, refreshes the row.
     void Start() override;
     void OnDestroy() override;
 
@@ -46,6 +51,9 @@ protected:
     virtual void ApplyStep() = 0;
     // The effect of currentLevel, on start.
     virtual void RebuildEffect() = 0;
+    // Brings restored values the scene cannot hold to the nearest it can, logging each; on start,
+    // once the top level is known.
+    virtual void ClampRestored();
 
     void UpdateUI();
 
@@ -53,6 +61,7 @@ protected:
     int currentLevel_ = 1;
 
 private:
+    friend void RegisterEconomyTypes(engine::TypeRegistry& r);
     void HandleCurrencyUpdated(int oldAmount, int currentCurrency);
 
     engine::SubscriptionId subscription_ = 0;

@@ -9,6 +9,7 @@
 #include "game/field/HarvestersManager.h"
 #include "game/field/LevelProgressBar.h"
 #include "game/flow/LevelManager.h"
+#include "game/saving/SaveFinding.h"
 
 namespace hayride {
 
@@ -63,26 +64,40 @@ void FieldManager::UpdateProgressBar() {
                                   static_cast<float>(ChildCount()));
 }
 
-engine::nrbf::Value FieldManager::CaptureState() {
-    return engine::nrbf::IntList(harvestedIndices);
+std::string FieldManager::SavedMisfit(const engine::nrbf::Value& record) const {
+    const int count = ChildCount();
+    for (std::int32_t index : *record.AsIntList())
+        if (index < 0 || index >= count)
+            return "harvested index " + std::to_string(index) + " is not an item of the field (0.." +
+                   std::to_string(count - 1) + ")";
+    return {};
 }
 
-void FieldManager::RestoreState(const engine::nrbf::Value& state) {
+void FieldManager::ApplyRestored() {
     levelManager = world().FindObjectOfType<LevelManager>();
     if (levelManager->HasPlayedLevel()) {
         // Played again after completion: a full field, and the replay's own saves count from now on.
+        harvestedIndices.clear();
+        flagged_ = static_cast<size_t>(-1);
+        SyncFlags();
         levelManager->SetCurrentLevelAsUncompleted();
         return;
     }
-    const engine::nrbf::IntList* list = state.AsIntList();
-    if (!list)
-        throw CorruptSave(std::string("FieldManager expects a List<int>, not a ") + KindName(state.kind()));
+    // Indices are inside the field here (SavedMisfit); keep the first of each.
+    std::vector<bool> seen(static_cast<size_t>(ChildCount()));
+    std::vector<std::int32_t> unique;
+    unique.reserve(harvestedIndices.size());
+    for (std::int32_t index : harvestedIndices)
+        if (!seen[static_cast<size_t>(index)]) {
+            seen[static_cast<size_t>(index)] = true;
+            unique.push_back(index);
+        }
+    if (unique.size() != harvestedIndices.size()) {
+        LogSaveFinding(*this, std::to_string(harvestedIndices.size() - unique.size()) +
+                                  " duplicate harvested indices dropped");
+        harvestedIndices = std::move(unique);
+    }
     engine::Transform& parent = *harvestablesParent;
-    for (std::int32_t index : *list)
-        if (index < 0 || index >= parent.childCount())
-            throw CorruptSave("FieldManager: harvested index " + std::to_string(index) +
-                              " is not an item of the field");
-    harvestedIndices = *list;
     flagged_ = static_cast<size_t>(-1);
     SyncFlags();
     if (static_cast<int>(harvestedIndices.size()) == parent.childCount()) {

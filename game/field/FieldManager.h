@@ -3,10 +3,11 @@
 // cut, the progress bar, and the saved record (the harvested sibling indices in recording order).
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "engine/nrbf/Value.h"
 #include "engine/scene/Component.h"
-#include "game/saving/ISaveable.h"
 
 namespace engine {
 class Transform;
@@ -19,7 +20,8 @@ class HarvestersManager;
 class LevelManager;
 class LevelProgressBar;
 
-class FieldManager : public engine::Component, public ISaveable {
+// Saved record: harvestedIndices as a List<int> (declared in RegisterFieldTypes).
+class FieldManager : public engine::Component {
 public:
     // The parent whose direct children are the field's items (scene data).
     engine::Handle<engine::Transform> harvestablesParent;
@@ -43,11 +45,12 @@ public:
     // The first standing item in sibling order (active: neither cut nor sold), or nullptr.
     Harvestable* FindStandingHarvestable() const;
 
-    // The harvested indices as a list of ints.
-    engine::nrbf::Value CaptureState() override;
-    // Applies a list of ints; a level completed before and played again ignores it, starts with a
-    // full field and is marked uncompleted. Another record kind throws CorruptSave.
-    void RestoreState(const engine::nrbf::Value& state) override;
+    // Why a saved list cannot be this field's: an index that is not an item of the field.
+    std::string SavedMisfit(const engine::nrbf::Value& record) const;
+    // After harvestedIndices was restored: a level completed before and played again ignores it,
+    // starts with a full field and is marked uncompleted; otherwise duplicates are dropped (logged),
+    // the bar is refreshed and the harvested items are deactivated.
+    void ApplyRestored();
 
 private:
     int ChildCount() const;

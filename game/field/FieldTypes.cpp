@@ -12,7 +12,11 @@
 namespace hayride {
 
 void RegisterFieldTypes(engine::TypeRegistry& r) {
-    r.Register<FieldManager>("FieldManager").Field("harvestablesParent", &FieldManager::harvestablesParent);
+    r.Register<FieldManager>("FieldManager")
+        .Field("harvestablesParent", &FieldManager::harvestablesParent)
+        .Saved(&FieldManager::harvestedIndices)
+        .CheckSaved(&FieldManager::SavedMisfit)
+        .OnRestored(&FieldManager::ApplyRestored);
     r.Register<Harvestable>("Harvestable")
         .Field("minRotationMultiplier", &Harvestable::minRotationMultiplier)
         .Field("maxRotationMultiplier", &Harvestable::maxRotationMultiplier);

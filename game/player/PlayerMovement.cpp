@@ -1,5 +1,7 @@
 #include "game/player/PlayerMovement.h"
 
+#include <cmath>
+
 #include "engine/anim/Camera.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/Mathf.h"
@@ -8,8 +10,6 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "game/player/MovementDirectionPointer.h"
-#include "game/saving/SaveRecords.h"
-#include "game/saving/SerializableVector3.h"
 
 namespace hayride {
 
@@ -62,24 +62,27 @@ void PlayerMovement::AddSpeed(float speed) {
     rotationSpeed = (baseMovementSpeed_ + speed) * movementRotationSpeedRatio_;
 }
 
-engine::nrbf::Value PlayerMovement::CaptureState() {
-    if (!savePosition) return engine::nrbf::Null{};
-    return engine::nrbf::Record{std::string(kMovementSaveDataType),
-                                {{"position", SerializableVector3(transform().position()).ToRecord()},
-                                 {"rotation", SerializableVector3(transform().eulerAngles()).ToRecord()}}};
+Vector3 PlayerMovement::SavedPosition() const {
+    return transform().position();
+}
+Vector3 PlayerMovement::SavedRotation() const {
+    return transform().eulerAngles();
+}
+void PlayerMovement::RestorePosition(Vector3 position) {
+    transform().setPosition(position);
+}
+void PlayerMovement::RestoreRotation(Vector3 euler) {
+    transform().setEulerAngles(euler);
 }
 
-void PlayerMovement::RestoreState(const engine::nrbf::Value& state) {
-    if (!savePosition) return;
-    const engine::nrbf::Record* record = state.AsRecord();
-    if (!record || record->type != kMovementSaveDataType)
-        throw CorruptSave("PlayerMovement expects a MovementSaveData record");
-    const engine::nrbf::RecordRef* position = record->FindRecord("position");
-    const engine::nrbf::RecordRef* rotation = record->FindRecord("rotation");
-    if (!position || !*position || !rotation || !*rotation)
-        throw CorruptSave("MovementSaveData needs a position and a rotation");
-    transform().setPosition(SerializableVector3::FromRecord(**position).ToVector());
-    transform().setEulerAngles(SerializableVector3::FromRecord(**rotation).ToVector());
+std::string PlayerMovement::SavedMisfit(const engine::nrbf::Value& record) const {
+    for (const char* member : {"position", "rotation"}) {
+        const engine::nrbf::Record& v = **record.AsRecord()->FindRecord(member);
+        for (const char* axis : {"x", "y", "z"})
+            if (!std::isfinite(*v.FindSingle(axis)))
+                return std::string(member) + "." + axis + " is not a finite number";
+    }
+    return {};
 }
 
 }  // namespace hayride

@@ -3,10 +3,12 @@
 // movement effect while there is enough input, offers its speed to the speed upgrade, and saves the
 // vehicle's position and rotation.
 
+#include <string>
+
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
+#include "engine/nrbf/Value.h"
 #include "engine/scene/Component.h"
-#include "game/saving/ISaveable.h"
 
 namespace engine {
 class CharacterController;
@@ -18,7 +20,9 @@ namespace hayride {
 
 class MovementDirectionPointer;
 
-class PlayerMovement : public engine::Component, public ISaveable {
+// Saved record (declared in RegisterPlayerTypes): MovementSaveData {position, rotation}, each a
+// SerializableVector3 (world position; Euler angles in degrees), or null while savePosition is false.
+class PlayerMovement : public engine::Component {
 public:
     // Joystick length above which the vehicle moves and turns.
     static constexpr float kEnoughInput = 0.1f;
@@ -39,8 +43,13 @@ public:
     // Sets the bonus over the base speed (not cumulative); turning keeps its proportion to speed.
     void AddSpeed(float speed);
 
-    engine::nrbf::Value CaptureState() override;
-    void RestoreState(const engine::nrbf::Value& state) override;
+    // The saved record's members.
+    engine::Vector3 SavedPosition() const;
+    engine::Vector3 SavedRotation() const;
+    void RestorePosition(engine::Vector3 position);
+    void RestoreRotation(engine::Vector3 euler);
+    // A saved pose the vehicle cannot take: a position or angle that is not a finite number.
+    std::string SavedMisfit(const engine::nrbf::Value& record) const;
 
     engine::Vector2 input() const { return input_; }
 

@@ -7,6 +7,7 @@
 #include "game/player/MovementDirectionPointer.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerMovement.h"
+#include "game/saving/SaveRecords.h"
 
 namespace hayride {
 
@@ -26,7 +27,14 @@ void RegisterPlayerTypes(engine::TypeRegistry& r) {
         .Field("movementSpeed", &PlayerMovement::movementSpeed)
         .Field("rotationSpeed", &PlayerMovement::rotationSpeed)
         .Field("relativeToCamera", &PlayerMovement::relativeToCamera)
-        .Field("savePosition", &PlayerMovement::savePosition);
+        .Field("savePosition", &PlayerMovement::savePosition)
+        .Saved(std::string(kMovementSaveDataType),
+               {{"position", std::string(kSerializableVector3Type), &PlayerMovement::SavedPosition,
+                 &PlayerMovement::RestorePosition},
+                {"rotation", std::string(kSerializableVector3Type), &PlayerMovement::SavedRotation,
+                 &PlayerMovement::RestoreRotation}})
+        .SavedWhen(&PlayerMovement::savePosition)
+        .CheckSaved(&PlayerMovement::SavedMisfit);
     r.Register<MovementDirectionPointer>("MovementDirectionPointer")
         .Field("pointer", &MovementDirectionPointer::pointer)
         .Field("isPointerUsed", &MovementDirectionPointer::isPointerUsed);

@@ -1,22 +1,16 @@
 #include "game/saving/SaveRecords.h"
 
+#include "engine/assets/TypeRegistry.h"
+#include "game/GameTypes.h"
+
 namespace hayride {
 
 const engine::nrbf::Schema& SaveSchema() {
-    using engine::nrbf::MemberKind;
-    static const engine::nrbf::Schema schema{
-        std::string(kSaveLibraryName),
-        {
-            {std::string(kCapacitySaveDataType),
-             {{"currentLevel", MemberKind::Int32, {}},
-              {"unlockedCarts", MemberKind::Int32, {}},
-              {"currentCartHayCount", MemberKind::Int32, {}}}},
-            {std::string(kMovementSaveDataType),
-             {{"position", MemberKind::Record, std::string(kSerializableVector3Type)},
-              {"rotation", MemberKind::Record, std::string(kSerializableVector3Type)}}},
-            {std::string(kSerializableVector3Type),
-             {{"x", MemberKind::Single, {}}, {"y", MemberKind::Single, {}}, {"z", MemberKind::Single, {}}}},
-        }};
+    static const engine::nrbf::Schema schema = [] {
+        engine::TypeRegistry registry;
+        RegisterGameTypes(registry);
+        return registry.SavedSchema(std::string(kSaveLibraryName));
+    }();
     return schema;
 }
 

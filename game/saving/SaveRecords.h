@@ -1,7 +1,8 @@
 #pragma once
-// The save file's record types: the class types that the game's saveable
-// components write, with their members in declared (and serialised) order, and the library name
-// under which our files record them. The reader accepts these types from any library.
+// The save file's record types. Each saveable component declares its record in its type
+// registration (engine/assets/SavedRecord.h); the schema is gathered from those declarations, with
+// the library name under which our files record the game's types. The reader accepts these types
+// from any library.
 
 #include <string_view>
 
@@ -13,15 +14,13 @@ namespace hayride {
 inline constexpr std::string_view kSaveLibraryName =
     "Hayride.Game, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
 
-// Full type names, as recorded in the file (a nested type is "Outer+Inner").
+// Full type names of the value records, as recorded in the file (a nested type is "Outer+Inner").
 inline constexpr std::string_view kCapacitySaveDataType = "CapacityUpgradeManager+SaveData";
 inline constexpr std::string_view kMovementSaveDataType = "PlayerMovement+MovementSaveData";
 inline constexpr std::string_view kSerializableVector3Type = "Corvel.Utilities.SerializableVector3";
 
-// CapacityUpgradeManager+SaveData {currentLevel, unlockedCarts, currentCartHayCount: int32},
-// PlayerMovement+MovementSaveData {position, rotation: SerializableVector3},
-// Corvel.Utilities.SerializableVector3 {x, y, z: single}; libraryName = kSaveLibraryName.
-// The same object on every call; it lives for the whole program.
+// Every record type that the game's registered components declare; libraryName = kSaveLibraryName.
+// Built once from the game's registrations; the same object on every call, for the whole program.
 const engine::nrbf::Schema& SaveSchema();
 
 }  // namespace hayride

@@ -1,37 +1,63 @@
 #include "game/saving/SaveableEntity.h"
 
-#include "engine/core/Log.h"
+#include "engine/assets/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
-#include "game/saving/ISaveable.h"
+#include "game/saving/SaveFinding.h"
 
 namespace hayride {
 
+const engine::SavedRecord* SaveableEntity::SavedRecordOf(const engine::Component& component) {
+    if (component.typeName().empty()) return nullptr;
+    const engine::TypeInfo* info = engine::TypeRegistry::Global().Find(component.typeName());
+    return info && info->saved ? &*info->saved : nullptr;
+}
+
 engine::nrbf::Value SaveableEntity::CaptureState() const {
     engine::nrbf::Map state;
-    for (auto& component : gameObject().components()) {
-        auto* saveable = dynamic_cast<ISaveable*>(component.get());
-        if (!saveable) continue;
-        if (component->typeName().empty()) {
-            engine::Log::Error("saveable component on '" + gameObject().name() +
-                               "' has no registered type name");
-            continue;
-        }
-        engine::nrbf::Set(state, component->typeName(), saveable->CaptureState());
-    }
+    CaptureInto(state);
     return state;
 }
 
-void SaveableEntity::RestoreState(const engine::nrbf::Value& state) const {
+void SaveableEntity::CaptureInto(engine::nrbf::Map& state) const {
+    for (auto& component : gameObject().components())
+        if (const engine::SavedRecord* saved = SavedRecordOf(*component))
+            engine::nrbf::Set(state, component->typeName(), saved->Capture(*component));
+}
+
+int SaveableEntity::RestoreState(const engine::nrbf::Value& state) const {
     const engine::nrbf::Map* map = state.AsMap();
-    if (!map)
-        throw CorruptSave("entity '" + uniqueIdentifier + "' holds a " + KindName(state.kind()) +
-                          ", not a map");
-    for (auto& component : gameObject().components()) {
-        auto* saveable = dynamic_cast<ISaveable*>(component.get());
-        if (!saveable) continue;
-        if (const engine::nrbf::Value* record = engine::nrbf::Find(*map, component->typeName()))
-            saveable->RestoreState(*record);
+    if (!map) {
+        LogSaveFinding(uniqueIdentifier, {},
+                       std::string("a ") + KindName(state.kind()) +
+                           " where a map of records is expected; every component keeps its scene state");
+        return 1;
     }
+    int misfits = 0;
+    for (auto& component : gameObject().components()) {
+        const engine::SavedRecord* saved = SavedRecordOf(*component);
+        if (!saved) continue;
+        const engine::nrbf::Value* record = engine::nrbf::Find(*map, component->typeName());
+        if (!record) continue;
+        std::string why;
+        try {
+            why = saved->Restore(*component, *record);
+        } catch (const std::exception& e) {
+            why = std::string("restoring it failed (") + e.what() + ")";
+        }
+        if (!why.empty()) {
+            LogSaveFinding(uniqueIdentifier, component->typeName(), why + "; it keeps its scene state");
+            ++misfits;
+        }
+    }
+    for (const engine::nrbf::MapEntry& entry : *map) {
+        bool carried = false;
+        for (auto& component : gameObject().components())
+            carried = carried || (component->typeName() == entry.key && SavedRecordOf(*component));
+        if (!carried)
+            LogSaveFinding(uniqueIdentifier, entry.key,
+                           "no such saveable component on this object; its record is kept in the file");
+    }
+    return misfits;
 }
 
 }  // namespace hayride

@@ -1,11 +1,11 @@
 #include "game/saving/SavingSystem.h"
 
-#include <chrono>
-#include <ctime>
+#include <map>
 
 #include "engine/core/Log.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/DataFolder.h"
+#include "engine/io/Preferences.h"
 #include "engine/nrbf/Reader.h"
 #include "engine/nrbf/Writer.h"
 #include "engine/scene/World.h"
@@ -14,6 +14,17 @@
 #include "game/saving/SaveableEntity.h"
 
 namespace hayride {
+
+namespace {
+
+// Per save path, whether its last write failed: a full disk fails every save, and the player needs
+// one line when it starts and one when it ends, not one per pause. Lives for the process (a run).
+std::map<std::string, bool>& WriteFailing() {
+    static std::map<std::string, bool> failing;
+    return failing;
+}
+
+}  // namespace
 
 std::string SavingSystem::GetPathFromSaveFile(const std::string& saveFile) const {
     // The name is the player's save slot, never a path: no separators, no "..", not empty.
@@ -30,43 +41,95 @@ std::string SavingSystem::GetPathFromSaveFile(const std::string& saveFile) const
     return joined.path;
 }
 
-std::optional<engine::nrbf::Map> SavingSystem::ReadFile(const std::string& path, std::string& error) const {
+std::optional<engine::nrbf::Map> SavingSystem::ReadFile(const std::string& path, ReadFault& fault,
+                                                        std::string& error,
+                                                        std::vector<std::uint8_t>* bytes) const {
+    fault = ReadFault::None;
     engine::ReadResult read = engine::ReadFile(path, engine::nrbf::kMaxStreamBytes);
     if (read.outcome == engine::ReadOutcome::Missing) return engine::nrbf::Map{};
     if (read.outcome != engine::ReadOutcome::Ok) {
+        fault = ReadFault::Unreadable;
         error = read.error;
         return std::nullopt;
     }
     if (read.bytes.empty()) return engine::nrbf::Map{};
     auto result = engine::nrbf::Read(read.bytes, SaveSchema());
     if (!result) {
+        fault = ReadFault::NotASave;
         error = result.error().ToString();
         return std::nullopt;
     }
     const engine::nrbf::Map* root = result.value().AsMap();
     if (!root) {
+        fault = ReadFault::NotASave;
         error = "the root is not a map";
         return std::nullopt;
     }
+    if (bytes) *bytes = std::move(read.bytes);
     return *root;
 }
 
 void SavingSystem::CaptureInto(engine::nrbf::Map& root) const {
-    for (SaveableEntity* entity : world().FindObjectsOfType<SaveableEntity>(true))
-        engine::nrbf::Set(root, entity->GetUniqueIdentifier(), entity->CaptureState());
+    for (SaveableEntity* entity : world().FindObjectsOfType<SaveableEntity>(true)) {
+        engine::nrbf::Value* state = engine::nrbf::Find(root, entity->GetUniqueIdentifier());
+        if (state && state->AsMap()) {
+            entity->CaptureInto(*state->AsMap());  // records of components not in this scene stay
+        } else {
+            engine::nrbf::Set(root, entity->GetUniqueIdentifier(), entity->CaptureState());
+        }
+    }
 }
 
-void SavingSystem::RestoreFrom(const engine::nrbf::Map& root) const {
+int SavingSystem::RestoreFrom(const engine::nrbf::Map& root) const {
+    int misfits = 0;
     for (SaveableEntity* entity : world().FindObjectsOfType<SaveableEntity>(true))
         if (const engine::nrbf::Value* state = engine::nrbf::Find(root, entity->GetUniqueIdentifier()))
-            entity->RestoreState(*state);
+            misfits += entity->RestoreState(*state);
+    return misfits;
+}
+
+bool SavingSystem::Write(const std::string& path, const std::vector<std::uint8_t>& bytes) const {
+    bool& failing = WriteFailing()[path];
+    if (auto status = engine::WriteFileAtomically(path, std::span<const uint8_t>(bytes)); !status.ok()) {
+        if (!failing)
+            engine::Log::Error(
+                "saving " + path + " failed: " + status.error +
+                "; the file keeps its last saved content (said once until saving works again)");
+        failing = true;
+        return false;
+    }
+    if (failing) engine::Log::Info("saving " + path + " works again");
+    failing = false;
+    return true;
+}
+
+bool SavingSystem::KeepUnfitCopy(const std::string& path) {
+    if (unfitPath_ != path) return true;
+    const std::string aside = engine::AsideName(path, "unfit");
+    if (auto status = engine::WriteFileAtomically(aside, std::span<const uint8_t>(unfitBytes_));
+        !status.ok()) {
+        engine::Log::Error("not saving: " + path +
+                           " holds records that did not fit, and keeping a copy failed (" + status.error +
+                           ")");
+        return false;
+    }
+    engine::Log::Warning("save: " + path + " as found, with the records that did not fit, is kept as " +
+                         aside);
+    unfitPath_.clear();
+    unfitBytes_.clear();
+    return true;
 }
 
 bool SavingSystem::Save(const std::string& saveFile) {
     std::string path = GetPathFromSaveFile(saveFile);
     if (path.empty()) return false;
+    if (blockedPath_ == path) {
+        engine::Log::Error("not saving: " + path + " could not be read at load and is kept as it is");
+        return false;
+    }
+    ReadFault fault;
     std::string error;
-    std::optional<engine::nrbf::Map> root = ReadFile(path, error);
+    std::optional<engine::nrbf::Map> root = ReadFile(path, fault, error);
     if (!root) {
         engine::Log::Error("not saving: " + path + " cannot be read (" + error + ") and is kept as it is");
         return false;
@@ -77,31 +140,54 @@ bool SavingSystem::Save(const std::string& saveFile) {
         engine::Log::Error("not saving " + path + ": " + bytes.error().message);
         return false;
     }
-    if (auto status = engine::WriteFileAtomically(path, std::span<const uint8_t>(bytes.value()));
-        !status.ok()) {
-        engine::Log::Error("saving " + path + " failed: " + status.error);
-        return false;
-    }
-    return true;
+    if (!KeepUnfitCopy(path)) return false;
+    return Write(path, bytes.value());
 }
 
 void SavingSystem::Load(const std::string& saveFile) {
     VersionManager* version = world().FindObjectOfType<VersionManager>(true);
     bool hasSaved = version->HasSavedVersion();
     bool newer = version->IsNewer();
-    if (!hasSaved || (newer && wipeOnNewVersion)) {
-        Delete(saveFile);
-        return;
-    }
     std::string path = GetPathFromSaveFile(saveFile);
     if (path.empty()) return;
+    misfits_ = 0;
+    unfitPath_.clear();
+    unfitBytes_.clear();
+    blockedPath_.clear();
+    if (int removed = engine::RemoveLeftoverTemporaries(path); removed > 0)
+        engine::Log::Info("removed " + std::to_string(removed) +
+                          " temporary file(s) of an interrupted save beside " + path);
+
+    if (!hasSaved && engine::Preferences::Current().foundDamaged()) {
+        engine::Log::Warning("save: the preferences were damaged, so this is not a first launch; " + path +
+                             " is restored");
+    } else if (!hasSaved) {
+        WipeAside(path, "first launch");
+        return;
+    } else if (newer && wipeOnNewVersion) {
+        WipeAside(path, "new app version");
+        return;
+    }
+
+    ReadFault fault;
     std::string error;
-    std::optional<engine::nrbf::Map> root = ReadFile(path, error);
+    std::vector<std::uint8_t> bytes;
+    std::optional<engine::nrbf::Map> root = ReadFile(path, fault, error, &bytes);
+    if (!root && fault == ReadFault::Unreadable) {
+        blockedPath_ = path;
+        engine::Log::Error("save file " + path + " is there but cannot be read (" + error +
+                           "); it is left as it is, nothing is restored and nothing is saved over it");
+        return;
+    }
     if (!root) {
         SetAside(path, error);
         return;
     }
-    RestoreFrom(*root);
+    misfits_ = RestoreFrom(*root);
+    if (misfits_ > 0) {
+        unfitPath_ = path;
+        unfitBytes_ = std::move(bytes);
+    }
 }
 
 void SavingSystem::Delete(const std::string& saveFile) {
@@ -111,13 +197,26 @@ void SavingSystem::Delete(const std::string& saveFile) {
         engine::Log::Error("cannot delete " + path + ": " + status.error);
 }
 
+void SavingSystem::WipeAside(const std::string& path, const std::string& why) {
+    engine::ReadResult read = engine::ReadFile(path, engine::nrbf::kMaxStreamBytes);
+    if (read.missing()) return;
+    if (read.ok() && read.bytes.empty()) {
+        (void)engine::RemoveFile(path);  // an empty file holds nothing to keep
+        return;
+    }
+    const std::string aside = engine::AsideName(path, "old");
+    if (auto status = engine::RenameFile(path, aside); !status.ok()) {
+        engine::Log::Error("save: " + why + ": " + path + " cannot be moved aside (" + status.error +
+                           "); it is kept, this level starts fresh and nothing is saved over it");
+        blockedPath_ = path;
+        return;
+    }
+    engine::Log::Warning("save: " + why + ": the earlier save is kept as " + aside +
+                         " and the level starts fresh");
+}
+
 void SavingSystem::SetAside(const std::string& path, const std::string& reason) const {
-    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", std::gmtime(&now));
-    std::string aside = path + ".corrupt-" + stamp;
-    for (int n = 2; engine::FileExists(aside); ++n)
-        aside = path + ".corrupt-" + stamp + "-" + std::to_string(n);
+    const std::string aside = engine::AsideName(path, "corrupt");
     if (auto status = engine::RenameFile(path, aside); !status.ok()) {
         engine::Log::Error("save file " + path + " cannot be read (" + reason + ") nor moved aside (" +
                            status.error + "); it is kept and progress is not saved");

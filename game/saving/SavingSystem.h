@@ -1,11 +1,21 @@
 #pragma once
 // Reads and writes the save file and drives capture and restore of every SaveableEntity of the loaded
-// scenes. Saving reads the file, replaces the entries of this scene's entities and writes it back, so
-// entries of other levels survive. The file is replaced atomically; a file that cannot be read is
-// never overwritten by a save, and at load it is moved aside so that play from then on is kept.
+// scenes. Saving reads the file, replaces the records of this scene's entities and writes it back, so
+// entries of other levels survive. Nothing a player had is lost:
+// - the file is replaced atomically, and temporaries of a killed save are removed at the next load;
+// - a record that does not fit its component is logged and skipped (the component keeps its scene
+//   state, every other record is restored), and the file as found is copied aside once
+//   ("save.sav.unfit-<time>") before the first save that replaces it;
+// - content that is not a save is moved aside ("save.sav.corrupt-<time>") and play is saved anew;
+// - a file that is there but cannot be read (permissions, I/O) stays where it is, and nothing is
+//   saved over it until a later load reads it;
+// - the first-launch wipe moves an old file aside ("save.sav.old-<time>") instead of deleting it,
+//   and does not run when the preferences were found damaged (their loss is no first launch);
+// - a failing save logs once, and once more when saving works again.
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/nrbf/Value.h"
 #include "engine/scene/Component.h"
@@ -16,25 +26,42 @@ class SavingSystem : public engine::Component {
 public:
     static constexpr const char* kExtension = ".sav";
 
-    bool wipeOnNewVersion = false;  // delete the save at load when the app version changed
+    bool wipeOnNewVersion = false;  // set the save aside at load when the app version changed
 
     // Read, capture into the read map, write. Returns false (and logs why) when nothing was written.
     bool Save(const std::string& saveFile);
-    // Version check, then read and restore, or delete.
+    // Version check, then read and restore, or set the old file aside.
     void Load(const std::string& saveFile);
     void Delete(const std::string& saveFile);
     // The data folder joined with saveFile + ".sav"; empty (and logged) for a name that is not a
     // plain file name.
     std::string GetPathFromSaveFile(const std::string& saveFile) const;
 
+    // How many records the last Load could not restore.
+    int misfitCount() const { return misfits_; }
+    // Whether saving over the file is held back because the last Load could not read it.
+    bool savingBlocked() const { return !blockedPath_.empty(); }
+
 private:
-    // The root map of the file: empty when there is none or it is empty; nullopt (error set) when it
-    // cannot be read.
-    std::optional<engine::nrbf::Map> ReadFile(const std::string& path, std::string& error) const;
+    enum class ReadFault { None, Unreadable, NotASave };
+    // The root map of the file: empty when there is none or it is empty; nullopt (fault and error
+    // set) when it cannot be read or is not a save.
+    std::optional<engine::nrbf::Map> ReadFile(const std::string& path, ReadFault& fault, std::string& error,
+                                              std::vector<std::uint8_t>* bytes = nullptr) const;
     void CaptureInto(engine::nrbf::Map& root) const;
-    void RestoreFrom(const engine::nrbf::Map& root) const;
-    // Moves an unreadable save aside under a name that keeps it.
+    int RestoreFrom(const engine::nrbf::Map& root) const;
+    // Moves a file that is not a save aside under a name that keeps it.
     void SetAside(const std::string& path, const std::string& reason) const;
+    // The first-launch wipe: the old file goes aside, not away.
+    void WipeAside(const std::string& path, const std::string& why);
+    // Before the first save after a load that found unfit records: copies the file as found aside.
+    bool KeepUnfitCopy(const std::string& path);
+    bool Write(const std::string& path, const std::vector<std::uint8_t>& bytes) const;
+
+    int misfits_ = 0;
+    std::string unfitPath_;                 // the file whose unfit records the next save replaces
+    std::vector<std::uint8_t> unfitBytes_;  // that file as it was found
+    std::string blockedPath_;               // a file that could not be read at load
 };
 
 }  // namespace hayride

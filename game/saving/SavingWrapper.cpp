@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "game/saving/SavingSystem.h"
 
 namespace hayride {
@@ -14,7 +15,12 @@ SavingSystem& SavingWrapper::system() const {
 }
 
 void SavingWrapper::Awake() {
-    Load();
+    // Restore once every component of the scene has woken (and found its collaborators) and before
+    // any of them starts, wherever this object sits in the hierarchy.
+    engine::Handle<SavingWrapper> self(this);
+    scene().AfterAwake([self] {
+        if (self) self->Load();
+    });
 }
 
 // Both directions save; the flag is not looked at.

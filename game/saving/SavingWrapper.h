@@ -1,6 +1,6 @@
 #pragma once
-// The scene's save front: fixes the file name, loads when the scene wakes and saves when the app is
-// paused or resumed.
+// The scene's save front: fixes the file name, loads at the scene's restore point (after every Awake
+// of the loading scene, before any Start) and saves when the app is paused or resumed.
 
 #include "engine/scene/Component.h"
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "game/GameTypes.h"
 #include "game/economy/NumberExtensions.h"
 #include "game/economy/RangeUpgradeManager.h"
 
@@ -55,7 +56,13 @@ int PriceAt(int level, int basePrice = 100, float multiplier = 1.5f) {
     hayride::RangeUpgradeManager track;
     track.basePrice = basePrice;
     track.priceMultiplier = multiplier;
-    track.RestoreState(engine::nrbf::Value(level));
+    // The level as the save front restores it, through the track's declared record.
+    static const engine::TypeRegistry registry = [] {
+        engine::TypeRegistry r;
+        hayride::RegisterGameTypes(r);
+        return r;
+    }();
+    EXPECT_EQ(registry.Find("RangeUpgradeManager")->saved->Restore(track, engine::nrbf::Value(level)), "");
     return track.GetPrice();
 }
 

@@ -4,6 +4,7 @@
 #include "engine/io/Preferences.h"
 #include "engine/nrbf/Reader.h"
 #include "game/flow/LevelManager.h"
+#include "game/saving/SaveableEntity.h"
 #include "game/saving/SavingWrapper.h"
 #include "tests/field/FieldFixture.h"
 
@@ -25,6 +26,10 @@ protected:
             entity ? engine::nrbf::Find(*entity->AsMap(), "FieldManager") : nullptr;
         EXPECT_TRUE(record && record->AsIntList());
         return record && record->AsIntList() ? *record->AsIntList() : engine::nrbf::IntList{};
+    }
+    // The field's declared record restored as the save front does it; empty, or why it did not fit.
+    std::string Restore(const engine::nrbf::Value& record) {
+        return SaveableEntity::SavedRecordOf(field())->Restore(field(), record);
     }
     // Cuts `count` crops of row 0 through the active harvester (direct touches; the tilt runs out).
     void Cut(int firstColumn, int count) {
@@ -81,7 +86,8 @@ TEST_F(FieldSaveTest, ACompletedLevelPlayedAgainStartsWithAFullFieldAndIsMarkedU
     EXPECT_EQ(inactiveCrops(), 10);
 }
 
-// RestoreState on the woken field (as the save front calls it): which crops go and what the bar shows.
+// The field's declared record restored on the woken field (as the save front does it): which crops go and
+// what the bar shows.
 struct RestoreCase {
     const char* name;
     int entries;   // the first `entries` crops are recorded
@@ -96,7 +102,7 @@ TEST_P(FieldRestoreTest, AppliesTheRecord) {
     LoadFirstLevel();
     engine::nrbf::IntList list;
     for (int i = 0; i < c.entries; ++i) list.push_back(kCrops - 1 - i);
-    field().RestoreState(list);
+    EXPECT_EQ(Restore(list), "");
     EXPECT_EQ(field().harvestedIndices, list);
     EXPECT_EQ(inactiveCrops(), c.inactive);
     for (int i = 0; i < c.entries; ++i)
@@ -117,7 +123,7 @@ TEST_F(FieldSaveTest, ARecordOfAnotherShapeOrOutsideTheFieldIsRefusedAndChangesN
          {engine::nrbf::Value(std::int32_t{4}), engine::nrbf::Value(engine::nrbf::StringList{"1"}),
           engine::nrbf::Value(engine::nrbf::IntList{1, kCrops}),
           engine::nrbf::Value(engine::nrbf::IntList{-1})}) {
-        EXPECT_THROW(field().RestoreState(bad), CorruptSave) << engine::nrbf::KindName(bad.kind());
+        EXPECT_NE(Restore(bad), "") << engine::nrbf::KindName(bad.kind());
         EXPECT_EQ(field().harvestedIndices, (engine::nrbf::IntList{3}));
         EXPECT_TRUE(crops().GetChild(1)->gameObject().activeSelf());
     }

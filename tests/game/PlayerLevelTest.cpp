@@ -1,6 +1,7 @@
 // The first level driven by touches: the level waits for the first touch, the vehicle drives and
 // turns under the joystick, stops at the walls, and the arrow follows.
 
+#include "engine/assets/TypeRegistry.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
@@ -156,6 +157,7 @@ TEST_F(PlayerLevelTest, JoystickSettingOffHidesTheRingButSteers) {
 }
 
 TEST(PlayerMovementRules, AddSpeedIsNotCumulativeAndTurningKeepsItsRatio) {
+    app::RegisterAllTypes();
     engine::World world{engine::StandardSystems()};
     engine::Scene& scene = world.AddScene(std::make_unique<engine::Scene>("s"));
     auto& vehicle = scene.CreateObject("vehicle", nullptr, engine::ObjectBirth::Deferred);
@@ -169,9 +171,10 @@ TEST(PlayerMovementRules, AddSpeedIsNotCumulativeAndTurningKeepsItsRatio) {
     EXPECT_FLOAT_EQ(movement.rotationSpeed, 13.0f);
 
     movement.savePosition = false;
-    EXPECT_TRUE(movement.CaptureState().isNull());
+    const engine::SavedRecord& saved = *engine::TypeRegistry::Global().Find("PlayerMovement")->saved;
+    EXPECT_TRUE(saved.Capture(movement).isNull());
     vehicle.transform().setPosition({1, 2, 3});
-    movement.RestoreState(engine::nrbf::Null{});
+    EXPECT_EQ(saved.Restore(movement, engine::nrbf::Null{}), "");
     EXPECT_EQ(vehicle.transform().position(), (Vector3{1, 2, 3}));
 }
 
