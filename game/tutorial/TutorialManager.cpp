@@ -2,6 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "game/saving/SaveFinding.h"
 #include "game/tutorial/TutorialPart.h"
 #include "game/tutorial/TutorialPointer.h"
 
@@ -46,15 +47,11 @@ void TutorialManager::ShowNextPart() {
         tutorialPointer_->Toggle(false);
 }
 
-engine::nrbf::Value TutorialManager::CaptureState() {
-    return engine::nrbf::Value(currentTutorialIndex_);
-}
-
-void TutorialManager::RestoreState(const engine::nrbf::Value& state) {
-    const std::int32_t* index = state.AsInt32();
-    if (!index) throw CorruptSave("TutorialManager expects an int index");
-    // A negative index (a damaged record) starts from the first part.
-    currentTutorialIndex_ = *index < 0 ? 0 : *index;
+void TutorialManager::ClampRestored() {
+    if (currentTutorialIndex_ >= 0) return;
+    LogSaveFinding(*this,
+                   "saved part " + std::to_string(currentTutorialIndex_) + " is below 0; clamped to 0");
+    currentTutorialIndex_ = 0;
 }
 
 }  // namespace hayride

@@ -6,14 +6,19 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
-#include "game/saving/ISaveable.h"
+
+namespace engine {
+class TypeRegistry;
+}
 
 namespace hayride {
 
 class TutorialPart;
+void RegisterTutorialTypes(engine::TypeRegistry& r);
 class TutorialPointer;
 
-class TutorialManager : public engine::Component, public ISaveable {
+// Saved record: the index as a boxed int (declared in RegisterTutorialTypes).
+class TutorialManager : public engine::Component {
 public:
     // Gathers the parts (active or not) and the arrow.
     void Awake() override;
@@ -27,12 +32,11 @@ public:
     int currentTutorialIndex() const { return currentTutorialIndex_; }
     int partCount() const { return static_cast<int>(tutorials_.size()); }
 
-    // The index as a boxed int.
-    engine::nrbf::Value CaptureState() override;
-    // Takes a boxed int; another record kind throws CorruptSave.
-    void RestoreState(const engine::nrbf::Value& state) override;
-
 private:
+    friend void RegisterTutorialTypes(engine::TypeRegistry& r);
+    // After a restore: a negative index (a damaged record) starts from the first part.
+    void ClampRestored();
+
     void ShowTutorialPart(bool moveCamera);
     bool IsTutorialComplete() const;
     TutorialPart* Current() const;

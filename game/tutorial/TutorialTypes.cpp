@@ -7,7 +7,9 @@
 namespace hayride {
 
 void RegisterTutorialTypes(engine::TypeRegistry& r) {
-    r.Register<TutorialManager>("TutorialManager");
+    r.Register<TutorialManager>("TutorialManager")
+        .Saved(&TutorialManager::currentTutorialIndex_)
+        .OnRestored(&TutorialManager::ClampRestored);
     r.Register<TutorialPart>("TutorialPart")
         .Field("tutorialPanel", &TutorialPart::tutorialPanel)
         .Field("tutorialCamera", &TutorialPart::tutorialCamera)
