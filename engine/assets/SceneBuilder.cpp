@@ -329,6 +329,16 @@ GameObject* SceneBuilder::BuildGrid(const json& j, Transform* parent, IdScope& s
     }
     json instance = {{"template", g["template"]}};
     GameObject* first = nullptr;
+    auto prefab = data_.prefabs.find(g["template"].get<std::string>());
+    const json* source = prefab != data_.prefabs.end() ? &prefab->second->source() : nullptr;
+    GridFill* fill = nullptr;
+    if (source && CanCopy(*source)) {
+        grids_.push_back({source, &scope, parentPath, birth, {}});
+        fill = &grids_.back();
+    }
+    const std::string itemName = fill ? (*source)["name"].get<std::string>() : std::string();
+    Transform pose;  // the template's own local pose, which each item starts from
+    if (fill) ApplyLocalPose(*source, pose, label);
     for (int row = 0; row < rows; ++row)
         for (int col = 0; col < columns; ++col) {
             if (!mask.empty() && (col >= static_cast<int>(mask[static_cast<size_t>(row)].size()) ||
@@ -339,15 +349,108 @@ GameObject* SceneBuilder::BuildGrid(const json& j, Transform* parent, IdScope& s
                 p.x += HashUnit(static_cast<uint32_t>(row), static_cast<uint32_t>(col)) * jitter;
                 p.z += HashUnit(static_cast<uint32_t>(col) + 7919u, static_cast<uint32_t>(row)) * jitter;
             }
-            instance["position"] = {p.x, p.y, p.z};
-            GameObject* go = BuildInstance(instance, parent, scope, parentPath, birth);
+            GameObject* go = nullptr;
+            if (fill) {
+                go = &scene_.CreateObject(itemName, parent, birth);
+                go->transform().setLocalPosition(p);
+                go->transform().setLocalRotation(pose.localRotation());
+                go->transform().setLocalScale(pose.localScale());
+                fill->items.emplace_back(go);
+            } else {
+                instance["position"] = {p.x, p.y, p.z};
+                go = BuildInstance(instance, parent, scope, parentPath, birth);
+            }
             if (!go) return first;
             if (!first) first = go;
         }
     return first;
 }
 
+bool SceneBuilder::CanCopy(const json& o) const {
+    if (!o.is_object() || !o.contains("name") || !o["name"].is_string() || o.contains("id") ||
+        o.contains("rect") || o.contains("template") || o.contains("grid"))
+        return false;
+    if (auto it = o.find("components"); it != o.end()) {
+        if (!it->is_array()) return false;
+        for (const json& c : *it) {
+            if (!c.is_object() || c.contains("id") || !c.contains("type") || !c["type"].is_string())
+                return false;
+            const TypeInfo* type = data_.registry->Find(c["type"].get<std::string>());
+            if (!type || !type->clone || type->isTransform) return false;
+        }
+    }
+    if (auto it = o.find("children"); it != o.end()) {
+        if (!it->is_array()) return false;
+        for (const json& child : *it)
+            if (!CanCopy(child)) return false;
+    }
+    return true;
+}
+
+namespace {
+
+// One object of a built template, flattened parent first, with the copy makers of its components.
+struct CopyNode {
+    const GameObject* object;
+    int parent;  // index into the plan; -1 for the root
+    std::vector<const TypeInfo*> types;
+};
+
+void Flatten(const GameObject& go, int parent, const TypeRegistry& registry, std::vector<CopyNode>& plan) {
+    CopyNode node{&go, parent, {}};
+    for (size_t i = 1; i < go.components().size(); ++i)
+        node.types.push_back(registry.Find(go.components()[i]->typeName()));
+    plan.push_back(std::move(node));
+    int self = static_cast<int>(plan.size()) - 1;
+    for (const Transform* child : go.transform().children())
+        Flatten(child->gameObject(), self, registry, plan);
+}
+
+}  // namespace
+
+void SceneBuilder::FillGrids() {
+    for (GridFill& fill : grids_) {
+        // The template built once, aside, with its fields read in the grid's id scope.
+        Scene scratch("template copy");
+        SceneBuilder once(data_, scratch);
+        IdScope local{{}, fill.scope};
+        GameObject* proto = once.BuildObject(*fill.source, nullptr, local, fill.path, ObjectBirth::Deferred);
+        once.ApplyFields();
+        for (const std::string& e : once.errors()) errors_.push_back(e);
+        if (!proto || !once.errors().empty()) continue;
+        std::vector<CopyNode> plan;
+        Flatten(*proto, -1, *data_.registry, plan);
+        std::vector<GameObject*> made(plan.size());
+        for (const Handle<GameObject>& item : fill.items) {
+            GameObject* root = item.get();
+            if (!root) continue;
+            for (size_t n = 0; n < plan.size(); ++n) {
+                const CopyNode& node = plan[n];
+                GameObject* go = root;
+                if (node.parent >= 0) {
+                    go = &scene_.CreateObject(node.object->name(),
+                                              &made[static_cast<size_t>(node.parent)]->transform(),
+                                              fill.birth);
+                    const Transform& t = node.object->transform();
+                    go->transform().setLocalPosition(t.localPosition());
+                    go->transform().setLocalRotation(t.localRotation());
+                    go->transform().setLocalScale(t.localScale());
+                }
+                if (!node.object->activeSelf()) go->SetActive(false);
+                made[n] = go;
+                const auto& components = node.object->components();
+                for (size_t i = 1; i < components.size(); ++i) {
+                    const TypeInfo& type = *node.types[i - 1];
+                    go->AttachComponent(type.clone(*components[i]), type.callbacks, &type.name);
+                }
+            }
+        }
+    }
+    grids_.clear();
+}
+
 void SceneBuilder::ApplyFields() {
+    FillGrids();
     auto pending = std::move(pending_);
     pending_.clear();
     for (auto& p : pending) {

@@ -44,12 +44,26 @@ private:
     GameObject* BuildGrid(const nlohmann::json& j, Transform* parent, IdScope& scope, const std::string& path,
                           ObjectBirth birth);
     void ApplyLocalPose(const nlohmann::json& j, Transform& t, const std::string& path);
+    // A grid's template is built once and copied into each item when it holds no ids, no UI
+    // transforms, no nested instances and only copyable component types.
+    bool CanCopy(const nlohmann::json& object) const;
+    void FillGrids();
     void RegisterId(IdScope& scope, const nlohmann::json& j, Object& object, const std::string& path);
     bool WithinBounds(const std::string& path);
 
     SceneData& data_;
     Scene& scene_;
     std::vector<PendingComponent> pending_;
+    // Grid items made as bare objects (name, pose, active flag), filled from one built copy of their
+    // template once every id of the scene is known.
+    struct GridFill {
+        const nlohmann::json* source;
+        IdScope* scope;
+        std::string path;
+        ObjectBirth birth;
+        std::vector<Handle<GameObject>> items;
+    };
+    std::vector<GridFill> grids_;
     std::vector<std::string> errors_;
     std::vector<std::unique_ptr<IdScope>> localScopes_;  // ids of template instances, until fields are read
     int templateDepth_ = 0;

@@ -27,6 +27,9 @@ class Transform;
 struct TypeInfo {
     std::string name;
     std::function<std::unique_ptr<Component>()> create;
+    // Copies a template's component (fields applied, never attached to a live object); empty for
+    // types that cannot be copied.
+    std::function<std::unique_ptr<Component>(const Component&)> clone;
     uint32_t callbacks = 0;
     bool isTransform = false;  // a transform kind (replaces the object's Transform)
     std::vector<StructField<Component>> fields;
@@ -173,6 +176,8 @@ public:
         auto info = std::make_unique<TypeInfo>();
         info->name = name;
         info->create = [] { return std::make_unique<T>(); };
+        if constexpr (std::is_copy_constructible_v<T>)
+            info->clone = [](const Component& c) { return std::make_unique<T>(static_cast<const T&>(c)); };
         info->callbacks = ComponentCallbacks<T>();
         info->isTransform = std::is_base_of_v<Transform, T>;
         TypeInfo& ref = *info;

@@ -30,7 +30,9 @@ enum ComponentCallback : uint32_t {
 
 class Component : public Object {
 public:
+    Component() = default;
     ~Component() override;
+    Component& operator=(const Component&) = delete;
 
     GameObject& gameObject() const { return *gameObject_; }
     Transform& transform() const;
@@ -67,6 +69,11 @@ public:
     // The registered type name ("Corvel.Managers.GameplayManager" style); empty for unregistered types.
     const std::string& typeName() const;
     uint32_t callbacks() const { return callbacks_; }
+
+protected:
+    // A copy of an unattached, never woken component (a template's): its fields and enabled flag, no
+    // object and no lifecycle state.
+    Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
 
 private:
     friend class GameObject;

@@ -22,7 +22,6 @@ class Object {
 public:
     Object();
     virtual ~Object();
-    Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
     ObjectId id() const { return id_; }
@@ -36,6 +35,10 @@ public:
 protected:
     // Kept with the slot once this object is destroyed (called by the destructors that know a name).
     void RecordName(std::string description) const;
+
+protected:
+    // A copy is a new object: it takes an id of its own.
+    Object(const Object&) : Object() {}
 
 private:
     ObjectId id_;

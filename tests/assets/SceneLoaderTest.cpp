@@ -87,6 +87,59 @@ TEST_F(SceneLoaderTest, BuildsObjectsComponentsAndReferences) {
     EXPECT_FLOAT_EQ(field.GetChild(0)->gameObject().GetComponent<Mover>()->speed, 1);
 }
 
+// Grid items are copies of one built template: children with their poses and flags, fields read once
+// (a reference to an object loaded after the grid included), components of their own that wake. A
+// template with ids of its own is built per item, its references pointing into each item.
+TEST_F(SceneLoaderTest, GridItemsAreCopiesOfTheirTemplate) {
+    auto r = Load(R"({
+      "templates": {
+        "Crop": { "name": "Crop", "rotation": [0, -90, 0],
+                  "components": [ { "type": "Test.Mover", "speed": 3, "target": "late", "steps": [4] } ],
+                  "children": [ { "name": "Look", "position": [0, 0.5, 0], "scale": [1, 2, 1],
+                                  "components": [ { "type": "Test.Mover", "label": "look" } ] },
+                                { "name": "Off", "active": false } ] },
+        "Linked": { "name": "Linked", "components": [ { "type": "Test.Mover", "peer": "inner" } ],
+                    "children": [ { "name": "Inner", "components": [ { "type": "Test.Mover", "id": "inner" } ] } ] } },
+      "objects": [
+        { "name": "Field", "children": [ { "grid": { "template": "Crop", "columns": 2, "rows": 2, "origin": [1, 0, 0] } },
+                                         { "grid": { "template": "Linked", "columns": 2, "rows": 1 } } ] },
+        { "name": "Late", "id": "late" }
+      ] })");
+    ASSERT_TRUE(r.ok()) << (r.errors.empty() ? "" : r.errors[0]);
+    Scene& s = world.AddScene(std::move(r.scene));
+    Transform& field = *s.roots()[0];
+    ASSERT_EQ(field.childCount(), 6);
+    std::vector<Mover*> seen;
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        Transform& crop = *field.GetChild(i);
+        EXPECT_EQ(crop.gameObject().name(), "Crop");
+        EXPECT_EQ(crop.GetSiblingIndex(), i);
+        EXPECT_NEAR(crop.localPosition().x, 1 + i % 2, 1e-6);
+        EXPECT_NEAR(crop.localPosition().z, i / 2, 1e-6);
+        EXPECT_NEAR(crop.localEulerAngles().y, 270, 1e-3);
+        auto* m = crop.gameObject().GetComponent<Mover>();
+        ASSERT_NE(m, nullptr);
+        EXPECT_TRUE(m->awoken);
+        EXPECT_FLOAT_EQ(m->speed, 3);
+        EXPECT_EQ(m->steps, (std::vector<int>{4}));
+        EXPECT_EQ(m->target.get(), &s.roots()[1]->gameObject());
+        ASSERT_EQ(crop.childCount(), 2);
+        Transform& look = *crop.GetChild(0);
+        EXPECT_EQ(look.gameObject().GetComponent<Mover>()->label, "look");
+        EXPECT_NEAR(look.localScale().y, 2, 1e-6);
+        EXPECT_FALSE(crop.GetChild(1)->gameObject().activeSelf());
+        seen.push_back(m);
+    }
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(std::unique(seen.begin(), seen.end()), seen.end()) << "each item has its own component";
+    for (int i = 4; i < 6; ++i) {
+        Transform& linked = *field.GetChild(i);
+        EXPECT_EQ(linked.gameObject().GetComponent<Mover>()->peer.get(),
+                  linked.GetChild(0)->gameObject().GetComponent<Mover>());
+    }
+}
+
 TEST_F(SceneLoaderTest, ErrorsNameFileObjectAndField) {
     struct Case {
         const char* json;
