@@ -4,6 +4,11 @@ namespace engine {
 
 namespace {
 
+// "a List<int>", "an int".
+std::string WithArticle(const std::string& name) {
+    return (name.find_first_of("aeiou") == 0 ? "an " : "a ") + name;
+}
+
 const nrbf::RecordType* FindType(const std::vector<nrbf::RecordType>& types, const std::string& name) {
     for (const auto& t : types)
         if (t.fullName == name) return &t;
@@ -13,7 +18,8 @@ const nrbf::RecordType* FindType(const std::vector<nrbf::RecordType>& types, con
 // Why `record` is not an instance of `type` with every member of its declared kind.
 std::string RecordMisfit(const std::vector<nrbf::RecordType>& types, const nrbf::RecordType& type,
                          const nrbf::Record& record, int depth) {
-    if (record.type != type.fullName) return "a " + record.type + " record, not a " + type.fullName;
+    if (record.type != type.fullName)
+        return WithArticle(record.type) + " record, not " + WithArticle(type.fullName);
     for (const nrbf::MemberSpec& m : type.members) {
         const nrbf::MemberValue* v = record.Find(m.name);
         if (!v) return type.fullName + " has no member " + m.name;
@@ -65,7 +71,8 @@ std::string SavedRecord::ShapeMisfit(const nrbf::Value& record) const {
                                 : shape == SavedShape::StringList ? nrbf::Kind::Strings
                                                                   : nrbf::Kind::Record;
     if (record.kind() != expected)
-        return std::string("a ") + nrbf::KindName(record.kind()) + " where a " + ShapeName() + " is expected";
+        return WithArticle(nrbf::KindName(record.kind())) + " where " + WithArticle(ShapeName()) +
+               " is expected";
     if (shape == SavedShape::Record) return RecordMisfit(types, types.front(), *record.AsRecord(), 0);
     return {};
 }

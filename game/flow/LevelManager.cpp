@@ -1,6 +1,10 @@
 #include "game/flow/LevelManager.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "engine/assets/SceneManager.h"
+#include "engine/core/Log.h"
 #include "engine/io/Preferences.h"
 
 namespace hayride {
@@ -27,7 +31,9 @@ void LevelManager::LoadUncompletedLevel() {
 }
 
 void LevelManager::SaveCompletedLevel() {
-    Prefs().SetInt(lastCompletedNumberPlayerPref, GetCurrentLevelNumber() + 1);
+    // Saturates: a stored INT_MAX stays there rather than wrapping to a negative level number.
+    const int number = GetCurrentLevelNumber();
+    Prefs().SetInt(lastCompletedNumberPlayerPref, number == INT_MAX ? INT_MAX : number + 1);
     Prefs().SetInt(lastCompletedIndexPlayerPref, GetCurrentSceneIndex());
     Prefs().SetInt(CompletedKey(GetCurrentSceneIndex()), 1);
 }
@@ -63,7 +69,24 @@ int LevelManager::GetLastSceneIndex() const {
 }
 
 int LevelManager::GetLastCompletedLevelIndex() const {
-    return Prefs().GetInt(lastCompletedIndexPlayerPref, 0);
+    // A stored index outside the build would send the loader to a scene that does not exist.
+    return std::clamp(Prefs().GetInt(lastCompletedIndexPlayerPref, 0), 0, std::max(0, GetLastSceneIndex()));
+}
+
+void LevelManager::Awake() {
+    const int index = Prefs().GetInt(lastCompletedIndexPlayerPref, 0);
+    if (Prefs().HasKey(lastCompletedIndexPlayerPref) && index != GetLastCompletedLevelIndex()) {
+        engine::Log::Warning("preferences: " + lastCompletedIndexPlayerPref + " " + std::to_string(index) +
+                             " is not a scene of the build; clamped to " +
+                             std::to_string(GetLastCompletedLevelIndex()));
+        Prefs().SetInt(lastCompletedIndexPlayerPref, GetLastCompletedLevelIndex());
+    }
+    const int number = Prefs().GetInt(lastCompletedNumberPlayerPref, 1);
+    if (Prefs().HasKey(lastCompletedNumberPlayerPref) && number < 1) {
+        engine::Log::Warning("preferences: " + lastCompletedNumberPlayerPref + " " + std::to_string(number) +
+                             " is below 1; clamped to 1");
+        Prefs().SetInt(lastCompletedNumberPlayerPref, 1);
+    }
 }
 
 }  // namespace hayride

@@ -16,6 +16,10 @@ public:
     std::string lastCompletedIndexPlayerPref = "last_completed_level_index";
     std::string lastCompletedNumberPlayerPref = "last_completed_level_number";
 
+    // Brings stored progress the build cannot hold (an index outside the build, a level number
+    // below 1) to the nearest valid value, with a log line.
+    void Awake() override;
+
     // The stored level number (1 before any completion).
     int GetCurrentLevelNumber() const;
     void ReloadLevel();

@@ -28,7 +28,8 @@ int SaveableEntity::RestoreState(const engine::nrbf::Value& state) const {
     const engine::nrbf::Map* map = state.AsMap();
     if (!map) {
         LogSaveFinding(uniqueIdentifier, {},
-                       std::string("a ") + KindName(state.kind()) +
+                       std::string(state.kind() == engine::nrbf::Kind::Int32 ? "an " : "a ") +
+                           KindName(state.kind()) +
                            " where a map of records is expected; every component keeps its scene state");
         return 1;
     }

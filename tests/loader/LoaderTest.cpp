@@ -344,12 +344,21 @@ TEST_F(LoaderTest, SceneLoaderLoadsByNameAndTheMainMenu) {
     EXPECT_EQ(errors.size(), 1u);
 }
 
+TEST_F(LoaderTest, AResumeIndexOutsideTheBuildIsClampedAndTheLoaderLeaves) {
+    Prefs().SetInt("last_completed_level_index", -5);  // a damaged store: resume index -4
+    OpenLoader();
+    EXPECT_GT(RunUntilLevel(12.0f), 0.0f);
+    EXPECT_EQ(ActiveIndex(), 1);
+}
+
 TEST_F(LoaderTest, AFailedLoadEndsTheRoutineAndKeepsTheLoader) {
     std::vector<std::string> errors;
     engine::Log::SetSink([&](engine::Log::Level level, std::string_view line) {
         if (level == engine::Log::Level::Error) errors.emplace_back(line);
     });
-    Prefs().SetInt("last_completed_level_index", -5);  // a damaged store: resume index -4
+    engine::BuildList build = manager().buildList();  // the resume level's file has gone
+    build.scenes[1].path = (std::filesystem::temp_directory_path() / "hayride-no-such-scene.json").string();
+    manager().SetBuildList(build);
     OpenLoader();
     EXPECT_LT(RunUntilLevel(12.0f), 0.0f);
     EXPECT_EQ(ActiveIndex(), 0);
