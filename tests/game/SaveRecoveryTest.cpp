@@ -164,7 +164,8 @@ TEST_F(SaveRecoveryTest, AbsurdValuesAreClampedToWhatTheSceneHoldsAndTheLevelPla
 TEST_F(SaveRecoveryTest, DamagedPreferencesDoNotCostTheSave) {
     WriteSave({{"currency", nrbf::Map{{"Corvel.Currency.CurrencyManager", 5000}}}});
     const auto prefsPath = dataDir_ / std::string(engine::kPreferencesFileName);
-    for (const char* damaged : {R"({"format": 1, "ints": {"sound_settings": 1.5}})", "{\"format\": 1, \"in"}) {
+    for (const char* damaged :
+         {R"({"format": 1, "ints": {"sound_settings": 1.5}})", "{\"format\": 1, \"in"}) {
         lines_.clear();
         std::ofstream(prefsPath, std::ios::trunc) << damaged;
         auto previous = engine::Preferences::SetCurrent(std::make_unique<engine::FilePreferences>(prefsPath));
@@ -192,10 +193,11 @@ TEST_F(SaveRecoveryTest, TheFirstLaunchWipeMovesTheOldSaveAside) {
 // scene even when it becomes readable again. A folder in its place blocks reads for root as well;
 // a file without read permission does only for other users.
 TEST_F(SaveRecoveryTest, AnUnreadableSaveIsLeftAsItIsAndNotSavedOver) {
-    const auto good = nrbf::Write(nrbf::Value(nrbf::Map{{"currency", nrbf::Map{{"Corvel.Currency.CurrencyManager",
-                                                                                   5000}}}}),
-                                  SaveSchema())
-                          .value();
+    const auto good =
+        nrbf::Write(
+            nrbf::Value(nrbf::Map{{"currency", nrbf::Map{{"Corvel.Currency.CurrencyManager", 5000}}}}),
+            SaveSchema())
+            .value();
     enum class Block { Folder, NoPermission };
     for (Block block : {Block::Folder, Block::NoPermission}) {
         lines_.clear();
