@@ -13,13 +13,32 @@ void CapacityUpgradeManager::FindUpgraded() {
 }
 
 int CapacityUpgradeManager::ComputeMaxLevels() {
-    return cartsManager->GetMaxCapacityPerCart() *
-               (cartsManager->GetMaxCartAmount() - cartsManager->GetEnabledCartAmount()) +
-           2;
+    const int byFormula = cartsManager->GetMaxCapacityPerCart() *
+                              (cartsManager->GetMaxCartAmount() - cartsManager->GetEnabledCartAmount()) +
+                          2;
+    // The formula assumes carts authored at one bale; carts authored with more room reach their end
+    // sooner, and a level past that would take currency for nothing.
+    return std::min(byFormula, 1 + CartStepsLeft());
+}
+
+int CapacityUpgradeManager::CartStepsLeft() const {
+    const CartsManager& chain = *cartsManager;
+    const int enabled = chain.GetEnabledCartAmount();
+    int steps = 0;
+    for (int i = std::max(enabled - 1, 0); i < chain.GetMaxCartAmount(); ++i) {
+        const Cart& cart = *chain.carts.at(static_cast<size_t>(i));
+        steps += cart.GetMaxCapacity() - cart.GetCurrentCapacity() + (i >= enabled ? 1 : 0);
+    }
+    return steps;
+}
+
+bool CapacityUpgradeManager::IsWatchedCartFull(int cartIndex) const {
+    return cartIndex < 0 || cartIndex >= cartsManager->GetMaxCartAmount() ||
+           cartsManager->IsCartCapacityMaxed(cartIndex);
 }
 
 void CapacityUpgradeManager::UpdateCapacity() {
-    if (cartsManager->IsCartCapacityMaxed(unlockedCarts_)) {
+    if (IsWatchedCartFull(unlockedCarts_)) {
         cartsManager->AddCart(true);
         ++unlockedCarts_;
     } else {
@@ -31,7 +50,7 @@ void CapacityUpgradeManager::UpdateCapacity() {
 void CapacityUpgradeManager::RestoreCapacity() {
     int index = 0;
     for (int step = 1; step < currentLevel_; ++step) {
-        if (cartsManager->IsCartCapacityMaxed(index)) {
+        if (IsWatchedCartFull(index)) {
             cartsManager->AddCart(true);
             ++index;
         } else {

@@ -21,7 +21,8 @@ public:
 
 protected:
     void FindUpgraded() override;
-    // Slots per cart × carts not yet enabled + 2.
+    // Slots per cart × carts not yet enabled + 2, capped at one level per cart step the chain can
+    // still take (fewer when carts are authored with more than one bale).
     int ComputeMaxLevels() override;
     void ApplyStep() override { UpdateCapacity(); }
     void RebuildEffect() override { RestoreCapacity(); }
@@ -34,6 +35,10 @@ private:
     // currentLevel - 1 cart steps with an index of its own; unlockedCarts and currentCartCapacity
     // stay as restored.
     void RestoreCapacity();
+    // Slot openings and cart enablings left from the last enabled cart to the end of the chain.
+    int CartStepsLeft() const;
+    // A cart index outside the chain (a restored index from other data) counts as a full cart.
+    bool IsWatchedCartFull(int cartIndex) const;
 
     int unlockedCarts_ = 0;
     int currentCartCapacity_ = 1;

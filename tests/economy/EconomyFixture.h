@@ -36,12 +36,15 @@ protected:
     void Launch() {
         Restart();
         LoadLevel(1);
+        sceneSpeed_ = Find<PlayerMovement>().movementSpeed;
         harvesters().requiredHarvestablePerHay = 10;
         sellingStation().sellingDuration = 1.0f;
         sellingStation().pricePerHay = 150;
         Frame();
     }
 
+    // The vehicle's speed as the scene authors it, before the speed track's start adds its level.
+    float sceneSpeed() const { return sceneSpeed_; }
     CurrencyManager& currency() { return Find<CurrencyManager>(); }
     CapacityUpgradeManager& capacity() { return Find<CapacityUpgradeManager>(); }
     RangeUpgradeManager& range() { return Find<RangeUpgradeManager>(); }
@@ -68,7 +71,7 @@ protected:
 
     // Lifts the capacity of the first cart to `bales` by buying capacity levels.
     void BuyCartCapacity(int bales) {
-        while (carts().carts.at(0)->GetCurrentCapacity() < bales) {
+        while (carts().carts.at(0)->GetCurrentCapacity() < bales && !capacity().IsMaxed()) {
             currency().AddCurrency(capacity().GetPrice());
             capacity().Upgrade();
         }
@@ -86,6 +89,9 @@ protected:
     float step() { return world().clock().fixedDeltaTime; }
 
     int nextItem_ = 0;
+
+private:
+    float sceneSpeed_ = 0;
 };
 
 }  // namespace hayride::testing

@@ -25,6 +25,13 @@ protected:
     const std::string& Label() { return Find<CurrencyDisplay>().currencyText->text; }
     UpgradeUI& Row(UpgradeTrack& track) { return *track.upgradeUI; }
 
+    // Bale slots open over the enabled carts.
+    int Room() {
+        int room = 0;
+        for (int i = 0; i < carts().GetEnabledCartAmount(); ++i)
+            room += carts().carts.at(i)->GetCurrentCapacity();
+        return room;
+    }
     // Enabled flag and capacity of every cart.
     std::vector<std::pair<bool, int>> CartState() {
         std::vector<std::pair<bool, int>> state;
@@ -62,14 +69,15 @@ TEST_F(EconomyUpgradesTest, ANewGameStartsEveryTrackAtLevelOneOverTheSceneValues
     EXPECT_EQ(capacity().currentLevel(), 1);
     EXPECT_EQ(range().currentLevel(), 1);
     EXPECT_EQ(speed().currentLevel(), 1);
-    // Six carts of four slots, one enabled; three harvesters; speed 5 up to 12 by 0.15.
-    EXPECT_EQ(capacity().maxLevels(), 4 * 5 + 2);
+    // Three harvesters; the speed's top level is the last one at or under the ceiling.
     EXPECT_EQ(range().maxLevels(), 3);
-    EXPECT_EQ(speed().maxLevels(), 46);
-    EXPECT_FLOAT_EQ(Find<PlayerMovement>().GetMovementSpeed(), 5.15f);
+    const float interval = speed().speedInterval;
+    EXPECT_LE(sceneSpeed() + interval * static_cast<float>(speed().maxLevels()), speed().maxSpeed);
+    EXPECT_GT(sceneSpeed() + interval * static_cast<float>(speed().maxLevels() + 1), speed().maxSpeed);
+    EXPECT_FLOAT_EQ(Find<PlayerMovement>().GetMovementSpeed(), sceneSpeed() + interval)
+        << "level 1 already runs one step above the scene speed";
     EXPECT_TRUE(harvesters().harvesters.at(0)->gameObject().activeSelf());
-    EXPECT_EQ(carts().GetEnabledCartAmount(), 1);
-    EXPECT_EQ(carts().carts.at(0)->GetCurrentCapacity(), 1);
+    EXPECT_EQ(carts().GetEnabledCartAmount(), 1) << "no cart step replayed";
     EXPECT_EQ(Label(), "$0");
 }
 
@@ -122,10 +130,11 @@ TEST_F(EconomyUpgradesTest, RowsShowPriceLevelAndWhetherThePlayerCanPay) {
     currency().AddCurrency(50);
     EXPECT_TRUE(row.buyButton->interactable) << "refreshed on the currency change";
     EXPECT_TRUE(Row(range()).buyButton->interactable);
+    const int room = Room();
     capacity().Upgrade();
     EXPECT_EQ(currency().GetCurrency(), 0) << "exactly the price is enough";
     EXPECT_EQ(capacity().currentLevel(), 2);
-    EXPECT_EQ(carts().carts.at(0)->GetCurrentCapacity(), 2);
+    EXPECT_GT(Room(), room) << "one cart step: a slot, or the next cart";
     EXPECT_EQ(row.levelText->text, "Level 2");
     EXPECT_EQ(row.costText->text, "$225");
     EXPECT_FALSE(row.buyButton->interactable);
@@ -156,11 +165,13 @@ TEST_F(EconomyUpgradesTest, AMaxedRowHidesItsBuyButtonAndFurtherPurchasesDoNothi
 
 TEST_F(EconomyUpgradesTest, CurrencyAndLevelsSurviveARestartAndTheStartRebuildsTheirEffects) {
     currency().AddCurrency(5'300);
-    Buy(capacity(), 5);  // three slots on the first cart, the second cart, one slot on it
+    Buy(capacity(), 5);
     Buy(range(), 1);
     Buy(speed(), 2);
     const auto cartsBought = CartState();
-    ASSERT_EQ(cartsBought.at(1), std::make_pair(true, 2));
+    const int unlocked = capacity().unlockedCarts();
+    const int capacitySteps = capacity().currentCartCapacity();
+    ASSERT_GE(carts().GetEnabledCartAmount(), 2) << "the purchases reach past the first cart";
 
     world().SetApplicationPaused(true);
     // The records as the save file holds them, under the entities' identifiers and the type names.
@@ -179,10 +190,11 @@ TEST_F(EconomyUpgradesTest, CurrencyAndLevelsSurviveARestartAndTheStartRebuildsT
     EXPECT_EQ(record("currency", "Corvel.Currency.CurrencyManager"), engine::nrbf::Value(5'300));
     EXPECT_EQ(record("upgrade-range", "RangeUpgradeManager"), engine::nrbf::Value(2));
     EXPECT_EQ(record("upgrade-speed", "SpeedUpgradeManager"), engine::nrbf::Value(3));
-    EXPECT_EQ(record("upgrade-capacity", "CapacityUpgradeManager"),
-              engine::nrbf::Value(engine::nrbf::Record{
-                  "CapacityUpgradeManager+SaveData",
-                  {{"currentLevel", 6}, {"unlockedCarts", 1}, {"currentCartHayCount", 5}}}));
+    EXPECT_EQ(
+        record("upgrade-capacity", "CapacityUpgradeManager"),
+        engine::nrbf::Value(engine::nrbf::Record{
+            "CapacityUpgradeManager+SaveData",
+            {{"currentLevel", 6}, {"unlockedCarts", unlocked}, {"currentCartHayCount", capacitySteps}}}));
 
     Restart();
     LoadLevel(1);
@@ -194,34 +206,48 @@ TEST_F(EconomyUpgradesTest, CurrencyAndLevelsSurviveARestartAndTheStartRebuildsT
     EXPECT_TRUE(currency().stateRestored());
     EXPECT_EQ(Label(), "$5.3k") << "shown at once, no count-up";
     EXPECT_EQ(capacity().currentLevel(), 6);
-    EXPECT_EQ(capacity().unlockedCarts(), 1);
-    EXPECT_EQ(capacity().currentCartCapacity(), 5);
-    EXPECT_EQ(CartState(), cartsBought);
-    EXPECT_EQ(carts().GetEnabledCartAmount(), 2);
+    EXPECT_EQ(capacity().unlockedCarts(), unlocked);
+    EXPECT_EQ(capacity().currentCartCapacity(), capacitySteps);
+    EXPECT_EQ(CartState(), cartsBought) << "the replay rebuilds the carts bought";
     EXPECT_EQ(range().currentLevel(), 2);
     EXPECT_TRUE(harvesters().harvesters.at(1)->gameObject().activeSelf());
     EXPECT_FALSE(harvesters().harvesters.at(0)->gameObject().activeSelf());
     EXPECT_EQ(speed().currentLevel(), 3);
-    EXPECT_FLOAT_EQ(Find<PlayerMovement>().GetMovementSpeed(), 5.0f + 0.15f * 3);
+    EXPECT_FLOAT_EQ(Find<PlayerMovement>().GetMovementSpeed(), sceneSpeed() + speed().speedInterval * 3);
     EXPECT_EQ(Row(capacity()).levelText->text, "Level 6");
 }
 
-TEST_F(EconomyUpgradesTest, TheTopCapacityPurchaseBuildsItsCartStepAndAReloadBuildsTheSame) {
+// Every purchase builds a cart step, and the top level is reached with the whole chain open: carts
+// authored with more than one bale top out below the slots-per-cart count.
+TEST_F(EconomyUpgradesTest, EveryCapacityPurchaseBuildsAStepUpToTheWholeChainAndAReloadBuildsTheSame) {
     currency().AddCurrency(100'000'000);
     CapacityUpgradeManager& track = capacity();
-    std::vector<std::pair<bool, int>> beforeLast;
+    ASSERT_LE(track.maxLevels(), carts().GetMaxCapacityPerCart() * (carts().GetMaxCartAmount() - 1) + 2);
     while (!track.IsMaxed()) {
-        beforeLast = CartState();
+        const int room = Room();
         track.Upgrade();
+        ASSERT_GT(Room(), room) << "purchase to level " << track.currentLevel() << " built nothing";
     }
-    EXPECT_EQ(track.currentLevel(), 22);
     const auto bought = CartState();
-    EXPECT_NE(bought, beforeLast) << "the last purchase built something";
-    EXPECT_EQ(bought.back(), std::make_pair(true, 2));
+    for (size_t i = 0; i < bought.size(); ++i)
+        EXPECT_EQ(bought[i], std::make_pair(true, carts().carts.at(i)->GetMaxCapacity())) << "cart " << i;
+    const int spent = currency().GetCurrency();
+    const int top = track.currentLevel();
+    track.Upgrade();
+    EXPECT_EQ(currency().GetCurrency(), spent) << "nothing more for sale";
 
     SaveAndRelaunch();
-    EXPECT_EQ(capacity().currentLevel(), 22);
+    EXPECT_EQ(capacity().currentLevel(), top);
     EXPECT_EQ(CartState(), bought);
+
+    // A saved level past the top (kept from carts that held fewer bales) rebuilds the whole chain
+    // and stops there.
+    capacity().RestoreState(
+        engine::nrbf::Record{"CapacityUpgradeManager+SaveData",
+                             {{"currentLevel", 30}, {"unlockedCarts", 9}, {"currentCartHayCount", 1}}});
+    SaveAndRelaunch();
+    EXPECT_EQ(CartState(), bought);
+    EXPECT_TRUE(capacity().IsMaxed());
 }
 
 TEST_F(EconomyUpgradesTest, ThePanelSlidesInWhileTheVehicleStandsInTheStationAndItsButtonsBuy) {

@@ -15,6 +15,12 @@ protected:
         FieldFixture::SetUp();
         LoadFirstLevel();
     }
+    // Sets the capacities of the first carts, whatever the level authors, so a rule shows on a
+    // small chain.
+    void Capacities(const std::vector<int>& capacities) {
+        for (size_t i = 0; i < capacities.size(); ++i)
+            cart(static_cast<int>(i)).currentCapacity = capacities[i];
+    }
     // Which slots of each of the first `count` carts show a bale, as "11.." per cart.
     std::vector<std::string> Shown(int count) {
         std::vector<std::string> out;
@@ -27,12 +33,15 @@ protected:
     }
 };
 
-TEST_F(CartsTest, AuthoredChainStartsWithOneCartOfCapacityOneAndHiddenBales) {
+TEST_F(CartsTest, AuthoredChainStartsWithOneOpenCartAndHiddenBales) {
     CartsManager& c = carts();
     EXPECT_EQ(c.GetMaxCartAmount(), 6);
     EXPECT_EQ(c.GetEnabledCartAmount(), 1);
     EXPECT_EQ(c.GetMaxCapacityPerCart(), 4);
     for (int i = 0; i < 6; ++i) EXPECT_EQ(cart(i).gameObject().activeSelf(), i == 0) << "cart " << i;
+    // The first cart opens every slot; later carts arrive part-open, so capacity can grow in them.
+    EXPECT_TRUE(c.IsCartCapacityMaxed(0));
+    for (int i = 1; i < 6; ++i) EXPECT_FALSE(c.IsCartCapacityMaxed(i)) << "cart " << i;
     EXPECT_EQ(Shown(6), (std::vector<std::string>(6, "....")));
     EXPECT_FALSE(c.HasHay());
     EXPECT_FALSE(c.IsFull());
@@ -42,11 +51,9 @@ TEST_F(CartsTest, AuthoredChainStartsWithOneCartOfCapacityOneAndHiddenBales) {
 // the last-stored bale first, over the whole chain.
 TEST_F(CartsTest, BalesLeaveLastInFirstOutOverTheChain) {
     CartsManager& c = carts();
-    c.AddLastCartCapacity();
+    Capacities({2, 2, 2});
     c.AddCart(false);
-    c.AddLastCartCapacity();
     c.AddCart(false);
-    c.AddLastCartCapacity();
     for (int bale = 1; bale <= 5; ++bale) c.CollectHay(bale);
     EXPECT_EQ(Shown(3), (std::vector<std::string>{"11..", "11..", "1..."}));
     EXPECT_EQ(c.currentUsedCart(), 2);
@@ -73,6 +80,7 @@ TEST_F(CartsTest, BalesLeaveLastInFirstOutOverTheChain) {
 
 TEST_F(CartsTest, CapacityGrowsInTheLastCartAndFullnessLooksAtTheLastEnabledCart) {
     CartsManager& c = carts();
+    Capacities({1, 1});
     c.CollectHay();
     EXPECT_TRUE(c.IsFull());
     EXPECT_TRUE(c.HasHay());

@@ -36,18 +36,19 @@ TEST_F(HarvestLevelTest, DrivingIntoTheFieldCutsCropsIntoABaleThenFullCartsOnlyB
     Run(0.3f);
     EXPECT_FALSE(first.gameObject().activeSelf()) << "gone 0.5 s after the cut";
 
-    // Up to the bale, the counter and the carts follow the carried list cut by cut.
-    ASSERT_TRUE(RunUntil([&] { return h.GetCurrentCarriedHarvestablesAmount() >= 10; }, 3.0f,
+    // Up to full carts, the counter and the bales follow the carried list cut by cut.
+    const int room = cart(0).GetCurrentCapacity();
+    const int full = 10 * room;
+    ASSERT_TRUE(RunUntil([&] { return carts().IsFull(); }, 8.0f,
                          [&] {
                              int carried = h.GetCurrentCarriedHarvestablesAmount();
                              ASSERT_EQ(h.currentHarvestableCount(), carried % 10);
                              ASSERT_EQ(baleCount(), carried / 10);
                          }));
-    EXPECT_EQ(h.GetCurrentCarriedHarvestablesAmount(), 10);
+    EXPECT_EQ(h.GetCurrentCarriedHarvestablesAmount(), full);
     EXPECT_EQ(h.currentHarvestableCount(), 0);
-    EXPECT_TRUE(cart(0).hayArray[0]->gameObject().activeSelf()) << "the bale shows in the first slot";
-    EXPECT_TRUE(carts().IsFull()) << "one cart of capacity one";
-    EXPECT_EQ(field().GetRemainingCount(), kCrops - 10);
+    EXPECT_EQ(cart(0).CollectedHayCount(), room) << "the bales fill the first cart's open slots";
+    EXPECT_EQ(field().GetRemainingCount(), kCrops - full);
     EXPECT_FLOAT_EQ(fill(), 0.0f) << "the bar moves only when bales are sold";
 
     // Full: touched crops bend and stand again; nothing more is counted.
@@ -61,8 +62,8 @@ TEST_F(HarvestLevelTest, DrivingIntoTheFieldCutsCropsIntoABaleThenFullCartsOnlyB
         if (c->gameObject().activeSelf() && !Upright(*c))
             bent.push_back(c->gameObject().GetComponent<Harvestable>());
     EXPECT_GT(bent.size(), 10u);
-    EXPECT_EQ(h.GetCurrentCarriedHarvestablesAmount(), 10);
-    EXPECT_EQ(baleCount(), 1);
+    EXPECT_EQ(h.GetCurrentCarriedHarvestablesAmount(), full);
+    EXPECT_EQ(baleCount(), room);
     EXPECT_TRUE(h.maxedIndicator->activeSelf());
     EXPECT_FALSE(h.harvestParticles->isPlaying());
     Run(2.0f);
@@ -70,22 +71,23 @@ TEST_F(HarvestLevelTest, DrivingIntoTheFieldCutsCropsIntoABaleThenFullCartsOnlyB
         EXPECT_TRUE(item->gameObject().activeSelf());
         EXPECT_TRUE(Upright(item->transform())) << "back at (0, -90, 0)";
     }
-    EXPECT_EQ(inactiveCrops(), 10);
+    EXPECT_EQ(inactiveCrops(), full);
 }
 
-TEST_F(HarvestLevelTest, MoreCapacityTakesABaleForEveryTenCuts) {
+TEST_F(HarvestLevelTest, ASecondCartTakesABaleForEveryTenCutsOnceTheFirstIsFull) {
     LoadFirstLevel();
     HarvestersManager& h = harvesters();
-    carts().AddLastCartCapacity();
-    carts().AddLastCartCapacity();
+    carts().AddCart(false);
     DriveForward();
-    ASSERT_TRUE(RunUntil([&] { return carts().IsFull(); }, 6.0f,
+    ASSERT_TRUE(RunUntil([&] { return carts().IsFull(); }, 10.0f,
                          [&] {
                              int carried = h.GetCurrentCarriedHarvestablesAmount();
                              ASSERT_EQ(baleCount(), carried / 10);
                          }));
-    EXPECT_EQ(h.GetCurrentCarriedHarvestablesAmount(), 30);
-    EXPECT_EQ(cart(0).CollectedHayCount(), 3);
+    const int room = cart(0).GetCurrentCapacity() + cart(1).GetCurrentCapacity();
+    EXPECT_EQ(h.GetCurrentCarriedHarvestablesAmount(), 10 * room);
+    EXPECT_EQ(cart(0).CollectedHayCount(), cart(0).GetCurrentCapacity());
+    EXPECT_EQ(cart(1).CollectedHayCount(), cart(1).GetCurrentCapacity());
     StopDriving();
 }
 
@@ -252,6 +254,7 @@ protected:
 
 TEST_F(CutFeedbackTest, CountedCutsPlayTheCollectSoundAndALightTapTouchesOnFullCartsNone) {
     LoadFirstLevel();
+    cart(0).currentCapacity = 1;  // one bale fills the carts
     HarvestersManager& h = harvesters();
     engine::Transform& harvester = h.harvesters[0]->transform();
     Run(0.6f);  // past the sound's start-up cool-down

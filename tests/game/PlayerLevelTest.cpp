@@ -31,12 +31,14 @@ protected:
     }
     Vector3 VehiclePosition() { return Find<PlayerMovement>().transform().position(); }
     float VehicleYaw() { return Find<PlayerMovement>().transform().eulerAngles().y; }
+    // The vehicle's speed with the speed track's first level, in units per second.
+    float Speed() { return Find<PlayerMovement>().GetMovementSpeed(); }
+    // Input reaches the vehicle one physics step late (the frame's physics runs before its input),
+    // so distances may fall short by one step's travel and a rounding.
+    float Step() { return Speed() * 0.02f + 1e-4f; }
 };
 
 constexpr float kCentreX = 540, kCentreY = 700;
-// One physics step at speed 5 covers 0.1 units; input reaches the vehicle one step late (the frame's
-// physics runs before its input), so distances may fall short by one step and a rounding.
-constexpr float kStep = 0.1f + 1e-4f;
 
 }  // namespace
 
@@ -65,7 +67,7 @@ TEST_F(PlayerLevelTest, FirstTouchStartsTheLevelOnce) {
     EXPECT_EQ(started, 1);
 }
 
-TEST_F(PlayerLevelTest, FullUpwardDragForOneSecondDrivesFiveUnitsAlongX) {
+TEST_F(PlayerLevelTest, FullUpwardDragForOneSecondDrivesOneSecondsTravelAlongX) {
     auto& vehicle = Find<PlayerMovement>().transform();
     vehicle.setEulerAngles({0, 0, 0});  // facing +Z, so the turn toward +X shows
     Vector3 start = VehiclePosition();
@@ -73,7 +75,7 @@ TEST_F(PlayerLevelTest, FullUpwardDragForOneSecondDrivesFiveUnitsAlongX) {
     Move(kCentreX, kCentreY + 400);
     Run(1.0f);
     Vector3 moved = VehiclePosition() - start;
-    EXPECT_NEAR(moved.x, 5.0f, kStep);
+    EXPECT_NEAR(moved.x, Speed(), Step());
     EXPECT_NEAR(moved.z, 0.0f, 1e-3);
     EXPECT_NEAR(moved.y, 0.0f, 1e-3);
     EXPECT_GT(VehicleYaw(), 80.0f) << "turned toward +X";
@@ -86,7 +88,7 @@ TEST_F(PlayerLevelTest, FullRightDragDrivesAlongMinusZ) {
     Move(kCentreX + 400, kCentreY);
     Run(1.0f);
     Vector3 moved = VehiclePosition() - start;
-    EXPECT_NEAR(moved.z, -5.0f, kStep);
+    EXPECT_NEAR(moved.z, -Speed(), Step());
     EXPECT_NEAR(moved.x, 0.0f, 1e-3);
 }
 
@@ -105,7 +107,7 @@ TEST_F(PlayerLevelTest, SmallDragNeitherMovesNorTurns) {
 
     Move(kCentreX, kCentreY + 32);  // 0.2: moves at a fifth of the speed
     Run(1.0f);
-    EXPECT_NEAR((VehiclePosition() - start).x, 1.0f, kStep);
+    EXPECT_NEAR((VehiclePosition() - start).x, Speed() / 5, Step());
 }
 
 TEST_F(PlayerLevelTest, VehicleStopsAtTheWall) {
