@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Scale benchmark: level 1 and copies of it whose field holds 10,000 (100 x 100) and 100,000
-(250 x 400) crops of level 1's template on the same grid, measured side by side in one run.
+(250 x 400) crops of level 1's template at its spacing, measured side by side in one run.
 
     cmake --preset release && cmake --build --preset release
     bench/scale.py [--build build/release] [--sizes 32x48,100x100,250x400] [--seconds 6]
@@ -28,7 +28,6 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DRIVE = os.path.join(ROOT, "bench", "scale-drive.txt")
-SPACING = 0.6  # level 1's grid
 
 
 def find_grid(node):
@@ -68,10 +67,9 @@ def make_assets(build, columns, rows):
     """An assets folder whose level 1 field is columns x rows crops; the checked-in one for level 1."""
     src = os.path.join(ROOT, "assets")
     part = os.path.join(src, "scenes", "parts", "field-1.json")
-    with open(part) as f:
-        field = json.load(f)
-    grid = find_grid(field)["grid"]
-    if grid.get("columns") == columns and grid.get("rows") == rows:
+    with open(part) as f:  # scene files allow whole-line // comments
+        field = json.loads("".join(l for l in f if not l.lstrip().startswith("//")))
+    if columns == 0:  # level 1 as checked in
         return src
     dst = os.path.join(build, "bench-levels", f"field-{columns}x{rows}")
     if os.path.exists(dst):
@@ -79,13 +77,15 @@ def make_assets(build, columns, rows):
     shutil.copytree(src, dst)
     field = copy.deepcopy(field)
     grid = find_grid(field)["grid"]
+    spacing = grid.get("spacing", [1, 1])[0]
+    grid.pop("mask", None)
     grid["columns"], grid["rows"] = columns, rows
     # Same spacing and start column; centred across the field's width as level 1 is.
-    grid["origin"] = [grid["origin"][0], 0, -(rows - 1) * SPACING / 2]
+    grid["origin"] = [grid["origin"][0], 0, -(rows - 1) * spacing / 2]
     soil = find_named(field, "Soil")
     if soil:
-        soil["position"] = [grid["origin"][0] + (columns - 1) * SPACING / 2, soil["position"][1], 0]
-        soil["scale"] = [columns * SPACING + 0.8, 1, rows * SPACING + 0.8]
+        soil["position"] = [grid["origin"][0] + (columns - 1) * spacing / 2, soil["position"][1], 0]
+        soil["scale"] = [columns * spacing + 0.8, 1, rows * spacing + 0.8]
     with open(os.path.join(dst, "scenes", "parts", "field-1.json"), "w") as f:
         json.dump(field, f)
     return dst
@@ -148,10 +148,10 @@ ROWS = [("logic per frame, driving (ms)", "logic"), ("physics per frame (ms)", "
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--build", default=os.path.join(ROOT, "build", "release"))
-    ap.add_argument("--sizes", default="32x48,100x100,250x400")
+    ap.add_argument("--sizes", default="level1,100x100,250x400", help="COLUMNSxROWS or level1 (as checked in)")
     ap.add_argument("--seconds", type=float, default=6)
     a = ap.parse_args()
-    sizes = [tuple(int(v) for v in s.split("x")) for s in a.sizes.split(",")]
+    sizes = [(0, 0) if s == "level1" else tuple(int(v) for v in s.split("x")) for s in a.sizes.split(",")]
     results = []
     with tempfile.TemporaryDirectory(prefix="hayride-scale-") as data:
         for c, r in sizes:
@@ -162,7 +162,7 @@ def main():
             shot = os.path.join(a.build, "bench-levels", f"shot-{c}x{r}.png")
             os.makedirs(os.path.dirname(shot), exist_ok=True)
             shutil.copy(results[-1]["shot"], shot)
-    heads = [f"{c * r:,} crops" for c, r in sizes]
+    heads = ["level 1" if c == 0 else f"{c * r:,} crops" for c, r in sizes]
     print(f"| {'':36} | " + " | ".join(f"{h:>14}" for h in heads) + " | " +
           " | ".join(f"{'x ' + h.split()[0]:>10}" for h in heads[1:]) + " |")
     print("|" + "-" * 38 + "|" + "|".join("-" * 16 for _ in heads) + "|" +
