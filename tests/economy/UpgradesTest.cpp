@@ -13,6 +13,7 @@
 #include "game/economy/CurrencyDisplay.h"
 #include "game/economy/UpgradeUI.h"
 #include "game/saving/SaveRecords.h"
+#include "game/saving/SaveableEntity.h"
 #include "tests/economy/EconomyFixture.h"
 
 using namespace hayride;
@@ -242,9 +243,12 @@ TEST_F(EconomyUpgradesTest, EveryCapacityPurchaseBuildsAStepUpToTheWholeChainAnd
 
     // A saved level past the top (kept from carts that held fewer bales) rebuilds the whole chain
     // and stops there.
-    capacity().RestoreState(
-        engine::nrbf::Record{"CapacityUpgradeManager+SaveData",
-                             {{"currentLevel", 30}, {"unlockedCarts", 9}, {"currentCartHayCount", 1}}});
+    EXPECT_EQ(SaveableEntity::SavedRecordOf(capacity())
+                  ->Restore(capacity(),
+                            engine::nrbf::Record{
+                                "CapacityUpgradeManager+SaveData",
+                                {{"currentLevel", 30}, {"unlockedCarts", 9}, {"currentCartHayCount", 1}}}),
+              "");
     SaveAndRelaunch();
     EXPECT_EQ(CartState(), bought);
     EXPECT_TRUE(capacity().IsMaxed());
