@@ -7,6 +7,7 @@
 #include "engine/audio/AudioTypes.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/FilePreferences.h"
+#include "engine/nav/NavTypes.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "game/GameTypes.h"
@@ -17,6 +18,7 @@ void RegisterAllTypes() {
     engine::TypeRegistry& r = engine::TypeRegistry::Global();
     if (r.size() > 0) return;
     engine::RegisterPhysicsTypes(r);
+    engine::RegisterNavTypes(r);
     engine::RegisterUiTypes(r);
     engine::RegisterAudioTypes(r);
     engine::RegisterAnimTypes(r);

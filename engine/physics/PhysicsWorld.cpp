@@ -78,6 +78,7 @@ void PhysicsWorld::Unregister(Collider& c) {
     uint32_t id = c.proxy_;
     SetState(id, State::Free);
     std::erase_if(contacts_, [id](const Contact& k) { return k.a == id || k.b == id; });
+    std::erase_if(touching_, [id](const Contact& k) { return k.a == id || k.b == id; });
     proxies_[id] = Proxy{};
     free_.push_back(id);
     c.physics_ = nullptr;
@@ -206,7 +207,7 @@ void PhysicsWorld::SyncTransforms() {
 
 // ---- trigger contacts ----
 
-void PhysicsWorld::FixedStep(float /*dt*/) {
+void PhysicsWorld::FixedStep(float dt) {
     using Clock = std::chrono::steady_clock;
     struct Timer {
         double& total;
@@ -215,6 +216,7 @@ void PhysicsWorld::FixedStep(float /*dt*/) {
     } timer{stepMilliseconds_};
     Classify();
     Audit();
+    Simulate(dt);
     stats_ = {};
     movingShapes_.clear();
     for (uint32_t id : moving_) {
@@ -261,6 +263,7 @@ void PhysicsWorld::FixedStep(float /*dt*/) {
     stats_.still = grid_.size();
     stats_.contacts = contacts_.size();
     Deliver();
+    DeliverCollisions();
 }
 
 void PhysicsWorld::Consider(const MovingShape& m, uint32_t other, const WorldShape* otherShape) {
@@ -297,6 +300,27 @@ void PhysicsWorld::Deliver() {
     events_.clear();
 }
 
+void PhysicsWorld::DeliverCollisions() {
+    for (const Event& e : collisionEvents_) {
+        for (int side = 0; side < 2; ++side) {
+            if (!StillValid(e.a, e.registrationA) || !StillValid(e.b, e.registrationB)) break;
+            Collider& self = side ? *e.b.get() : *e.a.get();
+            Collider& other = side ? *e.a.get() : *e.b.get();
+            GameObject& go = self.gameObject();
+            size_t count = go.components().size();
+            for (size_t i = 0; i < count && i < go.components().size(); ++i) {
+                if (!StillValid(e.a, e.registrationA) || !StillValid(e.b, e.registrationB)) break;
+                Component& c = *go.components()[i];
+                if (e.kind == EventKind::Enter)
+                    world_.Invoke(c, "OnCollisionEnter", [&] { c.OnCollisionEnter(other); });
+                else
+                    world_.Invoke(c, "OnCollisionExit", [&] { c.OnCollisionExit(other); });
+            }
+        }
+    }
+    collisionEvents_.clear();
+}
+
 void PhysicsWorld::DeliverSide(EventKind kind, Collider& self, uint64_t selfRegistration, Collider& other,
                                uint64_t otherRegistration) {
     Handle<Collider> selfHandle(&self), otherHandle(&other);
@@ -328,13 +352,6 @@ bool PhysicsWorld::InContact(const Collider& a, const Collider& b) const {
 }
 
 // ---- queries ----
-
-template <class F>
-void PhysicsWorld::ForEachNear(const Bounds& box, F&& f) {
-    Classify();
-    grid_.Query(box, f);
-    for (size_t i = 0; i < moving_.size(); ++i) f(moving_[i]);
-}
 
 void PhysicsWorld::CollectSolids(const Bounds& region, const Transform* exclude,
                                  std::vector<WorldShape>& out) {
@@ -378,12 +395,15 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 center, float radius, QueryTriggers triggers) {
-    WorldShape sphere = WorldShape::Round({center, center, std::fabs(radius)});
+    return OverlapShape(WorldShape::Round({center, center, std::fabs(radius)}), triggers);
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapShape(const WorldShape& shape, QueryTriggers triggers) {
     std::vector<Collider*> out;
-    ForEachNear(sphere.bounds(), [&](uint32_t id) {
+    ForEachNear(shape.bounds(), [&](uint32_t id) {
         Collider* c = proxies_[id].collider;
         if (c->isTrigger && triggers == QueryTriggers::Ignore) return;
-        if (Overlap(sphere, c->worldShape())) out.push_back(c);
+        if (Overlap(shape, c->worldShape())) out.push_back(c);
     });
     std::sort(out.begin(), out.end(),
               [](const Collider* a, const Collider* b) { return a->serial_ < b->serial_; });

@@ -6,7 +6,8 @@
 //   Moving and still ... which colliders are tested each step
 //   Still colliders .... how the grid keeps up with game code that moves them
 //   Trigger contacts ... what a step computes and delivers, and in which order
-//   Queries ............ Raycast, OverlapSphere
+//   Rigid bodies ....... the simulated bodies' step and their collision callbacks
+//   Queries ............ Raycast, OverlapSphere, OverlapShape
 //
 // Moving and still. A collider is moving when its object or an ancestor carries an active, enabled
 // CharacterController or Rigidbody (its "body": the nearest such object); every other collider is
@@ -35,6 +36,18 @@
 // World::Invoke. A collider disabled, deactivated or destroyed (even by an earlier callback of the
 // same step) leaves its contacts silently: no exit, and none of its pending events is delivered.
 //
+// Rigid bodies. Each step first moves the simulated Rigidbodies (in registration order): gravity,
+// pending forces and drag change their velocities; a small sequential-impulse solver
+// (solverIterations passes) then keeps each solid collider of a body from moving into any other solid
+// collider: still ones, kinematic or character bodies (which do not give way) and other simulated
+// bodies (which share the push by their masses). Contacts are found a little ahead of time
+// (speculatively, within the distance the body covers in the step), so a fast body stops at a wall
+// instead of passing through, and overlaps are pushed apart over a few steps. Spheres and capsules
+// meet every shape exactly; two boxes meet at their corners (edge-on-edge crossings are missed).
+// After the trigger callbacks, OnCollisionEnter goes to the components of both objects on the first
+// step a body's collider touches another solid one, OnCollisionExit on the first step it no longer
+// does, in the order of the pair's key as for triggers.
+//
 // Queries see the colliders as they are now, including ones registered since the last step.
 
 #include <cstdint>
@@ -51,6 +64,7 @@ namespace engine {
 
 class Collider;
 class Component;
+class Rigidbody;
 class GameObject;
 class Transform;
 class World;
@@ -80,6 +94,13 @@ public:
     // Every collider that overlaps the sphere, in serial order.
     std::vector<Collider*> OverlapSphere(Vector3 center, float radius,
                                          QueryTriggers triggers = QueryTriggers::Ignore);
+    // Every collider that overlaps the world-space shape, in serial order.
+    std::vector<Collider*> OverlapShape(const WorldShape& shape,
+                                        QueryTriggers triggers = QueryTriggers::Ignore);
+
+    // The simulated bodies' settings.
+    Vector3 gravity{0.0f, -9.81f, 0.0f};
+    int solverIterations = 8;
 
     // Broadphase settings. A new cell size re-inserts every still collider.
     float cellSize() const { return grid_.cellSize(); }
@@ -142,6 +163,23 @@ private:
         Bounds bounds;
     };
 
+    struct SolidContact {
+        Rigidbody* a;    // the simulated body pushed along normal
+        Rigidbody* b;    // another simulated body pushed the other way, or nullptr
+        Vector3 normal;  // unit, from the other shape toward a
+        float gap;       // separation (negative when overlapping)
+        float friction;
+        float bounce;
+        float pushed = 0;  // the accumulated normal impulse
+        Vector3 rubbed;    // the accumulated friction impulse
+        float approach;    // the normal speed at which the bodies met (for bounces)
+        uint64_t key;      // the collider pair, for the callbacks
+        uint32_t colliderA, colliderB;
+    };
+    void Simulate(float dt);
+    void FindSolidContacts(Rigidbody& body, uint32_t proxy, float reach, std::vector<Rigidbody*>& simulated);
+    void DeliverCollisions();
+
     void Classify();
     void WalkBody(const Transform& t);
     const GameObject* NearestBody(const GameObject& go, bool strict) const;
@@ -168,6 +206,11 @@ private:
     std::vector<Contact> found_;
     std::vector<Event> events_;
     std::vector<MovingShape> movingShapes_;
+    std::vector<SolidContact> solid_;
+    float dt_ = 0.0f;                // the step being simulated
+    float fastest_ = 0.0f;           // the fastest simulated body's speed in it
+    std::vector<Contact> touching_;  // collider pairs of bodies in contact, by key
+    std::vector<Event> collisionEvents_;
     uint32_t stamp_ = 0;
     uint32_t nextSerial_ = 0;
     uint64_t nextRegistration_ = 0;
@@ -175,5 +218,12 @@ private:
     Stats stats_;
     double stepMilliseconds_ = 0.0;
 };
+
+template <class F>
+void PhysicsWorld::ForEachNear(const Bounds& box, F&& f) {
+    Classify();
+    grid_.Query(box, f);
+    for (size_t i = 0; i < moving_.size(); ++i) f(moving_[i]);
+}
 
 }  // namespace engine
