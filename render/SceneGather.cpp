@@ -4,6 +4,8 @@
 #include <cmath>
 #include <typeinfo>
 
+#include "engine/anim/Confetti.h"
+#include "engine/anim/LineRenderer.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -52,6 +54,10 @@ public:
             } else if (type == typeid(engine::WorldText)) {
                 frame_.labels.push_back({static_cast<engine::WorldText*>(c),
                                          {world.get(0, 3), world.get(1, 3), world.get(2, 3)}});
+            } else if (type == typeid(engine::LineRenderer)) {
+                AddLine(*static_cast<engine::LineRenderer*>(c));
+            } else if (type == typeid(engine::Confetti)) {
+                AddConfetti(*static_cast<engine::Confetti*>(c));
             } else if (type == typeid(engine::Canvas)) {
                 auto* canvas = static_cast<engine::Canvas*>(c);
                 // A canvas subtree holds only UI: the UI pass walks it.
@@ -119,6 +125,39 @@ private:
         frame_.shadows.insert(frame_.shadows.end(),
                               {centre.x, centre.z, world.get(0, 0) * kMargin, world.get(2, 0) * kMargin,
                                world.get(0, 2) * kMargin, world.get(2, 2) * kMargin, strength, 0});
+    }
+
+    // A card or stick of the box mesh: the unit cube scaled and turned.
+    void AddCard(const engine::Matrix4x4& m, engine::Color color, bool unlit) {
+        engine::Material look;
+        look.unlit = unlit;
+        InstanceBatch& b = BatchFor(engine::PrimitiveMesh::Box, look);
+        b.data.insert(b.data.end(), m.m.begin(), m.m.end());
+        b.data.insert(b.data.end(), {color.r, color.g, color.b, color.a, 1, 1, 0, 0});
+        if (color.a < 0.999f) b.transparent = true;
+    }
+
+    // Each segment of a line is a thin unlit stick from one point to the next.
+    void AddLine(const engine::LineRenderer& line) {
+        std::vector<engine::Vector3> points = line.WorldPositions();
+        for (size_t i = 1; i < points.size(); ++i) {
+            engine::Vector3 a = points[i - 1], b = points[i];
+            engine::Vector3 d = b - a;
+            float length = d.magnitude();
+            if (length < 1e-5f) continue;
+            engine::Quaternion q = engine::Quaternion::LookRotation(
+                d / length,
+                std::fabs(d.y) > 0.99f * length ? engine::Vector3::forward() : engine::Vector3::up());
+            AddCard(engine::Matrix4x4::TRS((a + b) * 0.5f, q, {line.width, line.width, length}), line.color,
+                    true);
+        }
+    }
+
+    void AddConfetti(const engine::Confetti& confetti) {
+        float s = confetti.flakeSize;
+        for (const engine::ConfettiFlake& f : confetti.flakes())
+            AddCard(engine::Matrix4x4::TRS(f.position, f.rotation(), {s, s * 0.6f, s * 0.08f}), f.color,
+                    false);
     }
 
     void AddParticles(const engine::ParticleSystem& ps) {

@@ -1,6 +1,7 @@
 #pragma once
 // What one frame draws, gathered from the world in a single walk of the loaded scenes: mesh instances
-// batched by (mesh, texture, lit), blob shadows, live particles and the root canvases. The walk skips
+// batched by (mesh, texture, lit) (line renderers' segments and confetti flakes join the box batch),
+// blob shadows, live particles and the root canvases. The walk skips
 // inactive subtrees, composes world matrices top-down (no per-object walk to the root) and drops
 // instances outside the view. Reads the scene only; buffers keep their capacity from frame to frame.
 

@@ -3,8 +3,11 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/Camera.h"
 #include "engine/anim/CameraBrain.h"
+#include "engine/anim/Confetti.h"
+#include "engine/anim/LineRenderer.h"
 #include "engine/anim/MeshRenderer.h"
 #include "engine/anim/ParticleSystem.h"
+#include "engine/anim/ShapeCharacter.h"
 #include "engine/anim/VirtualCamera.h"
 #include "engine/assets/TypeRegistry.h"
 
@@ -67,6 +70,26 @@ void RegisterAnimTypes(TypeRegistry& registry) {
         .Field("shapeRadius", &ParticleSystem::shapeRadius)
         .Field("maxParticles", &ParticleSystem::maxParticles);
     registry.Register<Animator>("Animator").Field("controller", &Animator::controller);
+    registry.Register<ShapeCharacter>("ShapeCharacter")
+        .Field("parameter", &ShapeCharacter::parameter)
+        .Field("stepsPerSecond", &ShapeCharacter::stepsPerSecond);
+    registry.Register<LineRenderer>("LineRenderer")
+        .Field("useWorldSpace", &LineRenderer::useWorldSpace)
+        .Field("width", &LineRenderer::width)
+        .Field("color", &LineRenderer::color)
+        .Field("positions", [](LineRenderer& l, const nlohmann::json& j, FieldContext& ctx) {
+            std::vector<Vector3> points;
+            FieldCodec<std::vector<Vector3>>::Read(j, points, ctx);
+            if (points.size() < 2) ctx.Fail("needs two or more points");
+            l.SetPositions(std::move(points));
+        });
+    registry.Register<Confetti>("Confetti")
+        .Field("count", &Confetti::count)
+        .Field("speed", &Confetti::speed)
+        .Field("spread", &Confetti::spread)
+        .Field("lifetime", &Confetti::lifetime)
+        .Field("flakeSize", &Confetti::flakeSize)
+        .Field("burstOnEnable", &Confetti::burstOnEnable);
 }
 
 }  // namespace engine

@@ -9,6 +9,9 @@
 //   ParticleSystem  duration, looping, playOnAwake, emissionRate, burstCount, startLifetime,
 //                   startSpeed, startSize, startColor, gravityModifier, shapeRadius, maxParticles
 //   Animator        controller
+//   ShapeCharacter  parameter, stepsPerSecond
+//   LineRenderer    useWorldSpace, width, color, positions (two or more points)
+//   Confetti        count, speed, spread, lifetime, flakeSize, burstOnEnable
 
 namespace engine {
 

@@ -55,7 +55,17 @@ void RegisterPhysicsTypes(TypeRegistry& registry) {
         .Field("slopeLimit", &CharacterController::slopeLimit);
     registry.Register<Rigidbody>("Rigidbody")
         .Field("isKinematic", &Rigidbody::isKinematic)
-        .Field("useGravity", &Rigidbody::useGravity);
+        .Field("useGravity", &Rigidbody::useGravity)
+        .Field("mass",
+               [](Rigidbody& b, const nlohmann::json& j, FieldContext& ctx) {
+                   FieldCodec<float>::Read(j, b.mass, ctx);
+                   if (!(b.mass > 0.0f)) ctx.Fail("must be greater than 0");
+               })
+        .Field("drag",
+               [](Rigidbody& b, const nlohmann::json& j, FieldContext& ctx) { ReadLength(j, b.drag, ctx); })
+        .Field("bounciness", &Rigidbody::bounciness)
+        .Field("friction", &Rigidbody::friction)
+        .Field("velocity", &Rigidbody::velocity);
 }
 
 }  // namespace engine

@@ -6,7 +6,7 @@
 //   SphereCollider       center, radius, isTrigger
 //   CapsuleCollider      center, radius, height, direction (0, 1 or 2), isTrigger
 //   CharacterController  center, radius, height, skinWidth, stepOffset, slopeLimit
-//   Rigidbody            isKinematic, useGravity
+//   Rigidbody            isKinematic, useGravity, mass, drag, bounciness, friction, velocity
 
 namespace engine {
 

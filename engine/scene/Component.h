@@ -59,6 +59,9 @@ public:
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnTriggerStay(Collider& /*other*/) {}
     virtual void OnTriggerExit(Collider& /*other*/) {}
+    // Solid contacts of simulated rigid bodies, delivered after the physics step to both objects.
+    virtual void OnCollisionEnter(Collider& /*other*/) {}
+    virtual void OnCollisionExit(Collider& /*other*/) {}
 
     // Starts a timed routine owned by this component; it runs at once up to its first wait and ends
     // when this component's object is deactivated or destroyed.

@@ -78,7 +78,7 @@ TEST(PhysicsTypesTest, BadValuesNameTheField) {
         {R"({ "type": "SphereCollider", "radius": -1 })", "radius"},
         {R"({ "type": "BoxCollider", "size": [1, -1, 1] })", "size"},
         {R"({ "type": "BoxCollider", "isTrigger": 1 })", "isTrigger"},
-        {R"({ "type": "Rigidbody", "mass": 1 })", "mass"},
+        {R"({ "type": "Rigidbody", "mass": 0 })", "mass"},
     };
     for (auto& c : cases) {
         auto result = Load(c.component);
