@@ -9,7 +9,7 @@
 namespace engine {
 namespace {
 
-const Color kPalette[] = {{0.96f, 0.26f, 0.32f, 1}, {1.0f, 0.78f, 0.18f, 1}, {0.25f, 0.75f, 0.38f, 1},
+const Color kPalette[] = {{0.96f, 0.26f, 0.32f, 1}, {1.0f, 0.78f, 0.18f, 1},  {0.25f, 0.75f, 0.38f, 1},
                           {0.22f, 0.56f, 0.96f, 1}, {0.74f, 0.36f, 0.92f, 1}, {1.0f, 0.55f, 0.2f, 1}};
 
 }  // namespace
@@ -34,7 +34,8 @@ void Confetti::Burst() {
     Vector3 other = Vector3::Cross(up, side);
     for (int i = 0; i < count; ++i) {
         float tilt = spread * Mathf::Deg2Rad * std::sqrt(Next()), around = 2.0f * Mathf::PI * Next();
-        Vector3 dir = up * std::cos(tilt) + (side * std::cos(around) + other * std::sin(around)) * std::sin(tilt);
+        Vector3 dir =
+            up * std::cos(tilt) + (side * std::cos(around) + other * std::sin(around)) * std::sin(tilt);
         ConfettiFlake f;
         f.position = t.position();
         f.velocity = dir * (speed * (0.6f + 0.4f * Next()));

@@ -18,21 +18,21 @@ struct ConfettiFlake {
     Vector3 position;  // world space
     Vector3 velocity;
     Vector3 spinAxis;
-    float angle = 0;     // degrees about spinAxis
-    float spin = 0;      // degrees per second
-    float age = 0;       // seconds
-    float flutter = 0;   // phase of the sideways sway
+    float angle = 0;    // degrees about spinAxis
+    float spin = 0;     // degrees per second
+    float age = 0;      // seconds
+    float flutter = 0;  // phase of the sideways sway
     Color color = Color::white();
     Quaternion rotation() const { return Quaternion::AngleAxis(angle, spinAxis); }
 };
 
 class Confetti : public Component {
 public:
-    int count = 60;          // flakes per burst
-    float speed = 6.0f;      // launch speed, world units per second
-    float spread = 35.0f;    // degrees of the launch cone around the object's up axis
-    float lifetime = 3.0f;   // seconds
-    float flakeSize = 0.18f; // world units across
+    int count = 60;           // flakes per burst
+    float speed = 6.0f;       // launch speed, world units per second
+    float spread = 35.0f;     // degrees of the launch cone around the object's up axis
+    float lifetime = 3.0f;    // seconds
+    float flakeSize = 0.18f;  // world units across
     bool burstOnEnable = true;
 
     void Burst();

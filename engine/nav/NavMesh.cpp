@@ -168,7 +168,9 @@ bool NavMesh::CalculatePath(Vector3 from, Vector3 to, NavMeshPath& path, int are
         // Octile distance, a hair over so that of equal paths the one nearer the goal goes first.
         return 1.001f * cellSize_ * (std::max(dx, dz) + 0.41421356f * std::min(dx, dz));
     };
-    auto greater = [](const std::pair<float, int>& a, const std::pair<float, int>& b) { return a.first > b.first; };
+    auto greater = [](const std::pair<float, int>& a, const std::pair<float, int>& b) {
+        return a.first > b.first;
+    };
     open_.clear();
     touch(startCell);
     cost_[static_cast<size_t>(startCell)] = 0.0f;
@@ -263,7 +265,8 @@ void NavMesh::Straighten(std::vector<Vector3>& corners, int area) const {
     corners.swap(out);
 }
 
-std::vector<Vector3> NavMesh::Funnel(const std::vector<int>& diagonalCells, Vector3 start, Vector3 end) const {
+std::vector<Vector3> NavMesh::Funnel(const std::vector<int>& diagonalCells, Vector3 start,
+                                     Vector3 end) const {
     // A diagonal step goes through one of the two cells beside it, so that every step crosses one
     // shared edge: the funnel's portals.
     std::vector<int> cells;
@@ -286,7 +289,8 @@ std::vector<Vector3> NavMesh::Funnel(const std::vector<int>& diagonalCells, Vect
         Vector3 d = (b - a) / cellSize_;
         Vector3 half{-d.z * 0.5f * cellSize_, 0, d.x * 0.5f * cellSize_};  // toward the left of the step
         float y = std::max(a.y, b.y);
-        portals.push_back({Vector3{mid.x + half.x, y, mid.z + half.z}, Vector3{mid.x - half.x, y, mid.z - half.z}});
+        portals.push_back(
+            {Vector3{mid.x + half.x, y, mid.z + half.z}, Vector3{mid.x - half.x, y, mid.z - half.z}});
     }
     portals.push_back({end, end});
 

@@ -23,9 +23,9 @@ namespace engine {
 inline constexpr int kAllNavAreas = -1;
 
 struct NavMeshHit {
-    Vector3 position;      // the nearest walkable point
+    Vector3 position;       // the nearest walkable point
     float distance = 0.0f;  // from the sampled point
-    int mask = 0;          // the area mask of that point
+    int mask = 0;           // the area mask of that point
     bool hit = false;
 };
 

@@ -71,7 +71,8 @@ void NavSystem::Bake() {
             float best = -std::numeric_limits<float>::infinity();
             for (const WorldShape& s : tops) {
                 ShapeHit hit;
-                if (RaycastShape(s, top, Vector3::down(), max.y - min.y + 2.0f, hit) && hit.normal.y > 0.7071f)
+                if (RaycastShape(s, top, Vector3::down(), max.y - min.y + 2.0f, hit) &&
+                    hit.normal.y > 0.7071f)
                     best = std::max(best, hit.point.y);
             }
             if (!std::isfinite(best)) continue;
@@ -83,7 +84,8 @@ void NavSystem::Bake() {
                     blocked = true;
                     break;
                 }
-            if (!blocked) heights[static_cast<size_t>(z) * static_cast<size_t>(width) + static_cast<size_t>(x)] = best;
+            if (!blocked)
+                heights[static_cast<size_t>(z) * static_cast<size_t>(width) + static_cast<size_t>(x)] = best;
         }
     mesh_.Build({min.x, 0, min.z}, cell, width, depth, std::move(heights), settings.maxClimb);
 }

@@ -44,7 +44,8 @@ void Touches(const WorldShape& a, const WorldShape& b, F&& emit) {
         auto corners = [](const ShapeBox& box, auto&& f) {
             for (int i = 0; i < 8; ++i) {
                 Vector3 p = box.center;
-                for (int k = 0; k < 3; ++k) p += box.axis[k] * (((i >> k) & 1) ? box.halfExtents[k] : -box.halfExtents[k]);
+                for (int k = 0; k < 3; ++k)
+                    p += box.axis[k] * (((i >> k) & 1) ? box.halfExtents[k] : -box.halfExtents[k]);
                 f(p);
             }
         };
@@ -91,7 +92,8 @@ void PhysicsWorld::FindSolidContacts(Rigidbody& body, uint32_t proxy, float reac
             Vector3 relative = body.velocity - (otherBody ? otherBody->velocity : Vector3::zero());
             solid_.push_back({&body, otherBody, t.normal, t.gap, friction,
                               std::max(body.bounciness, otherBody ? otherBody->bounciness : 0.0f), 0.0f,
-                              Vector3::zero(), Vector3::Dot(relative, t.normal), Key(mine.serial_, theirs.serial_), proxy, other});
+                              Vector3::zero(), Vector3::Dot(relative, t.normal),
+                              Key(mine.serial_, theirs.serial_), proxy, other});
         });
     });
 }
@@ -103,7 +105,8 @@ void PhysicsWorld::Simulate(float dt) {
         if (auto* rb = dynamic_cast<Rigidbody*>(c); rb && rb->isSimulated()) simulated.push_back(rb);
 
     for (Rigidbody* rb : simulated) {
-        Vector3 a = rb->acceleration_ + rb->force_ * InverseMass(rb) + (rb->useGravity ? gravity : Vector3::zero());
+        Vector3 a =
+            rb->acceleration_ + rb->force_ * InverseMass(rb) + (rb->useGravity ? gravity : Vector3::zero());
         rb->velocity += a * dt;
         if (rb->drag > 0.0f) rb->velocity *= 1.0f / (1.0f + rb->drag * dt);
         rb->force_ = rb->acceleration_ = Vector3::zero();
@@ -120,7 +123,8 @@ void PhysicsWorld::Simulate(float dt) {
         float reach = rb->velocity.magnitude() * dt;
         for (uint32_t id : moving_) {
             const Proxy& p = proxies_[id];
-            if (p.body == &rb->gameObject() && !p.collider->isTrigger) FindSolidContacts(*rb, id, reach, simulated);
+            if (p.body == &rb->gameObject() && !p.collider->isTrigger)
+                FindSolidContacts(*rb, id, reach, simulated);
         }
     }
 
@@ -164,7 +168,8 @@ void PhysicsWorld::Simulate(float dt) {
         now.push_back({k.key, sa < sb ? k.colliderA : k.colliderB, sa < sb ? k.colliderB : k.colliderA});
     }
     std::sort(now.begin(), now.end());
-    now.erase(std::unique(now.begin(), now.end(), [](auto& x, auto& y) { return x.key == y.key; }), now.end());
+    now.erase(std::unique(now.begin(), now.end(), [](auto& x, auto& y) { return x.key == y.key; }),
+              now.end());
     auto push = [&](EventKind kind, const Contact& k) {
         Collider* a = proxies_[k.a].collider;
         Collider* b = proxies_[k.b].collider;

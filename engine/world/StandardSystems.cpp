@@ -1,6 +1,7 @@
 #include "engine/world/StandardSystems.h"
 
 #include "engine/assets/SceneManager.h"
+#include "engine/nav/NavSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/RenderHook.h"
 #include "engine/tween/Tweens.h"
@@ -9,8 +10,8 @@
 namespace engine {
 
 // One frame (World::Tick), with the systems at the steps they run:
-//   1. fixed steps of 0.02 s from the accumulator: FixedUpdate, then PhysicsWorld (simulate, then
-//      trigger callbacks in a deterministic order)
+//   1. fixed steps of 0.02 s from the accumulator: FixedUpdate, then PhysicsWorld (simulate the rigid
+//      bodies, then trigger and collision callbacks in a deterministic order)
 //   2. EventSystem (pointer input to the UI), then SceneManager (background loads read their data)
 //   3. Update
 //   4. timed routines waiting for a frame, for seconds or for a condition
@@ -20,6 +21,8 @@ namespace engine {
 //   8. routines waiting for the end of the frame
 //   9. deferred destruction
 //  10. a pending scene load is switched in
+// NavSystem takes no phase: it holds the navigation mesh, baked when first asked for after a change;
+// agents walk in their own Update.
 // Audio is not a world system: the process has one audio device (engine/audio/AudioSystem.h).
 SystemList StandardSystems() {
     using enum SystemPhase;
@@ -28,7 +31,8 @@ SystemList StandardSystems() {
         .Add<EventSystem>({Input})
         .Add<SceneManager>({Input})
         .Add<Tweens>({Animate})
-        .Add<RenderHook>({Render});
+        .Add<RenderHook>({Render})
+        .Add<NavSystem>({});
     return list;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/anim/ShapeCharacter.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "engine/world/StandardSystems.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ TEST(Animator, TriggersAndOverrideControllers) {
 }
 
 TEST(ShapeCharacter, LegsSwingOnlyWhileTheForwardParameterIsUp) {
-    World world;
+    World world{StandardSystems()};
     Scene& scene = world.AddScene(std::make_unique<Scene>("s"));
     GameObject& body = scene.CreateObject("Character");
     scene.CreateObject("LegL", &body.transform());
@@ -70,7 +71,7 @@ TEST(ShapeCharacter, LegsSwingOnlyWhileTheForwardParameterIsUp) {
 }
 
 TEST(LineRenderer, LocalPointsFollowTheObjectAndConfettiFallsAndEnds) {
-    World world;
+    World world{StandardSystems()};
     Scene& scene = world.AddScene(std::make_unique<Scene>("s"));
     GameObject& go = scene.CreateObject("Beam");
     go.transform().setPosition({0, 1, 0});

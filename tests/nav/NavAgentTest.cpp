@@ -9,6 +9,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "engine/world/StandardSystems.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ protected:
     void Run(float seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60); ++i) world.Tick(1.0f / 60.0f);
     }
-    World world;
+    World world{StandardSystems()};
     Scene& scene;
 };
 
