@@ -32,13 +32,8 @@ int CapacityUpgradeManager::CartStepsLeft() const {
     return steps;
 }
 
-bool CapacityUpgradeManager::IsWatchedCartFull(int cartIndex) const {
-    return cartIndex < 0 || cartIndex >= cartsManager->GetMaxCartAmount() ||
-           cartsManager->IsCartCapacityMaxed(cartIndex);
-}
-
 void CapacityUpgradeManager::UpdateCapacity() {
-    if (IsWatchedCartFull(unlockedCarts_)) {
+    if (cartsManager->IsCartCapacityMaxed(unlockedCarts_)) {
         cartsManager->AddCart(true);
         ++unlockedCarts_;
     } else {
@@ -50,7 +45,7 @@ void CapacityUpgradeManager::UpdateCapacity() {
 void CapacityUpgradeManager::RestoreCapacity() {
     int index = 0;
     for (int step = 1; step < currentLevel_; ++step) {
-        if (IsWatchedCartFull(index)) {
+        if (cartsManager->IsCartCapacityMaxed(index)) {
             cartsManager->AddCart(true);
             ++index;
         } else {

@@ -37,8 +37,6 @@ private:
     void RestoreCapacity();
     // Slot openings and cart enablings left from the last enabled cart to the end of the chain.
     int CartStepsLeft() const;
-    // A cart index outside the chain (a restored index from other data) counts as a full cart.
-    bool IsWatchedCartFull(int cartIndex) const;
 
     int unlockedCarts_ = 0;
     int currentCartCapacity_ = 1;
