@@ -1,5 +1,7 @@
 # Shared build helpers: warnings, one static library per source folder, one test binary per folder.
 
+include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
+
 # The source tree's assets, compiled into the tests only (the apps look beside themselves).
 set(HAYRIDE_ASSETS_DIR "${PROJECT_SOURCE_DIR}/assets")
 
@@ -20,7 +22,7 @@ function(hayride_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   add_library(${name} STATIC ${sources})
-  target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
+  hayride_include_root(${name} PUBLIC)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   hayride_warnings(${name})
 endfunction()
@@ -31,6 +33,7 @@ function(hayride_test name)
   cmake_parse_arguments(ARG "" "SET_ENV" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   add_executable(${name} ${sources})
+  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE HAYRIDE_ASSETS_DIR="${HAYRIDE_ASSETS_DIR}"
                                              HAYRIDE_TEST_OUTPUT_DIR="${PROJECT_BINARY_DIR}/test-output")
