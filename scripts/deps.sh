@@ -4,11 +4,13 @@
 # As root it installs what is missing; otherwise it prints the exact apt-get line and fails.
 set -euo pipefail
 
+# The web build: Debian's emscripten (its JS optimizer needs node-acorn) and the page's icons (python3).
+web=(emscripten node-acorn python3)
 build=(cmake ninja-build g++ nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev libstb-dev
        libglfw3-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libopenal-dev fonts-dejavu-core)
 # libegl-mesa0 and libgl1-mesa-dri: the software GL that draws offscreen when there is no GPU.
-test=(mono-mcs mono-runtime clang clang-format libclang-rt-14-dev)
-play=(xvfb)
+test=(mono-mcs mono-runtime clang clang-format libclang-rt-14-dev "${web[@]}" chromium)
+play=(xvfb "${web[@]}")
 
 want=("${build[@]}")
 case "${1:-build}" in
@@ -18,11 +20,23 @@ case "${1:-build}" in
   *) echo "usage: $0 build|test|play" >&2; exit 2 ;;
 esac
 
+# The browser tests' JS packages (playwright-core, no browser download) from the committed lock file.
+npm_packages() {
+  [ "${1:-build}" = test ] || return 0
+  local dir
+  dir="$(cd "$(dirname "$0")/../tests/web" && pwd)"
+  [ -d "$dir/node_modules/playwright-core" ] && return 0
+  (cd "$dir" && npm ci --no-audit --no-fund)
+}
+
 missing=()
 for p in "${want[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ]; then
+  npm_packages "${1:-build}"
+  exit 0
+fi
 
 line="apt-get install -y --no-install-recommends ${missing[*]}"
 if [ "$(id -u)" -ne 0 ]; then
@@ -34,3 +48,4 @@ echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -qq
 $line
+npm_packages "${1:-build}"

@@ -3,6 +3,7 @@
 #include "engine/scene/World.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/flow/GameplayManager.h"
+#include "game/flow/LoadingBar.h"
 #include "game/player/FreeJoystick.h"
 #include "game/player/PlayerMovement.h"
 
@@ -27,6 +28,9 @@ nlohmann::json GameState(const engine::World& world) {
     if (auto* joystick = world.FindObjectOfType<FreeJoystick>(true)) {
         engine::Vector2 d = joystick->Direction();
         state["joystick"] = {d.x + 0.0f, d.y + 0.0f};
+    }
+    if (auto* bar = world.FindObjectOfType<LoadingBar>()) {
+        if (engine::Image* fill = bar->fillImage.get()) state["loading"] = fill->fillAmount();
     }
     if (auto* currency = world.FindObjectOfType<CurrencyManager>(true))
         state["currency"] = currency->GetCurrency();

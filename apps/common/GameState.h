@@ -6,6 +6,7 @@
 //   "running"  whether the level is being played
 //   "joystick" [x, y], the on-screen joystick's direction
 //   "currency" the player's money
+//   "loading"  the loader scene's bar, 0 to 1
 
 #include <nlohmann/json.hpp>
 

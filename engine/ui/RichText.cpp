@@ -1,6 +1,8 @@
 #include "engine/ui/RichText.h"
 
-#include <charconv>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
 #include <optional>
 
 namespace engine {
@@ -21,9 +23,14 @@ std::string_view Unquote(std::string_view v) {
 }
 
 std::optional<float> ParseSize(std::string_view v) {
-    float out = 0;
-    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), out);
-    if (ec != std::errc{} || end != v.data() + v.size() || out <= 0) return std::nullopt;
+    // strtof on a copy: the web build's C++ library has no floating-point from_chars. The game never
+    // changes the C locale, so the decimal point is '.'.
+    const std::string text(v);
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text.front()))) return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    const float out = std::strtof(text.c_str(), &end);
+    if (errno != 0 || end != text.c_str() + text.size() || !(out > 0)) return std::nullopt;
     return out;
 }
 

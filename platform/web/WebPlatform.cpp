@@ -1,0 +1,203 @@
+#include "platform/web/WebPlatform.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/io/AtomicFile.h"
+#include "engine/services/Haptics.h"
+
+namespace hayride::platform {
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+
+// The page script's sync of the data folder to IndexedDB (one in flight, one more asked for after it).
+EM_JS(void, SyncDataFolder, (), {
+    if (Module.hayrideSync) Module.hayrideSync();
+});
+
+EM_JS(void, Vibrate, (int ms), {
+    if (navigator.vibrate) navigator.vibrate(ms);
+});
+
+class BrowserHaptics : public engine::Haptics {
+public:
+    void Impact(engine::HapticImpact impact) override {
+        Vibrate(impact == engine::HapticImpact::Light    ? 10
+                : impact == engine::HapticImpact::Medium ? 20
+                                                         : 40);
+    }
+    const char* name() const override { return "browser"; }
+};
+
+EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
+    auto& p = *static_cast<WebPlatform*>(user);
+    for (int i = 0; i < e->numTouches; ++i) {
+        const EmscriptenTouchPoint& t = e->touches[i];
+        if (!t.isChanged) continue;
+        const engine::Vector2 at = p.ToPixels(t.targetX, t.targetY);
+        if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
+            int id = p.FingerId(t.identifier, true);
+            if (id >= 0) p.Queue(WebPlatform::Pending::Kind::Down, id, at);
+        } else if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
+            int id = p.FingerId(t.identifier, false);
+            if (id >= 0) p.Queue(WebPlatform::Pending::Kind::Move, id, at);
+        } else {
+            int id = p.FingerId(t.identifier, false);
+            if (id >= 0) p.Queue(WebPlatform::Pending::Kind::Up, id, at);
+            p.ReleaseFinger(t.identifier);
+        }
+    }
+    // Handled: the browser neither scrolls nor zooms nor sends the emulated mouse events after it.
+    return EM_TRUE;
+}
+
+EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* user) {
+    auto& p = *static_cast<WebPlatform*>(user);
+    if (p.touchesDown > 0) return EM_TRUE;  // a finger already drives pointer 0
+    const engine::Vector2 at = p.ToPixels(e->targetX, e->targetY);
+    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN && e->button == 0 && !p.mouseDown) {
+        p.mouseDown = true;
+        p.Queue(WebPlatform::Pending::Kind::Down, 0, at);
+    } else if (type == EMSCRIPTEN_EVENT_MOUSEMOVE && p.mouseDown) {
+        p.Queue(WebPlatform::Pending::Kind::Move, 0, at);
+    } else if (type == EMSCRIPTEN_EVENT_MOUSEUP && e->button == 0 && p.mouseDown) {
+        p.mouseDown = false;
+        p.Queue(WebPlatform::Pending::Kind::Up, 0, at);
+    }
+    return EM_TRUE;
+}
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) {
+    static_cast<WebPlatform*>(user)->SetVisible(!e->hidden);
+    return EM_FALSE;
+}
+
+}  // namespace
+
+std::unique_ptr<WebPlatform> WebPlatform::Open(std::string& error) {
+    EmscriptenWebGLContextAttributes attrs;
+    emscripten_webgl_init_context_attributes(&attrs);
+    attrs.majorVersion = 2;
+    attrs.minorVersion = 0;
+    attrs.alpha = EM_FALSE;
+    attrs.antialias = EM_TRUE;
+    attrs.preserveDrawingBuffer = EM_TRUE;  // screenshots of the page show the last frame
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attrs);
+    if (context <= 0) {
+        error = "this browser has no WebGL2";
+        return nullptr;
+    }
+    emscripten_webgl_make_context_current(context);
+    std::unique_ptr<WebPlatform> self(new WebPlatform());
+    self->context_ = static_cast<int>(context);
+    self->fingers_.assign(10, -1);
+    self->previousMs_ = emscripten_get_now();
+    WebPlatform* p = self.get();
+    emscripten_set_touchstart_callback(kCanvas, p, EM_TRUE, OnTouch);
+    emscripten_set_touchmove_callback(kCanvas, p, EM_TRUE, OnTouch);
+    emscripten_set_touchend_callback(kCanvas, p, EM_TRUE, OnTouch);
+    emscripten_set_touchcancel_callback(kCanvas, p, EM_TRUE, OnTouch);
+    emscripten_set_mousedown_callback(kCanvas, p, EM_TRUE, OnMouse);
+    // Moves and releases outside the canvas still belong to a drag that began on it.
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, p, EM_TRUE, OnMouse);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, p, EM_TRUE, OnMouse);
+    emscripten_set_visibilitychange_callback(p, EM_TRUE, OnVisibility);
+    engine::SetFileReplacedListener([p](const std::string&) { p->SyncStorage(); });
+    engine::Haptics::SetCurrent(std::make_unique<BrowserHaptics>());
+    self->Resize();
+    return self;
+}
+
+WebPlatform::~WebPlatform() {
+    engine::SetFileReplacedListener({});
+    emscripten_html5_remove_all_event_listeners();
+    if (context_ > 0) emscripten_webgl_destroy_context(context_);
+}
+
+int WebPlatform::FingerId(int browserId, bool allocate) {
+    for (size_t i = 0; i < fingers_.size(); ++i)
+        if (fingers_[i] == browserId) return static_cast<int>(i);
+    if (!allocate) return -1;
+    // The lowest free id: the first finger down is 0, as the mouse is, and drives the joystick.
+    for (size_t i = 0; i < fingers_.size(); ++i)
+        if (fingers_[i] < 0) {
+            if (i == 0 && mouseDown) continue;
+            fingers_[i] = browserId;
+            ++touchesDown;
+            return static_cast<int>(i);
+        }
+    return -1;  // more fingers than anyone plays with: ignored
+}
+
+void WebPlatform::ReleaseFinger(int browserId) {
+    for (int& f : fingers_)
+        if (f == browserId) {
+            f = -1;
+            --touchesDown;
+        }
+}
+
+engine::Vector2 WebPlatform::ToPixels(double cssX, double cssY) const {
+    // CSS pixels from the canvas's top-left to drawing-buffer pixels from its bottom-left.
+    const double sx = cssWidth_ > 0 ? surface_.width / cssWidth_ : 1.0;
+    const double sy = cssHeight_ > 0 ? surface_.height / cssHeight_ : 1.0;
+    return {static_cast<float>(cssX * sx), static_cast<float>(surface_.height - cssY * sy)};
+}
+
+void WebPlatform::Resize() {
+    double w = 0, h = 0;
+    emscripten_get_element_css_size(kCanvas, &w, &h);
+    const double ratio = emscripten_get_device_pixel_ratio();
+    const int pw = std::max(1, static_cast<int>(std::lround(w * ratio)));
+    const int ph = std::max(1, static_cast<int>(std::lround(h * ratio)));
+    cssWidth_ = w;
+    cssHeight_ = h;
+    if (pw != surface_.width || ph != surface_.height) emscripten_set_canvas_element_size(kCanvas, pw, ph);
+    // CSS pixels are 1/96 inch by definition; the device's own density is not exposed.
+    surface_ = {pw, ph, static_cast<float>(ratio), static_cast<float>(96.0 * ratio)};
+}
+
+void WebPlatform::PollEvents(PlatformEvents& events) {
+    events_ = &events;
+    // Follows resizes and orientation changes (the page's CSS keeps a landscape screen portrait).
+    Resize();
+    for (const Pending& e : pending_) {
+        switch (e.kind) {
+            case Pending::Kind::Down:
+                events.PointerDown(e.id, e.at);
+                break;
+            case Pending::Kind::Move:
+                events.PointerMove(e.id, e.at);
+                break;
+            case Pending::Kind::Up:
+                events.PointerUp(e.id, e.at);
+                break;
+        }
+    }
+    pending_.clear();
+}
+
+float WebPlatform::FrameSeconds() {
+    const double now = emscripten_get_now();
+    // A tab coming back after a long stall plays on from where it was.
+    const float dt = static_cast<float>(std::min((now - previousMs_) / 1000.0, 0.1));
+    previousMs_ = now;
+    return std::max(dt, 0.0f);
+}
+
+void WebPlatform::SyncStorage() {
+    SyncDataFolder();
+}
+
+void WebPlatform::SetVisible(bool visible) {
+    if (visible == visible_) return;
+    visible_ = visible;
+    previousMs_ = emscripten_get_now();
+    if (events_) events_->VisibilityChanged(visible);
+}
+
+}  // namespace hayride::platform

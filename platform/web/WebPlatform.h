@@ -1,0 +1,64 @@
+#pragma once
+// The browser back end: a WebGL2 context on the page's canvas (#canvas) sized to its CSS box at the
+// device pixel ratio; touches (each finger its own id, the first one 0) and the mouse as pointers;
+// the page hidden or shown as visibility, delivered at once (a hidden tab gets no more frames and
+// may be killed); the data folder mirrored to IndexedDB after each write (the page script keeps one
+// sync in flight); haptics through the vibration call. The page's script (apps/hayride-web/page)
+// mounts and loads the data folder before main runs.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+
+namespace hayride::platform {
+
+class WebPlatform : public Platform {
+public:
+    // Makes the WebGL2 context current and hooks the page's events; nullptr with the reason in error
+    // when the browser has no WebGL2.
+    static std::unique_ptr<WebPlatform> Open(std::string& error);
+    ~WebPlatform() override;
+    WebPlatform(const WebPlatform&) = delete;
+    WebPlatform& operator=(const WebPlatform&) = delete;
+
+    void PollEvents(PlatformEvents& events) override;
+    Surface surface() const override { return surface_; }
+    float FrameSeconds() override;
+    void Present() override {}  // the browser shows the frame when the main loop's callback returns
+    bool ShouldQuit() const override { return false; }
+    void SyncStorage() override;
+    const char* name() const override { return "web"; }
+
+    // The page is going away or was hidden (pagehide, visibilitychange): tells the host now.
+    void SetVisible(bool visible);
+
+    struct Pending {
+        enum class Kind { Down, Move, Up } kind;
+        int id;
+        engine::Vector2 at;
+    };
+    // Used by the event callbacks.
+    void Queue(Pending::Kind kind, int id, engine::Vector2 at) { pending_.push_back({kind, id, at}); }
+    int FingerId(int browserId, bool allocate);
+    void ReleaseFinger(int browserId);
+    engine::Vector2 ToPixels(double cssX, double cssY) const;
+    bool mouseDown = false;
+    int touchesDown = 0;
+
+private:
+    WebPlatform() = default;
+    void Resize();
+
+    int context_ = 0;
+    PlatformEvents* events_ = nullptr;  // the host, once it polled
+    std::vector<Pending> pending_;
+    std::vector<int> fingers_;  // browser touch identifier per pointer id (-1: free); id 0 is the mouse's too
+    Surface surface_;
+    double cssWidth_ = 0, cssHeight_ = 0;
+    double previousMs_ = 0;
+    bool visible_ = true;
+};
+
+}  // namespace hayride::platform
