@@ -43,7 +43,10 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // The world that is ticking or was created last.
+    // The world that is ticking or was created last. Code that has a component, a scene or a system
+    // uses its world() instead; this serves only process-wide services that stamp game time (the
+    // audio device, haptics, analytics: one each per process, as a player has one of each) and the
+    // static Time functions. The other process-wide state is the data folder and its preferences.
     static World& Current();
     static bool HasCurrent();
 

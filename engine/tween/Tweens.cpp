@@ -131,9 +131,6 @@ Tweens::~Tweens() = default;
 Tweens& Tweens::Of(World& world) {
     return world.system<Tweens>();
 }
-Tweens& Tweens::Current() {
-    return Of(World::Current());
-}
 
 template <class F>
 void Tweens::Call(const char* what, F&& f) {

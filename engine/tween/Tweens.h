@@ -50,9 +50,8 @@ public:
     Tweens(const Tweens&) = delete;
     Tweens& operator=(const Tweens&) = delete;
 
-    // The tweens of world (of the current world).
+    // The tweens of world.
     static Tweens& Of(World& world);
-    static Tweens& Current();
 
     // Transform tweens; positions and rotations in world space unless named local.
     Tween Move(Transform& target, Vector3 to, float duration);

@@ -5,9 +5,8 @@
 
 namespace engine {
 
-EventSystemComponent* EventSystemComponent::current() {
-    if (!World::HasCurrent()) return nullptr;
-    auto* es = World::Current().findSystem<EventSystem>();
+EventSystemComponent* EventSystemComponent::current(const World& world) {
+    auto* es = world.findSystem<EventSystem>();
     return es ? es->current() : nullptr;
 }
 

@@ -9,8 +9,8 @@ namespace engine {
 
 class EventSystemComponent : public Component {
 public:
-    // The first live (active and enabled) event system component of the current world, or nullptr.
-    static EventSystemComponent* current();
+    // The first live (active and enabled) event system component of world, or nullptr.
+    static EventSystemComponent* current(const World& world);
 
     void OnEnable() override;
     void OnDisable() override;

@@ -13,7 +13,7 @@
 namespace hayride {
 
 void UIManager::Awake() {
-    if (engine::EventSystemComponent::current() == nullptr && eventSystem)
+    if (engine::EventSystemComponent::current(world()) == nullptr && eventSystem)
         eventSystem->gameObject().SetActive(true);
 }
 

@@ -231,7 +231,7 @@ TEST_F(LevelEndTest, TheReservedEventSystemStaysOffWhileTheLevelHasOne) {
     LoadLevel(1);
     Frame();
     EXPECT_FALSE(Find<UIManager>().EventSystem()->gameObject().activeSelf());
-    EXPECT_NE(engine::EventSystemComponent::current(), nullptr);
+    EXPECT_NE(engine::EventSystemComponent::current(world()), nullptr);
 }
 
 }  // namespace
