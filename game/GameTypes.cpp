@@ -11,6 +11,7 @@
 #include "game/saving/SavingTypes.h"
 #include "game/sdk/SdkTypes.h"
 #include "game/settings/SettingsTypes.h"
+#include "game/store/StoreTypes.h"
 #include "game/tutorial/TutorialTypes.h"
 
 namespace hayride {
@@ -28,6 +29,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
     RegisterLeaderboardTypes(registry);
     RegisterAmbientTypes(registry);
     RegisterTutorialTypes(registry);
+    RegisterStoreTypes(registry);
 }
 
 }  // namespace hayride

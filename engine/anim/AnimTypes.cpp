@@ -5,6 +5,7 @@
 #include "engine/anim/CameraBrain.h"
 #include "engine/anim/Confetti.h"
 #include "engine/anim/LineRenderer.h"
+#include "engine/anim/MaterialFields.h"
 #include "engine/anim/MeshRenderer.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/anim/ShapeCharacter.h"
@@ -21,21 +22,6 @@ struct EnumNames<PrimitiveMesh> {
         {PrimitiveMesh::Cone, "Cone"},     {PrimitiveMesh::Plane, "Plane"},
         {PrimitiveMesh::Quad, "Quad"},     {PrimitiveMesh::Crop, "Crop"},
     };
-};
-
-template <>
-struct StructFields<Material> {
-    static const std::vector<StructField<Material>>& Get() {
-        static const std::vector<StructField<Material>> fields = {
-            BindField("color", &Material::color),
-            BindField("accentColor", &Material::accentColor),
-            BindField("texture", &Material::texture),
-            BindField("textureScale", &Material::textureScale),
-            BindField("textureOffset", &Material::textureOffset),
-            BindField("unlit", &Material::unlit),
-        };
-        return fields;
-    }
 };
 
 void RegisterAnimTypes(TypeRegistry& registry) {

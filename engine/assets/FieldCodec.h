@@ -6,7 +6,8 @@
 //
 // Supported: bool, int, float, double, std::string, Vector2, Vector3, Quaternion (Euler degrees),
 // Color ("#RRGGBB[AA]" or [r, g, b, a]), Handle<GameObject>, Handle<AnyComponent> (an id string or
-// null), PrefabRef (a template name), enums with EnumNames<E>, std::vector<V>, bound structs.
+// null), PrefabRef (a template name), AssetRef<T> (an asset name or null), enums with EnumNames<E>,
+// std::vector<V>, bound structs.
 
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -14,6 +15,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/assets/DataAsset.h"
 #include "engine/core/Color.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Vector2.h"
@@ -41,6 +43,8 @@ public:
     virtual Object& ResolveId(const std::string& id) = 0;
     // The named template; fails when unknown.
     virtual const Prefab& ResolvePrefab(const std::string& name) = 0;
+    // The named asset of the scene data; fails when unknown.
+    virtual const DataAsset& ResolveAsset(const std::string& name) = 0;
     // The registry the scene is read with (for method bindings).
     virtual const TypeRegistry& registry() = 0;
     // Names of nested array elements or struct members, for error messages.
@@ -154,6 +158,20 @@ struct FieldCodec<Color> {
 template <>
 struct FieldCodec<PrefabRef> {
     static void Read(const nlohmann::json& j, PrefabRef& v, FieldContext& ctx);
+};
+
+template <class T>
+struct FieldCodec<AssetRef<T>> {
+    static void Read(const nlohmann::json& j, AssetRef<T>& v, FieldContext& ctx) {
+        if (j.is_null()) {
+            v = {};
+            return;
+        }
+        if (!j.is_string()) detail::FailType(ctx, "an asset name or null", j);
+        const DataAsset& asset = ctx.ResolveAsset(j.get<std::string>());
+        v.asset = dynamic_cast<const T*>(&asset);
+        if (!v.asset) ctx.Fail("asset '" + j.get<std::string>() + "' is not of the field's type");
+    }
 };
 
 template <class T>

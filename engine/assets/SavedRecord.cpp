@@ -70,6 +70,7 @@ std::string SavedRecord::ShapeMisfit(const nrbf::Value& record) const {
                                 : shape == SavedShape::IntList    ? nrbf::Kind::Ints
                                 : shape == SavedShape::StringList ? nrbf::Kind::Strings
                                                                   : nrbf::Kind::Record;
+    if (shape == SavedShape::StringList && record.isNull()) return {};  // an empty list of names
     if (record.kind() != expected)
         return WithArticle(nrbf::KindName(record.kind())) + " where " + WithArticle(ShapeName()) +
                " is expected";

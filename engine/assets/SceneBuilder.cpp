@@ -37,6 +37,12 @@ public:
         return *it->second;
     }
 
+    const DataAsset& ResolveAsset(const std::string& name) override {
+        auto it = data_.assets.find(name);
+        if (it == data_.assets.end()) Fail("unknown asset '" + name + "'");
+        return *it->second.asset;
+    }
+
     const TypeRegistry& registry() override { return *data_.registry; }
     void PushPath(const std::string& part) override { path_.push_back(part); }
     void PopPath() override { path_.pop_back(); }

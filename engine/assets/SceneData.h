@@ -1,5 +1,6 @@
 #pragma once
-// What a loaded scene keeps of its source: the file name, its templates and its id table. Shared by
+// What a loaded scene keeps of its source: the file name, its templates, its data assets and its id
+// table. Shared by
 // the scene (kept alive with it) and its templates.
 
 #include <map>
@@ -17,10 +18,17 @@ struct IdScope {
     const IdScope* parent = nullptr;
 };
 
+// One asset of the scene data with its type.
+struct LoadedAsset {
+    const AssetTypeInfo* type = nullptr;
+    std::unique_ptr<DataAsset> asset;
+};
+
 struct SceneData {
     std::string file;
     const TypeRegistry* registry = nullptr;
     std::map<std::string, std::unique_ptr<Prefab>> prefabs;
+    std::map<std::string, LoadedAsset> assets;
     IdScope sceneIds;
 };
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <stdexcept>
 
 #include "engine/assets/SceneBuilder.h"
 #include "engine/assets/SceneOverrides.h"
@@ -168,19 +169,20 @@ private:
 
     void Splice(json& part, json& doc, const std::string& path) {
         for (auto& [key, value] : part.items()) {
-            if (key == "templates" && value.is_object()) {
+            if ((key == "templates" || key == "assets") && value.is_object()) {
                 for (auto& [name, source] : value.items()) {
-                    if (doc["templates"].contains(name))
-                        errors_.push_back(path + ": templates: '" + name + "' is defined twice");
-                    doc["templates"][name] = std::move(source);
+                    if (doc[key].contains(name))
+                        errors_.push_back(path + ": " + key + ": '" + name + "' is defined twice");
+                    doc[key][name] = std::move(source);
                 }
             } else if (key == "objects" && value.is_array()) {
                 for (json& o : value) doc["objects"].push_back(std::move(o));
             } else {
-                errors_.push_back(
-                    path +
-                    ": a scene part holds only \"templates\" (an object) and \"objects\" (an array), not '" +
-                    key + "'");
+                errors_.push_back(path +
+                                  ": a scene part holds only \"templates\", \"assets\" (objects) and "
+                                  "\"objects\" (an array), "
+                                  "not '" +
+                                  key + "'");
             }
         }
     }
@@ -306,6 +308,87 @@ private:
     std::vector<std::string> errors_;
 };
 
+// Reads the fields of a data asset: assets refer to other assets and to templates, never to objects.
+class AssetContext final : public FieldContext {
+public:
+    explicit AssetContext(SceneData& data) : data_(data) {}
+    [[noreturn]] void Fail(const std::string& message) override { throw AssetFieldError(message); }
+    Object& ResolveId(const std::string& id) override {
+        Fail("an asset refers to assets and templates, not to the object '" + id + "'");
+    }
+    const Prefab& ResolvePrefab(const std::string& name) override {
+        auto it = data_.prefabs.find(name);
+        if (it == data_.prefabs.end()) Fail("unknown template '" + name + "'");
+        return *it->second;
+    }
+    const DataAsset& ResolveAsset(const std::string& name) override {
+        auto it = data_.assets.find(name);
+        if (it == data_.assets.end()) Fail("unknown asset '" + name + "'");
+        return *it->second.asset;
+    }
+    const TypeRegistry& registry() override { return *data_.registry; }
+    void PushPath(const std::string& part) override { path_.push_back(part); }
+    void PopPath() override { path_.pop_back(); }
+    std::string path() const {
+        std::string out;
+        for (auto& p : path_) out += (p.starts_with("[") ? "" : ".") + p;
+        return out;
+    }
+
+    struct AssetFieldError : std::runtime_error {
+        using std::runtime_error::runtime_error;
+    };
+
+private:
+    SceneData& data_;
+    std::vector<std::string> path_;
+};
+
+// Makes every asset first (so they may refer to one another), then reads their fields.
+void BuildAssets(const json& assets, SceneData& data, std::vector<std::string>& errors) {
+    const std::string label = data.file + ": assets";
+    if (!assets.is_object()) {
+        errors.push_back(label + ": expected an object of name to asset description");
+        return;
+    }
+    for (auto& [name, source] : assets.items()) {
+        auto type = source.is_object() ? source.find("type") : source.end();
+        if (!source.is_object() || type == source.end() || !type->is_string()) {
+            errors.push_back(label + "/" + name + ": each asset needs a \"type\" string");
+            continue;
+        }
+        const AssetTypeInfo* info = data.registry->FindAsset(type->get<std::string>());
+        if (!info) {
+            errors.push_back(label + "/" + name + ": unknown asset type '" + type->get<std::string>() + "'");
+            continue;
+        }
+        LoadedAsset& made = data.assets[name];
+        made.type = info;
+        made.asset = info->create();
+        made.asset->setName(name);
+    }
+    for (auto& [name, source] : assets.items()) {
+        auto made = data.assets.find(name);
+        if (made == data.assets.end()) continue;
+        const AssetTypeInfo& info = *made->second.type;
+        for (auto& [key, value] : source.items()) {
+            if (key == "type") continue;
+            const StructField<DataAsset>* field = info.FindField(key);
+            const std::string where = label + "/" + name + ": " + info.name + "." + key;
+            if (!field) {
+                errors.push_back(where + ": unknown field");
+                continue;
+            }
+            AssetContext ctx(data);
+            try {
+                field->read(*made->second.asset, value, ctx);
+            } catch (const AssetContext::AssetFieldError& e) {
+                errors.push_back(where + ctx.path() + ": " + e.what());
+            }
+        }
+    }
+}
+
 }  // namespace
 
 SceneLoadResult SceneLoader::LoadFile(const std::string& path, int buildIndex) const {
@@ -337,7 +420,7 @@ SceneLoadResult SceneLoader::LoadText(std::string_view text, const std::string& 
     data->file = fileLabel;
     data->registry = &registry_;
     std::vector<std::string> errors;
-    static const std::set<std::string> kTopKeys{"name", "templates", "objects"};
+    static const std::set<std::string> kTopKeys{"name", "templates", "assets", "objects"};
     for (auto& [key, value] : doc.items())
         if (!kTopKeys.count(key)) errors.push_back(fileLabel + ": unknown top-level key '" + key + "'");
 
@@ -356,6 +439,8 @@ SceneLoadResult SceneLoader::LoadText(std::string_view text, const std::string& 
                 data->prefabs[tname] = std::make_unique<Prefab>(tname, source, data);
         }
     }
+
+    if (auto it = doc.find("assets"); it != doc.end()) BuildAssets(*it, *data, errors);
 
     auto scene = std::make_unique<Scene>(name, buildIndex, fileLabel);
     std::size_t objectsBuilt = 0;

@@ -13,8 +13,9 @@
 // Scene file:
 //   { "name": "Level 1",
 //     "templates": { "<name>": <object>, ... },
+//     "assets": { "<name>": { "type": "<registered asset type>", <fields> }, ... },   (DataAsset.h)
 //     "objects": [ <object>, ... ],
-//     "include": [ "parts/field.json", ... ] }   (parts: templates and objects spliced in, in order,
+//     "include": [ "parts/field.json", ... ] }   (parts: templates, assets and objects spliced in, in order,
 //                                                after the file's own objects; paths relative to it;
 //                                                each part at most once per scene, no cycles)
 // Object:

@@ -14,6 +14,17 @@ const TypeInfo::Method* TypeInfo::FindMethod(const std::string& method) const {
     return nullptr;
 }
 
+const StructField<DataAsset>* AssetTypeInfo::FindField(const std::string& field) const {
+    for (auto& f : fields)
+        if (f.name == field) return &f;
+    return nullptr;
+}
+
+const AssetTypeInfo* TypeRegistry::FindAsset(const std::string& name) const {
+    auto it = assetTypes_.find(name);
+    return it == assetTypes_.end() ? nullptr : it->second.get();
+}
+
 TypeRegistry& TypeRegistry::Global() {
     static TypeRegistry registry;
     return registry;

@@ -91,7 +91,8 @@ public:
         return *this;
     }
 
-    // The saved record: one member as a boxed int, a List<int> or a List<string>.
+    // The saved record: one member as a boxed int, a List<int> or a List<string> (a null
+    // List<string> restores as an empty one).
     template <class V, class Base>
     requires std::is_base_of_v<Base, T> &&
         (std::is_same_v<V, std::int32_t> || std::is_same_v<V, std::vector<std::int32_t>> ||
@@ -106,8 +107,10 @@ public:
                 static_cast<T&>(c).*member = *v.AsInt32();
             else if constexpr (std::is_same_v<V, std::vector<std::int32_t>>)
                 static_cast<T&>(c).*member = *v.AsIntList();
-            else
-                static_cast<T&>(c).*member = *v.AsStringList();
+            else if (const nrbf::StringList* list = v.AsStringList())
+                static_cast<T&>(c).*member = *list;
+            else  // a null list of strings counts as an empty one
+                (static_cast<T&>(c).*member).clear();
         };
         return *this;
     }
@@ -166,6 +169,32 @@ private:
     TypeInfo& info_;
 };
 
+// A data asset type (engine/assets/DataAsset.h): its name, a factory and its fields.
+struct AssetTypeInfo {
+    std::string name;
+    std::function<std::unique_ptr<DataAsset>()> create;
+    std::vector<StructField<DataAsset>> fields;
+
+    const StructField<DataAsset>* FindField(const std::string& field) const;
+};
+
+template <class T>
+class AssetTypeBuilder {
+public:
+    explicit AssetTypeBuilder(AssetTypeInfo& info) : info_(info) {}
+    template <class V, class Base>
+    requires std::is_base_of_v<Base, T> AssetTypeBuilder& Field(std::string name, V Base::*member) {
+        info_.fields.push_back(
+            {std::move(name), [member](DataAsset& a, const nlohmann::json& j, FieldContext& ctx) {
+                 FieldCodec<V>::Read(j, static_cast<T&>(a).*member, ctx);
+             }});
+        return *this;
+    }
+
+private:
+    AssetTypeInfo& info_;
+};
+
 class TypeRegistry {
 public:
     // The registry holding every type of the engine and the game; apps and tests fill it once.
@@ -185,7 +214,19 @@ public:
         return TypeBuilder<T>(ref);
     }
 
+    // A data asset type, named as scene data's "assets" entries name it.
+    template <class T>
+    requires std::is_base_of_v<DataAsset, T> AssetTypeBuilder<T> RegisterAsset(std::string name) {
+        auto info = std::make_unique<AssetTypeInfo>();
+        info->name = name;
+        info->create = [] { return std::make_unique<T>(); };
+        AssetTypeInfo& ref = *info;
+        assetTypes_[std::move(name)] = std::move(info);
+        return AssetTypeBuilder<T>(ref);
+    }
+
     const TypeInfo* Find(const std::string& name) const;
+    const AssetTypeInfo* FindAsset(const std::string& name) const;
     // Creates a registered component with its type name attached.
     std::unique_ptr<Component> Create(const TypeInfo& info) const { return info.create(); }
     size_t size() const { return types_.size(); }
@@ -197,6 +238,7 @@ public:
 
 private:
     std::map<std::string, std::unique_ptr<TypeInfo>> types_;
+    std::map<std::string, std::unique_ptr<AssetTypeInfo>> assetTypes_;
 };
 
 }  // namespace engine

@@ -1065,19 +1065,16 @@ private:
         return true;
     }
 
+    // A null element names nothing (a list of item names): it is left out, the others keep their order.
     bool ResolveStringList(const Object& list, StringList& out) {
         Object* items = nullptr;
         std::int32_t size = 0;
         if (!ListParts(list, ObjectType::StringArray, items, size)) return false;
         for (const Element& element : parser_.Elements(*items)) {
-            if (element.index >= size || element.index != static_cast<std::int32_t>(out.size())) break;
+            if (element.index >= size) break;
             if (!Spend(sizeof(std::string), element.slot.offset)) return false;
             out.emplace_back();
             if (!ResolveString(element.slot, "a List<string> element", out.back())) return false;
-        }
-        if (out.size() != static_cast<std::size_t>(size)) {
-            return parser_.Fail(items->offset, "element " + std::to_string(out.size()) +
-                                                   " of a List<string> is null (null strings are not used)");
         }
         return true;
     }

@@ -16,6 +16,13 @@ using namespace engine;
 
 namespace {
 
+struct Item : DataAsset {
+    int price = 0;
+};
+struct Catalogue : DataAsset {
+    std::vector<AssetRef<Item>> items;
+};
+
 struct Mover : Component {
     float speed = 5;
     bool flag = false;
@@ -25,6 +32,7 @@ struct Mover : Component {
     Handle<Mover> peer;
     std::vector<int> steps;
     PrefabRef row;
+    AssetRef<Catalogue> catalogue;
     bool awoken = false;
     void Awake() override { awoken = true; }
 };
@@ -40,7 +48,10 @@ protected:
             .Field("target", &Mover::target)
             .Field("peer", &Mover::peer)
             .Field("steps", &Mover::steps)
-            .Field("row", &Mover::row);
+            .Field("row", &Mover::row)
+            .Field("catalogue", &Mover::catalogue);
+        registry.RegisterAsset<Item>("Test.Item").Field("price", &Item::price);
+        registry.RegisterAsset<Catalogue>("Test.Catalogue").Field("items", &Catalogue::items);
     }
     SceneLoadResult Load(const std::string& json) {
         return SceneLoader(registry).LoadText(json, "test.json");
@@ -164,6 +175,47 @@ TEST_F(SceneLoaderTest, ErrorsNameFileObjectAndField) {
         EXPECT_FALSE(r.ok()) << c.json;
         ASSERT_FALSE(r.errors.empty()) << c.json;
         EXPECT_EQ(r.errors[0].rfind(c.expected, 0), 0u) << "got: " << r.errors[0];
+    }
+}
+
+TEST_F(SceneLoaderTest, AssetsReferToEachOtherByNameAndLiveWithTheScene) {
+    auto r = Load(R"({
+      "assets": { "Shop": { "type": "Test.Catalogue", "items": [ "Hat", "Cap" ] },
+                  "Hat": { "type": "Test.Item", "price": 5 }, "Cap": { "type": "Test.Item" } },
+      "objects": [ { "name": "A", "components": [ { "type": "Test.Mover", "catalogue": "Shop" } ] } ] })");
+    ASSERT_TRUE(r.ok()) << (r.errors.empty() ? "" : r.errors[0]);
+    Scene& s = world.AddScene(std::move(r.scene));
+    const Catalogue* shop = s.roots()[0]->gameObject().GetComponent<Mover>()->catalogue.get();
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->name(), "Shop");
+    ASSERT_EQ(shop->items.size(), 2u);
+    EXPECT_EQ(shop->items[0]->name(), "Hat");
+    EXPECT_EQ(shop->items[0]->price, 5);
+    EXPECT_EQ(shop->items[1]->price, 0);
+
+    struct Case {
+        const char* json;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"({"assets": { "X": { "price": 1 } }})", "test.json: assets/X: each asset needs a \"type\" string"},
+        {R"({"assets": { "X": { "type": "Test.Nope" } }})",
+         "test.json: assets/X: unknown asset type 'Test.Nope'"},
+        {R"({"assets": { "X": { "type": "Test.Item", "cost": 1 } }})",
+         "test.json: assets/X: Test.Item.cost: unknown field"},
+        {R"({"assets": { "S": { "type": "Test.Catalogue", "items": [ "Ghost" ] } }})",
+         "test.json: assets/S: Test.Catalogue.items[0]: unknown asset 'Ghost'"},
+        {R"({"assets": { "S": { "type": "Test.Catalogue", "items": [ "S" ] } }})",
+         "test.json: assets/S: Test.Catalogue.items[0]: asset 'S' is not of the field's type"},
+        {R"({"assets": { "X": { "type": "Test.Item" } },
+             "objects": [ { "name": "P", "components": [ { "type": "Test.Mover", "catalogue": "X" } ] } ]})",
+         "test.json: P: Test.Mover.catalogue: asset 'X' is not of the field's type"},
+    };
+    for (const Case& c : cases) {
+        auto bad = Load(c.json);
+        EXPECT_FALSE(bad.ok()) << c.json;
+        ASSERT_FALSE(bad.errors.empty()) << c.json;
+        EXPECT_EQ(bad.errors[0].rfind(c.expected, 0), 0u) << "got: " << bad.errors[0];
     }
 }
 

@@ -96,11 +96,13 @@ std::vector<Graph> OurGraphs() {
             Movement(Vector3(static_cast<float>(i) * 0.1f, 0, -1), Vector3(0, static_cast<float>(i), 0)));
         Set(many, "entity " + std::to_string(i), std::move(entity));
     }
-    return {{"peer-sample", PeerSample()},
-            {"small-save", SmallSave()},
-            {"harvest-100000", HarvestSave(100000)},
-            {"many-entities", std::move(many)},
-            {"empty", Map{}}};
+    Map store;
+    Set(store, "Corvel.Store.StoreUI", StringList{"Harvest Red", "Meadow Green", "Night Owl"});
+    Map purchases;
+    Set(purchases, "store", std::move(store));
+    return {{"peer-sample", PeerSample()},      {"store-purchases", std::move(purchases)},
+            {"small-save", SmallSave()},        {"harvest-100000", HarvestSave(100000)},
+            {"many-entities", std::move(many)}, {"empty", Map{}}};
 }
 
 }  // namespace
@@ -116,6 +118,22 @@ TEST(Interop, WeReadWhatThePeerWrites) {
     EXPECT_EQ(ToText(read.value()), ToText(PeerSample()));
     // The committed copy (tests/nrbf/data/mono-sample.sav) is what this peer writes.
     EXPECT_EQ(ReadBytes(file), ReadTestFile("mono-sample.sav"));
+}
+
+TEST(Interop, NullElementsOfThePeersPurchaseListNameNothing) {
+    REQUIRE_PEER();
+    const std::filesystem::path file = WorkDir() / "purchases.sav";
+    const PeerRun run = RunPeer("write-purchases " + Quoted(file.string()));
+    ASSERT_EQ(run.status, 0) << run.errors;
+    ASSERT_NE(run.output.find("[null, \"Harvest Red\", null, null, \"Sky Blue\", null]"), std::string::npos)
+        << run.output;
+    auto read = Read(ReadBytes(file), hayride::SaveSchema());
+    ASSERT_TRUE(read.ok()) << read.error().ToString();
+    Map store;
+    Set(store, "Corvel.Store.StoreUI", StringList{"Harvest Red", "Sky Blue"});
+    Map root;
+    Set(root, "store", std::move(store));
+    EXPECT_EQ(read.value(), Value(std::move(root)));
 }
 
 TEST(Interop, ThePeerReadsWhatWeWrite) {

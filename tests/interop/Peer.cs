@@ -1,6 +1,7 @@
 // The C# peer of the save-file codec: runs the reference BinaryFormatter (Mono) on save graphs.
 //
 //   peer.exe write-sample OUT   writes the sample graph (every record kind) to OUT, prints its text
+//   peer.exe write-purchases OUT  writes a store record whose list holds null elements, prints its text
 //   peer.exe dump FILE          reads FILE, prints the graph's text
 //   peer.exe rewrite IN OUT     reads IN, writes the same graph to OUT, prints its text
 //   peer.exe hash-sizes N       prints the HashSize of a new Dictionary after 0..N insertions
@@ -31,6 +32,8 @@ public static class Peer
             {
                 case "write-sample":
                     return WriteAndPrint(Sample(), args[1]);
+                case "write-purchases":
+                    return WriteAndPrint(PurchasesWithNulls(), args[1]);
                 case "dump":
                     Console.Out.Write(Text(ReadFile(args[1])));
                     return 0;
@@ -40,7 +43,8 @@ public static class Peer
                     PrintHashSizes(int.Parse(args[1], CultureInfo.InvariantCulture));
                     return 0;
                 default:
-                    Console.Error.WriteLine("usage: peer.exe write-sample OUT | dump FILE | rewrite IN OUT | hash-sizes N");
+                    Console.Error.WriteLine("usage: peer.exe write-sample OUT | write-purchases OUT | dump FILE | " +
+                                            "rewrite IN OUT | hash-sizes N");
                     return 2;
             }
         }
@@ -139,6 +143,24 @@ public static class Peer
         return root;
     }
 
+    // The store's owned items as a list may hold them after a null was added: single nulls, a run
+    // of nulls and spare capacity.
+    static Dictionary<string, object> PurchasesWithNulls()
+    {
+        var purchases = new List<string>(16);
+        purchases.Add(null);
+        purchases.Add("Harvest Red");
+        purchases.Add(null);
+        purchases.Add(null);
+        purchases.Add("Sky Blue");
+        purchases.Add(null);
+        var store = new Dictionary<string, object>();
+        store["Corvel.Store.StoreUI"] = purchases;
+        var root = new Dictionary<string, object>();
+        root["store"] = store;
+        return root;
+    }
+
     // ---- Canonical text -----------------------------------------------------------------------
 
     static string Text(object value)
@@ -193,7 +215,8 @@ public static class Peer
             for (int i = 0; i < list.Count; i++)
             {
                 if (i > 0) text.Append(", ");
-                Quote(text, list[i]);
+                if (list[i] == null) text.Append("null");
+                else Quote(text, list[i]);
             }
             text.Append(']');
         }

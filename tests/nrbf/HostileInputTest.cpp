@@ -110,13 +110,6 @@ std::vector<HostileCase> HostileCases() {
             .String(8, "a")
             .End(),
         "_size 2000000000 is outside its _items");
-    add("StringListOfTwoBillionNulls",
-        OneEntry([](StreamBuilder& s) { s.Ref(6); })
-            .StringList(6, 7, kTwoBillion)
-            .StringArray(7, kTwoBillion)
-            .NullRun(kTwoBillion)
-            .End(),
-        "element 0 of a List<string> is null");
     add("StringLengthOfTwoBillion",
         StreamBuilder()
             .Header()

@@ -1,0 +1,41 @@
+#include "game/store/StoreItemUI.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace hayride {
+
+void StoreItemUI::Awake() {
+    if (buttonText) priceColor_ = buttonText->color;
+}
+
+void StoreItemUI::SetupItemUI(const std::string& name, const std::string& sprite, int price) {
+    if (nameText) nameText->text = name;
+    if (image) image->sprite = sprite;
+    if (buttonText) buttonText->text = std::to_string(price);
+}
+
+void StoreItemUI::SetButtonUse() {
+    if (buttonText) buttonText->text = "Use";
+    if (button) button->interactable = true;
+    if (currencyIcon) currencyIcon->gameObject().SetActive(false);
+}
+
+void StoreItemUI::SetButtonUsing() {
+    if (buttonText) buttonText->text = "Using";
+    if (button) button->interactable = false;
+    if (currencyIcon) currencyIcon->gameObject().SetActive(false);
+}
+
+void StoreItemUI::SetButtonAffordable(bool affordable) {
+    if (button) button->interactable = affordable;
+    if (buttonText) buttonText->color = affordable ? priceColor_ : unaffordableTextColor;
+}
+
+engine::Button* StoreItemUI::GetButton() const {
+    return button.get();
+}
+
+}  // namespace hayride
