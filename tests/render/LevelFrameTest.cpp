@@ -1,5 +1,6 @@
 // Real frames drawn offscreen through EGL surfaceless (Mesa's software renderer in CI): the first
-// level's picture, and the draw-call count of a large field.
+// level's picture, the draw-call count of a large field, and the tutorial's shot, the crop arrow,
+// the store and the leaderboard, also at a phone's portrait size.
 
 #include <gtest/gtest.h>
 
@@ -18,9 +19,14 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/world/StandardSystems.h"
+#include "game/field/FieldManager.h"
+#include "game/field/Harvestable.h"
 #include "game/flow/GameplayManager.h"
 #include "game/leaderboard/LeaderboardUI.h"
+#include "game/player/HarvestablePointer.h"
 #include "game/player/PlayerMovement.h"
+#include "game/settings/ToggleableUI.h"
+#include "game/store/StoreUI.h"
 #include "game/tutorial/TutorialPart.h"
 #include "platform/headless/OffscreenContext.h"
 #include "platform/headless/PngWriter.h"
@@ -30,20 +36,21 @@
 namespace hayride::render {
 namespace {
 
-constexpr int kWidth = 540, kHeight = 960;
-
 struct Rgb {
     float r, g, b;
 };
 
 class LevelFrameTest : public ::testing::Test {
 protected:
+    // The picture's size in pixels: a 9:16 window, or a phone's portrait screen for PhoneFrameTest.
+    int width_ = 540, height_ = 960;
+
     void SetUp() override {
         std::string error;
-        context_ = platform::OffscreenContext::Create(kWidth, kHeight, error);
+        context_ = platform::OffscreenContext::Create(width_, height_, error);
         if (!context_) GTEST_SKIP() << "no offscreen GL context: " << error;
         ASSERT_TRUE(renderer_.Initialize(error)) << error;
-        engine::Screen::Set(kWidth, kHeight);
+        engine::Screen::Set(width_, height_);
         app::RegisterAllTypes();
         dataDir_ = std::filesystem::temp_directory_path() / ("hayride-render-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dataDir_);
@@ -68,22 +75,22 @@ protected:
     }
 
     std::vector<uint8_t> Draw(RenderStats* stats = nullptr) {
-        RenderStats s = renderer_.Render(*world_, kWidth, kHeight);
+        RenderStats s = renderer_.Render(*world_, width_, height_);
         if (stats) *stats = s;
         return context_->ReadPixels();
     }
     // The pixel at screen coordinates (origin bottom-left) of a picture stored top-down.
-    static Rgb At(const std::vector<uint8_t>& px, int x, int y) {
-        size_t i = (static_cast<size_t>(kHeight - 1 - y) * kWidth + static_cast<size_t>(x)) * 4;
+    Rgb At(const std::vector<uint8_t>& px, int x, int y) const {
+        size_t i = (static_cast<size_t>(height_ - 1 - y) * width_ + static_cast<size_t>(x)) * 4;
         return {px[i] / 255.0f, px[i + 1] / 255.0f, px[i + 2] / 255.0f};
     }
     // The mean colour of a square patch around (x, y).
-    static Rgb Patch(const std::vector<uint8_t>& px, int x, int y, int half) {
+    Rgb Patch(const std::vector<uint8_t>& px, int x, int y, int half) {
         Rgb sum{0, 0, 0};
         int n = 0;
         for (int dy = -half; dy <= half; ++dy)
             for (int dx = -half; dx <= half; ++dx) {
-                int sx = std::clamp(x + dx, 0, kWidth - 1), sy = std::clamp(y + dy, 0, kHeight - 1);
+                int sx = std::clamp(x + dx, 0, width_ - 1), sy = std::clamp(y + dy, 0, height_ - 1);
                 Rgb c = At(px, sx, sy);
                 sum = {sum.r + c.r, sum.g + c.g, sum.b + c.b};
                 ++n;
@@ -99,7 +106,7 @@ protected:
     void Save(const std::vector<uint8_t>& px, const std::string& name) {
         std::filesystem::create_directories(HAYRIDE_TEST_OUTPUT_DIR);
         std::string path = std::string(HAYRIDE_TEST_OUTPUT_DIR) + "/" + name;
-        EXPECT_TRUE(platform::WritePng(path, kWidth, kHeight, px)) << path;
+        EXPECT_TRUE(platform::WritePng(path, width_, height_, px)) << path;
         std::printf("picture: %s\n", path.c_str());
     }
     template <class F>
@@ -120,23 +127,77 @@ protected:
         return *go->GetComponent<engine::MeshRenderer>();
     }
     // Where a world point lands on the screen, in pixels.
-    static engine::Vector2 Project(const CameraView& view, engine::Vector3 p) {
+    engine::Vector2 Project(const CameraView& view, engine::Vector3 p) {
         engine::Vector3 ndc = view.viewProjection.MultiplyPoint(p);
-        return {(ndc.x * 0.5f + 0.5f) * kWidth, (ndc.y * 0.5f + 0.5f) * kHeight};
+        return {(ndc.x * 0.5f + 0.5f) * width_, (ndc.y * 0.5f + 0.5f) * height_};
     }
 
     // Many colours in a region (screen pixels, origin bottom-left): something is drawn there.
-    static size_t ColoursIn(const std::vector<uint8_t>& px, int x0, int y0, int x1, int y1) {
+    size_t ColoursIn(const std::vector<uint8_t>& px, int x0, int y0, int x1, int y1) {
         std::set<uint32_t> colours;
-        for (int y = std::max(0, y0); y < std::min(kHeight, y1); y += 3)
-            for (int x = std::max(0, x0); x < std::min(kWidth, x1); x += 3) {
-                size_t i = (static_cast<size_t>(kHeight - 1 - y) * kWidth + static_cast<size_t>(x)) * 4;
+        for (int y = std::max(0, y0); y < std::min(height_, y1); y += 3)
+            for (int x = std::max(0, x0); x < std::min(width_, x1); x += 3) {
+                size_t i = (static_cast<size_t>(height_ - 1 - y) * width_ + static_cast<size_t>(x)) * 4;
                 colours.insert((uint32_t{px[i]} << 16) | (uint32_t{px[i + 1]} << 8) | px[i + 2]);
             }
         return colours.size();
     }
     void Run(float seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60); ++i) world_->Tick(1.0f / 60.0f);
+    }
+
+    // The vehicle in the first tutorial part: the shot of the selling station plays.
+    void EnterFirstTutorialPart() {
+        auto* first = FindObject([](engine::GameObject& g) { return g.name() == "Part Crops"; });
+        ASSERT_NE(first, nullptr);
+        world_->FindObjectOfType<PlayerMovement>()->transform().setPosition(first->transform().position());
+        Run(1.0f);
+        auto* sell = FindObject([](engine::GameObject& g) { return g.name() == "Part Sell"; });
+        ASSERT_NE(sell, nullptr);
+        ASSERT_TRUE(sell->GetComponent<TutorialPart>()->tutorialCamera->activeSelf());
+    }
+    // All but a few crops sold: the vehicle's crop arrow shows.
+    void LeaveAFewCrops() {
+        auto* field = world_->FindObjectOfType<FieldManager>();
+        ASSERT_NE(field, nullptr);
+        engine::Transform& crops = *field->harvestablesParent;
+        for (int i = 0; i < crops.childCount() - 5; ++i) {
+            auto* h = crops.GetChild(i)->gameObject().GetComponent<Harvestable>();
+            h->gameObject().SetActive(false);
+            field->SaveHarvestable(*h);
+        }
+        Run(0.5f);
+        auto* pointer = world_->FindObjectOfType<HarvestablePointer>();
+        ASSERT_NE(pointer, nullptr);
+        ASSERT_TRUE(pointer->pointer->activeSelf());
+    }
+    // The store screen opened from its HUD button.
+    void OpenStore() {
+        auto* store = world_->FindObjectOfType<StoreUI>(true);
+        ASSERT_NE(store, nullptr);
+        store->gameObject().GetComponent<ToggleableUI>()->Toggle(true);
+        Run(1.0f);
+    }
+    // The level completed and the leaderboard's climb done.
+    void CompleteWithLeaderboard() {
+        auto* gameplay = world_->FindObjectOfType<GameplayManager>();
+        ASSERT_NE(gameplay, nullptr);
+        gameplay->StartGame();
+        gameplay->CompleteGame();
+        Run(8);
+        auto* board = world_->FindObjectOfType<LeaderboardUI>();
+        ASSERT_NE(board, nullptr);
+        ASSERT_NE(board->playerScoreRow(), nullptr);
+    }
+    // Colours inside a UI object's screen rectangle.
+    size_t ColoursInRect(const std::vector<uint8_t>& px, engine::Transform& t) {
+        auto* rect = dynamic_cast<engine::RectTransform*>(&t);
+        EXPECT_NE(rect, nullptr);
+        if (!rect) return 0;
+        engine::Vector2 c[4];
+        rect->GetScreenCorners(c);
+        return ColoursIn(px, static_cast<int>(c[0].x), static_cast<int>(c[0].y), static_cast<int>(c[2].x),
+                         static_cast<int>(c[2].y));
     }
 
     std::unique_ptr<platform::OffscreenContext> context_;
@@ -163,13 +224,13 @@ TEST_F(LevelFrameTest, FirstLevelShowsTheFieldAndTheStartLabel) {
     // hue to the soil than to the grass around it.
     const engine::MeshRenderer& soil = RendererNamed("Soil");
     const engine::MeshRenderer& grass = RendererNamed("Grass");
-    CameraView view = CameraView::From(engine::Camera::main(), static_cast<float>(kWidth) / kHeight);
+    CameraView view = CameraView::From(engine::Camera::main(), static_cast<float>(width_) / height_);
     engine::Vector2 at = Project(view, soil.transform().position());
-    ASSERT_TRUE(at.x >= 0 && at.x < kWidth && at.y >= 0 && at.y < kHeight) << at.x << ", " << at.y;
+    ASSERT_TRUE(at.x >= 0 && at.x < width_ && at.y >= 0 && at.y < height_) << at.x << ", " << at.y;
     Rgb field = Patch(px, static_cast<int>(at.x), static_cast<int>(at.y), 6);
     EXPECT_LT(ChromaDistance(field, soil.material().color), ChromaDistance(field, grass.material().color));
     // And grass below the vehicle, near the bottom of the screen, away from the HUD.
-    Rgb lawn = Patch(px, kWidth / 2, 40, 6);
+    Rgb lawn = Patch(px, width_ / 2, 40, 6);
     EXPECT_LT(ChromaDistance(lawn, grass.material().color), ChromaDistance(lawn, soil.material().color));
 
     // The label's text: drawing it changes pixels inside its rectangle (a few pixels of outline
@@ -188,9 +249,9 @@ TEST_F(LevelFrameTest, FirstLevelShowsTheFieldAndTheStartLabel) {
     text->color = kept;
     const float margin = 4;
     int inside = 0, outside = 0;
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
-            size_t i = (static_cast<size_t>(kHeight - 1 - y) * kWidth + static_cast<size_t>(x)) * 4;
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x) {
+            size_t i = (static_cast<size_t>(height_ - 1 - y) * width_ + static_cast<size_t>(x)) * 4;
             int diff = std::abs(px[i] - without[i]) + std::abs(px[i + 1] - without[i + 1]) +
                        std::abs(px[i + 2] - without[i + 2]);
             if (diff < 24) continue;
@@ -242,37 +303,94 @@ TEST_F(LevelFrameTest, DrawCallsDoNotGrowWithTheNumberOfCrops) {
 // player's row are drawn inside the scroll view.
 TEST_F(LevelFrameTest, CompletionShowsTheLeaderboard) {
     LoadLevel1();
-    auto* gameplay = world_->FindObjectOfType<GameplayManager>();
-    ASSERT_NE(gameplay, nullptr);
-    gameplay->StartGame();
-    gameplay->CompleteGame();
-    Run(8);
-    auto* board = world_->FindObjectOfType<LeaderboardUI>();
-    ASSERT_NE(board, nullptr);
-    ASSERT_NE(board->playerScoreRow(), nullptr);
+    CompleteWithLeaderboard();
     std::vector<uint8_t> px = Draw();
     Save(px, "leaderboard.png");
-    auto* view = dynamic_cast<engine::RectTransform*>(&board->scrollRect->transform());
-    engine::Vector2 c[4];
-    view->GetScreenCorners(c);
-    EXPECT_GT(ColoursIn(px, static_cast<int>(c[0].x), static_cast<int>(c[0].y), static_cast<int>(c[2].x),
-                        static_cast<int>(c[2].y)),
-              60u);
+    EXPECT_GT(ColoursInRect(px, world_->FindObjectOfType<LeaderboardUI>()->scrollRect->transform()), 60u);
 }
 
 // The tutorial's camera shot of the selling station, after the first part, with the vehicle's arrow.
 TEST_F(LevelFrameTest, TheTutorialShotShowsTheNextPart) {
     LoadLevel1();
-    auto* first = FindObject([](engine::GameObject& g) { return g.name() == "Part Crops"; });
-    ASSERT_NE(first, nullptr);
-    world_->FindObjectOfType<PlayerMovement>()->transform().setPosition(first->transform().position());
-    Run(1.0f);
-    auto* sell = FindObject([](engine::GameObject& g) { return g.name() == "Part Sell"; });
-    ASSERT_NE(sell, nullptr);
-    ASSERT_TRUE(sell->GetComponent<TutorialPart>()->tutorialCamera->activeSelf());
+    EnterFirstTutorialPart();
     std::vector<uint8_t> px = Draw();
     Save(px, "tutorial-shot.png");
-    EXPECT_GT(ColoursIn(px, 0, 0, kWidth, kHeight), 200u);
+    EXPECT_GT(ColoursIn(px, 0, 0, width_, height_), 200u);
+}
+
+// The same pictures on a phone held upright (390 x 844 points), where the view is narrowest.
+class PhoneFrameTest : public LevelFrameTest {
+protected:
+    PhoneFrameTest() {
+        width_ = 390;
+        height_ = 844;
+    }
+};
+
+TEST_F(PhoneFrameTest, TheTutorialShotFramesTheStationAndItsMarker) {
+    LoadLevel1();
+    EnterFirstTutorialPart();
+    std::vector<uint8_t> px = Draw();
+    Save(px, "phone-tutorial-shot.png");
+    EXPECT_GT(ColoursIn(px, 0, 0, width_, height_), 200u);
+    // The marker, the shed's sign and its floor all land inside the picture, clear of its edges.
+    CameraView view = CameraView::From(engine::Camera::main(), static_cast<float>(width_) / height_);
+    for (const char* name : {"Pointer", "Sign", "Floor"}) {
+        engine::GameObject* part = FindObject([](engine::GameObject& g) { return g.name() == "Part Sell"; });
+        engine::GameObject* station =
+            FindObject([](engine::GameObject& g) { return g.name() == "Selling Station"; });
+        ASSERT_TRUE(part && station);
+        engine::Transform* root = std::string(name) == "Pointer" ? &part->transform() : &station->transform();
+        engine::GameObject* found = nullptr;
+        std::vector<engine::MeshRenderer*> renderers;
+        root->gameObject().GetComponentsInChildren<engine::MeshRenderer>(renderers, true);
+        for (auto* r : renderers)
+            if (r->gameObject().name() == name) found = &r->gameObject();
+        ASSERT_NE(found, nullptr) << name;
+        engine::Vector2 at = Project(view, found->transform().position());
+        EXPECT_TRUE(at.x > 0.05f * width_ && at.x < 0.95f * width_ && at.y > 0.05f * height_ &&
+                    at.y < 0.85f * height_)  // under the HUD's top badges
+            << name << " at " << at.x << ", " << at.y;
+    }
+}
+
+TEST_F(PhoneFrameTest, TheCropArrowShowsOnTheVehicle) {
+    LoadLevel1();
+    LeaveAFewCrops();
+    std::vector<uint8_t> px = Draw();
+    Save(px, "phone-pointer.png");
+    // The arrow's head in its own green, where it lands on the screen.
+    CameraView view = CameraView::From(engine::Camera::main(), static_cast<float>(width_) / height_);
+    engine::MeshRenderer* head = nullptr;
+    std::vector<engine::MeshRenderer*> renderers;
+    world_->FindObjectOfType<HarvestablePointer>()->pointer->GetComponentsInChildren<engine::MeshRenderer>(
+        renderers, true);
+    for (auto* r : renderers)
+        if (r->gameObject().name() == "Head") head = r;
+    ASSERT_NE(head, nullptr);
+    engine::Vector2 at = Project(view, head->transform().position());
+    ASSERT_TRUE(at.x >= 3 && at.x < width_ - 3 && at.y >= 3 && at.y < height_ - 3) << at.x << ", " << at.y;
+    EXPECT_LT(
+        ChromaDistance(Patch(px, static_cast<int>(at.x), static_cast<int>(at.y), 2), head->material().color),
+        0.01f);
+    EXPECT_GT(ColoursIn(px, 0, 0, width_, height_), 200u);
+}
+
+TEST_F(PhoneFrameTest, TheStoreListsItsLooks) {
+    LoadLevel1();
+    OpenStore();
+    std::vector<uint8_t> px = Draw();
+    Save(px, "phone-store.png");
+    auto* store = world_->FindObjectOfType<StoreUI>(true);
+    EXPECT_GT(ColoursInRect(px, *store->storeItemsHolder->parent()), 60u);
+}
+
+TEST_F(PhoneFrameTest, CompletionShowsTheLeaderboard) {
+    LoadLevel1();
+    CompleteWithLeaderboard();
+    std::vector<uint8_t> px = Draw();
+    Save(px, "phone-leaderboard.png");
+    EXPECT_GT(ColoursInRect(px, world_->FindObjectOfType<LeaderboardUI>()->scrollRect->transform()), 60u);
 }
 
 }  // namespace
