@@ -2,17 +2,24 @@
 //
 //   hayride-save dump FILE        print the save as JSON
 //   hayride-save check FILE       validate it; exit status 1 with the reason when it is not valid
+//   hayride-save check FILE --scene N | --assets
+//                                 also check its records against build scene N or every level
 //   hayride-save write JSON OUT   write a save file from such JSON (atomically: OUT is replaced)
 //
-// Exit status: 0 done, 1 the file or the JSON is not valid (the reason on stderr), 2 usage or I/O.
+// Exit status: 0 done, 1 the file or the JSON is not valid or a record does not fit a checked level
+// (the reasons on stderr), 2 usage or I/O.
 #include <sys/stat.h>
 
+#include <charconv>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "apps/common/AssetRoot.h"
 #include "apps/hayride-save/SaveJson.h"
+#include "apps/hayride-save/SceneCheck.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/nrbf/Reader.h"
 #include "engine/nrbf/Writer.h"
@@ -26,7 +33,7 @@ constexpr int kUsage = 2;
 
 int Usage() {
     std::cerr << "usage: hayride-save dump FILE\n"
-                 "       hayride-save check FILE\n"
+                 "       hayride-save check FILE [--scene N | --assets]\n"
                  "       hayride-save write JSON OUT\n";
     return kUsage;
 }
@@ -45,9 +52,9 @@ bool ReadInput(const std::string& path, std::size_t maxBytes, std::vector<std::u
     return true;
 }
 
-// Reads and validates a save file; on failure prints the reason and returns the exit status.
-int LoadSave(const std::string& path, engine::nrbf::Value& root) {
-    std::vector<std::uint8_t> bytes;
+// Reads and validates a save file; on failure prints the reason and returns the exit status. bytes
+// receives the file as read.
+int LoadSave(const std::string& path, engine::nrbf::Value& root, std::vector<std::uint8_t>& bytes) {
     if (!ReadInput(path, engine::nrbf::kMaxStreamBytes, bytes)) return kUsage;
     if (bytes.empty()) {  // the game reads an empty file as an empty save
         root = engine::nrbf::Map{};
@@ -70,19 +77,67 @@ int LoadSave(const std::string& path, engine::nrbf::Value& root) {
 
 int Dump(const std::string& path) {
     engine::nrbf::Value root;
-    if (int status = LoadSave(path, root); status != kOk) return status;
+    std::vector<std::uint8_t> bytes;
+    if (int status = LoadSave(path, root, bytes); status != kOk) return status;
     std::cout << hayride::savejson::ToJson(root).dump(2) << "\n";
     return kOk;
 }
 
-int Check(const std::string& path) {
+// What check compares the records with, besides the save's own shape.
+struct CheckTarget {
+    bool scenes = false;       // --scene or --assets given
+    std::optional<int> scene;  // --scene N; unset with --assets (every level)
+};
+
+int Check(const std::string& path, const CheckTarget& target) {
     engine::nrbf::Value root;
-    if (int status = LoadSave(path, root); status != kOk) return status;
+    std::vector<std::uint8_t> bytes;
+    if (int status = LoadSave(path, root, bytes); status != kOk) return status;
     std::size_t records = 0;
     for (const auto& entity : *root.AsMap()) records += entity.value.AsMap()->size();
-    std::cout << path << ": ok, " << root.AsMap()->size() << " entities, " << records
-              << " component records\n";
+    std::string fits;
+    if (target.scenes) {
+        const hayride::app::AssetRoot assets = hayride::app::FindAssetRoot();
+        if (assets.assets.empty()) {
+            std::cerr << "cannot find the game's assets (looked in " << assets.searched << ")\n";
+            return kUsage;
+        }
+        const hayride::savecheck::SceneCheckResult result =
+            hayride::savecheck::CheckAgainstScenes(bytes, *root.AsMap(), assets.assets, target.scene);
+        if (!result.error.empty()) {
+            std::cerr << result.error << "\n";
+            return kUsage;
+        }
+        for (const std::string& misfit : result.misfits) std::cerr << path << ": " << misfit << "\n";
+        if (!result.misfits.empty()) return kInvalid;
+        fits = ", all fit " + result.checked;
+    }
+    std::cout << path << ": ok, " << root.AsMap()->size() << " entities, " << records << " component records"
+              << fits << "\n";
     return kOk;
+}
+
+// check FILE [--scene N | --assets], the options before or after FILE; nullopt for a usage error.
+std::optional<int> CheckCommand(const std::vector<std::string>& args) {
+    std::optional<std::string> file;
+    CheckTarget target;
+    for (size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--scene" && i + 1 < args.size() && !target.scenes) {
+            const std::string& n = args[++i];
+            int value = -1;
+            auto [end, ec] = std::from_chars(n.data(), n.data() + n.size(), value);
+            if (ec != std::errc() || end != n.data() + n.size() || value < 0) return std::nullopt;
+            target = {true, value};
+        } else if (args[i] == "--assets" && !target.scenes) {
+            target = {true, std::nullopt};
+        } else if (!args[i].starts_with("-") && !file) {
+            file = args[i];
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!file) return std::nullopt;
+    return Check(*file, target);
 }
 
 int WriteSave(const std::string& jsonPath, const std::string& out) {
@@ -116,7 +171,8 @@ int WriteSave(const std::string& jsonPath, const std::string& out) {
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 2 && args[0] == "dump") return Dump(args[1]);
-    if (args.size() == 2 && args[0] == "check") return Check(args[1]);
+    if (!args.empty() && args[0] == "check")
+        if (std::optional<int> status = CheckCommand(args)) return *status;
     if (args.size() == 3 && args[0] == "write") return WriteSave(args[1], args[2]);
     return Usage();
 }
