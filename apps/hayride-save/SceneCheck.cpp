@@ -6,6 +6,7 @@
 #include <exception>
 #include <filesystem>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <set>
 #include <system_error>
@@ -51,42 +52,32 @@ private:
     std::string path_;
 };
 
-// What one scene of the build holds for saving, read without waking it.
-struct SceneSaving {
-    bool level = false;              // it has a saving system, so a load restores the save
-    std::set<std::string> entities;  // its saveable entities' identifiers
+// What loading one level over the save gave.
+struct LevelRun {
+    bool restores = false;              // the scene has a saving system, so it restores the save
+    std::set<std::string> entities;     // its saveable entities' identifiers
+    std::vector<std::string> findings;  // what the game reported about the save, without the prefix
 };
 
-std::vector<SceneSaving> ReadBuild(engine::SceneManager& manager, std::string& error) {
-    std::vector<SceneSaving> out(static_cast<size_t>(manager.sceneCountInBuildSettings()));
-    for (int i = 0; i < manager.sceneCountInBuildSettings(); ++i) {
-        engine::SceneLoadResult read = manager.ReadScene(i);
-        if (!read.ok()) {
-            error = "scene " + std::to_string(i) + " does not load:";
-            for (const std::string& e : read.errors) error += "\n  " + e;
-            return {};
-        }
-        for (engine::Transform* root : read.scene->roots()) {
-            std::vector<SavingSystem*> systems;
-            root->gameObject().GetComponentsInChildren(systems, true);
-            std::vector<SaveableEntity*> entities;
-            root->gameObject().GetComponentsInChildren(entities, true);
-            out[static_cast<size_t>(i)].level = out[static_cast<size_t>(i)].level || !systems.empty();
-            for (SaveableEntity* e : entities) out[static_cast<size_t>(i)].entities.insert(e->GetUniqueIdentifier());
-        }
-    }
-    return out;
+void CollectEntities(const engine::Transform& root, std::set<std::string>& ids, bool& restores) {
+    std::vector<SaveableEntity*> entities;
+    root.gameObject().GetComponentsInChildren(entities, true);
+    for (SaveableEntity* e : entities) ids.insert(e->GetUniqueIdentifier());
+    std::vector<SavingSystem*> systems;
+    root.gameObject().GetComponentsInChildren(systems, true);
+    restores = restores || !systems.empty();
 }
 
-// Loads build scene `index` over the save at savePath's folder as a game launch does and plays one
-// frame; returns what the restore and the Starts reported about the save, without the prefix.
-std::vector<std::string> RestoreFindings(const engine::BuildList& build, int index, const std::string& folder,
-                                         const std::vector<std::uint8_t>& saveBytes, std::string& error) {
+// Loads build scene `index` over a copy of the save in `folder` as a game launch does and plays one
+// frame (restore, then every Start).
+LevelRun RunLevel(const engine::BuildList& build, int index, const std::string& folder,
+                  const std::vector<std::uint8_t>& saveBytes, std::string& error) {
+    LevelRun run;
     // A fresh copy for each level: a load may set a file aside.
     const std::string savePath = folder + "/save" + SavingSystem::kExtension;
     if (engine::IoStatus written = engine::WriteFileAtomically(savePath, saveBytes); !written) {
         error = "cannot copy the save to " + savePath + ": " + written.error;
-        return {};
+        return run;
     }
     engine::SetCurrentDataFolder(folder);
     // A launch after an earlier one of this version: no first-launch wipe, no level played yet.
@@ -94,24 +85,42 @@ std::vector<std::string> RestoreFindings(const engine::BuildList& build, int ind
     engine::Preferences::Current().SetString("current_version", engine::AppVersion());
     engine::Screen::Reset();
 
-    std::vector<std::string> findings;
-    engine::Log::Sink previous = engine::Log::SetSink([&findings](engine::Log::Level level, std::string_view m) {
+    engine::Log::Sink previous = engine::Log::SetSink([&run](engine::Log::Level level, std::string_view m) {
         if (level != engine::Log::Level::Info && m.starts_with(kSaveFindingPrefix))
-            findings.emplace_back(m.substr(kSaveFindingPrefix.size()));
+            run.findings.emplace_back(m.substr(kSaveFindingPrefix.size()));
     });
     try {
         engine::World world{engine::StandardSystems()};
         auto& manager = world.system<engine::SceneManager>();
         manager.SetBuildList(build);
-        if (!manager.LoadSceneNow(index))
-            error = "scene " + std::to_string(index) + " does not load";
-        else
+        if (engine::Scene* scene = manager.LoadSceneNow(index)) {
+            for (engine::Transform* root : scene->roots()) CollectEntities(*root, run.entities, run.restores);
             world.Tick(1.0f / 60.0f);
+        } else {
+            error = "scene " + std::to_string(index) + " does not load";
+        }
     } catch (const std::exception& e) {
-        findings.push_back(std::string("the level stops with this save: ") + e.what());
+        run.findings.push_back(std::string("the level stops with this save: ") + e.what());
     }
     engine::Log::SetSink(std::move(previous));
-    return findings;
+    return run;
+}
+
+// The identifiers of the saveable entities of build scene `index`, read without waking it.
+std::set<std::string> ReadEntities(const engine::BuildList& build, int index, std::string& error) {
+    engine::World world{engine::StandardSystems()};
+    auto& manager = world.system<engine::SceneManager>();
+    manager.SetBuildList(build);
+    engine::SceneLoadResult read = manager.ReadScene(index);
+    std::set<std::string> ids;
+    bool restores = false;
+    if (!read.ok()) {
+        error = "scene " + std::to_string(index) + " does not load:";
+        for (const std::string& e : read.errors) error += "\n  " + e;
+        return ids;
+    }
+    for (engine::Transform* root : read.scene->roots()) CollectEntities(*root, ids, restores);
+    return ids;
 }
 
 std::string SceneList(const std::vector<int>& scenes) {
@@ -128,36 +137,25 @@ SceneCheckResult CheckAgainstScenes(const std::vector<std::uint8_t>& saveBytes, 
     app::RegisterAllTypes();
     auto build = engine::BuildList::Load(assetsFolder, result.error);
     if (!build) return result;
+    const int count = static_cast<int>(build->scenes.size());
 
-    std::vector<SceneSaving> scenes;
-    {
-        engine::World world{engine::StandardSystems()};
-        auto& manager = world.system<engine::SceneManager>();
-        manager.SetBuildList(*build);
-        scenes = ReadBuild(manager, result.error);
-        if (!result.error.empty()) return result;
-    }
+    // The build lists the loader first, then the levels.
     std::vector<int> levels;
-    for (size_t i = 0; i < scenes.size(); ++i)
-        if (scenes[i].level) levels.push_back(static_cast<int>(i));
-
-    std::vector<int> targets;
+    for (int i = 1; i < count; ++i) levels.push_back(i);
+    std::vector<int> targets = levels;
+    result.checked = "every level (" + SceneList(levels) + ")";
     if (scene) {
-        if (*scene < 0 || *scene >= static_cast<int>(scenes.size())) {
-            result.error = "no scene " + std::to_string(*scene) + " in the build (0.." +
-                           std::to_string(static_cast<int>(scenes.size()) - 1) + ")";
+        if (*scene >= count) {
+            result.error =
+                "no scene " + std::to_string(*scene) + " in the build (0.." + std::to_string(count - 1) + ")";
             return result;
         }
-        if (!scenes[static_cast<size_t>(*scene)].level) {
-            result.error = "scene " + std::to_string(*scene) + " (" + build->scenes[static_cast<size_t>(*scene)].name +
-                           ") is not a level: it restores no save";
+        if (*scene == 0) {
+            result.error = "scene 0 (" + build->scenes.front().name + ") is not a level: it restores no save";
             return result;
         }
         targets = {*scene};
         result.checked = "scene " + std::to_string(*scene);
-    } else {
-        targets = levels;
-        result.checked = "every level (" + SceneList(levels) + ")";
     }
 
     TemporaryFolder folder;
@@ -167,27 +165,43 @@ SceneCheckResult CheckAgainstScenes(const std::vector<std::uint8_t>& saveBytes, 
     }
     // The same finding in several levels (a record of an entity they share) is one line.
     std::vector<std::pair<std::string, std::vector<int>>> findings;
+    std::map<int, std::set<std::string>> entities;  // of each level looked at
     for (int index : targets) {
-        for (std::string& line : RestoreFindings(*build, index, folder.path(), saveBytes, result.error)) {
-            auto same = std::find_if(findings.begin(), findings.end(), [&](auto& f) { return f.first == line; });
+        LevelRun run = RunLevel(*build, index, folder.path(), saveBytes, result.error);
+        if (!result.error.empty()) return result;
+        if (!run.restores) {
+            result.error = "scene " + std::to_string(index) + " (" +
+                           build->scenes[static_cast<size_t>(index)].name +
+                           ") has no saving system: it restores no save";
+            return result;
+        }
+        for (std::string& line : run.findings) {
+            auto same =
+                std::find_if(findings.begin(), findings.end(), [&](auto& f) { return f.first == line; });
             if (same == findings.end())
                 findings.emplace_back(std::move(line), std::vector<int>{index});
             else if (same->second.back() != index)
                 same->second.push_back(index);
         }
-        if (!result.error.empty()) return result;
+        entities[index] = std::move(run.entities);
     }
     for (auto& [line, where] : findings) result.misfits.push_back(SceneList(where) + ": " + line);
 
     // Entities the checked levels do not hold: the game keeps their records untouched.
     for (const engine::nrbf::MapEntry& entity : root) {
-        auto holds = [&](int i) { return scenes[static_cast<size_t>(i)].entities.contains(entity.key); };
+        auto holds = [&](int i) {
+            if (!entities.contains(i)) entities[i] = ReadEntities(*build, i, result.error);
+            return entities[i].contains(entity.key);
+        };
         if (std::any_of(targets.begin(), targets.end(), holds)) continue;
+        if (!scene) {
+            result.misfits.push_back("entity '" + entity.key + "': no level of the build holds it");
+            continue;
+        }
         std::vector<int> elsewhere;
         std::copy_if(levels.begin(), levels.end(), std::back_inserter(elsewhere), holds);
-        if (!scene)
-            result.misfits.push_back("entity '" + entity.key + "': no level of the build holds it");
-        else if (elsewhere.empty())
+        if (!result.error.empty()) return result;
+        if (elsewhere.empty())
             result.misfits.push_back(result.checked + ": entity '" + entity.key +
                                      "': no level of the build holds it");
         else
