@@ -1,7 +1,10 @@
 #include "apps/hayride-sim/Autopilot.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <string_view>
 
 #include "engine/core/Mathf.h"
 #include "engine/scene/World.h"
@@ -10,6 +13,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
 #include "game/carts/CartsManager.h"
 #include "game/carts/SellingStation.h"
 #include "game/economy/CurrencyManager.h"
@@ -33,6 +37,12 @@ constexpr int kTapFinger = 1;
 // first; higher up when a panel covers it), and how far it drags.
 constexpr Vector2 kThumbSpots[] = {{540, 600}, {540, 1150}, {540, 350}, {220, 900}, {860, 900}};
 constexpr float kDrag = 260;
+
+// The spots and the drag above are pixels of the default 1080 x 1920 screen; other screens scale them.
+Vector2 ScreenScale() {
+    return {static_cast<float>(engine::Screen::width()) / engine::Screen::kDefaultWidth,
+            static_cast<float>(engine::Screen::height()) / engine::Screen::kDefaultHeight};
+}
 
 Vector3 Flat(Vector3 v) {
     return {v.x, 0, v.z};
@@ -239,32 +249,68 @@ void Autopilot::Steer(Vector3 worldDirection) {
         // Put the thumb down where the joystick, not a panel or button, takes the touch.
         auto* joystick = world_.FindObjectOfType<FreeJoystick>();
         auto& events = world_.system<engine::EventSystem>();
-        thumb_ = kThumbSpots[0];
-        for (Vector2 spot : kThumbSpots) {
+        const Vector2 scale = ScreenScale();
+        thumb_ = Vector2::Scale(kThumbSpots[0], scale);
+        for (Vector2 defaultSpot : kThumbSpots) {
+            const Vector2 spot = Vector2::Scale(defaultSpot, scale);
             engine::Graphic* hit = events.Raycast(spot);
             if (joystick && hit && &hit->gameObject() == &joystick->gameObject()) {
                 thumb_ = spot;
                 break;
             }
         }
-        input_.Down(kFinger, thumb_);
+        Down(kFinger, thumb_);
         pressing_ = true;
         lastCheckPosition_ = VehiclePosition();
         nextProgressCheck_ = now() + 0.5;
     }
-    input_.Move(kFinger, thumb_ + Vector2{-d.z, d.x} * kDrag);
+    const Vector2 scale = ScreenScale();
+    Move(kFinger, thumb_ + Vector2{-d.z, d.x} * (kDrag * std::min(scale.x, scale.y)));
 }
 
 void Autopilot::Release() {
     if (!pressing_) return;
-    input_.Up(kFinger, thumb_);
+    Up(kFinger, thumb_);
     pressing_ = false;
 }
 
 void Autopilot::Tap(Vector2 screen) {
     Release();
-    input_.Down(kTapFinger, screen);
-    input_.Up(kTapFinger, screen);
+    Down(kTapFinger, screen);
+    Up(kTapFinger, screen);
+}
+
+void Autopilot::Down(int finger, Vector2 at) {
+    input_.Down(finger, at);
+    Record("down", finger, at);
+}
+
+void Autopilot::Move(int finger, Vector2 at) {
+    input_.Move(finger, at);
+    Record("move", finger, at);
+}
+
+void Autopilot::Up(int finger, Vector2 at) {
+    input_.Up(finger, at);
+    Record("up", finger, at);
+}
+
+void Autopilot::Record(const char* verb, int finger, Vector2 at) {
+    if (!touches_) return;
+    // Rounded down, so a replay applies the touch in the same frame; positions in the script's
+    // 1080 x 1920 pixels, which a replay scales back to its screen.
+    const double t = std::floor(now() * 1e4) / 1e4;
+    const Vector2 scale = ScreenScale();
+    at = {at.x / scale.x, at.y / scale.y};
+    if (std::string_view(verb) == "move" && lastRecorded_.count(finger) && lastRecorded_[finger] == at)
+        return;
+    lastRecorded_[finger] = at;
+    char line[96];
+    if (std::string_view(verb) == "up")
+        std::snprintf(line, sizeof line, "%.4f up %d", t, finger);
+    else
+        std::snprintf(line, sizeof line, "%.4f %s %.3f %.3f %d", t, verb, at.x, at.y, finger);
+    touches_(line);
 }
 
 }  // namespace hayride::sim

@@ -6,6 +6,7 @@
 // afford at the upgrades station, and repeats until the level is complete.
 
 #include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -23,6 +24,12 @@ class Autopilot {
 public:
     using Writer = std::function<void(nlohmann::json)>;
     Autopilot(engine::World& world, engine::PointerInput& input, Writer write);
+
+    // Every touch it gives from now on also goes to touches as one touch-script line (docs/sim.md),
+    // so a screenshot run can replay the same play.
+    void RecordTouches(std::function<void(const std::string& line)> touches) {
+        touches_ = std::move(touches);
+    }
 
     // Looks and acts for the frame about to run.
     void BeforeFrame();
@@ -50,6 +57,11 @@ private:
     void Steer(engine::Vector3 worldDirection);
     void Release();
     void Tap(engine::Vector2 screen);
+    // The touches, given to the input and to the recorder.
+    void Down(int finger, engine::Vector2 at);
+    void Move(int finger, engine::Vector2 at);
+    void Up(int finger, engine::Vector2 at);
+    void Record(const char* verb, int finger, engine::Vector2 at);
     void SetMode(Mode mode, const char* why);
     engine::Vector3 VehiclePosition() const;
     double now() const;
@@ -63,6 +75,8 @@ private:
     double lastFrameAt_ = -1;
     bool inSellingStation_ = false;
     Writer write_;
+    std::function<void(const std::string&)> touches_;
+    std::map<int, engine::Vector2> lastRecorded_;  // a move to the same place is not written again
     Mode mode_ = Mode::Harvest;
     bool pressing_ = false;
     engine::Vector2 thumb_;

@@ -1,6 +1,8 @@
 #include "apps/hayride-sim/Simulator.h"
 
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <functional>
 
 #include "apps/common/AppSetup.h"
@@ -32,6 +34,7 @@ const char* kUsage =
     "usage: hayride-sim [--scene INDEX|NAME | --scene-file PATH] [--seconds S | --frames N] [--fps F]\n"
     "                   [--script FILE | --autopilot] [--seed N] [--data-dir DIR] [--assets DIR] "
     "[--transcript FILE|-]\n"
+    "                   [--size WxH] [--touches FILE]\n"
     "       hayride-sim --check [--scene-file PATH] [--assets DIR]\n"
     "See docs/sim.md.";
 
@@ -112,6 +115,16 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             o.script = v;
         } else if (c.Is("--transcript", v)) {
             o.transcript = v;
+        } else if (c.Is("--touches", v)) {
+            o.touches = v;
+        } else if (c.Is("--size", v)) {
+            int w = 0, h = 0;
+            char tail = 0;
+            if (std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 16 || h < 16 || w > 8192 ||
+                h > 8192)
+                throw std::invalid_argument("size");
+            o.width = w;
+            o.height = h;
         } else if (c.Is("--fps", v)) {
             o.fps = std::stod(v);
             if (!(o.fps > 0 && o.fps <= 1000)) throw std::invalid_argument("fps");
@@ -129,6 +142,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         return true;
     };
     if (!app::CommandLine(argc, argv).Parse(take, kUsage, error)) return std::nullopt;
+    if (!o.touches.empty() && !o.autopilot) {
+        error = "--touches goes with --autopilot";
+        return std::nullopt;
+    }
     return o;
 }
 
@@ -200,6 +217,7 @@ int Run(const Options& o) {
     ho.scene = o.scene;
     ho.sceneFile = o.sceneFile;
     if (o.seed) engine::Random::InitState(*o.seed);
+    engine::Screen::Set(o.width, o.height);
 
     // The transcript's listeners are in place before the first scene arrives; the recorders live as
     // long as the run.
@@ -253,14 +271,25 @@ int Run(const Options& o) {
     });
 
     const float dt = static_cast<float>(1.0 / o.fps);
-    platform::HeadlessPlatform platform(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight, dt);
+    platform::HeadlessPlatform platform(o.width, o.height, dt);
     double defaultSeconds = o.autopilot ? 900.0 : 10.0;
     long frames =
         o.frames ? *o.frames : static_cast<long>(std::llround(o.seconds.value_or(defaultSeconds) * o.fps));
     std::optional<Autopilot> autopilot;
-    if (o.autopilot)
+    std::ofstream touches;
+    if (o.autopilot) {
         autopilot.emplace(world, world.system<engine::EventSystem>().input(),
                           [&](nlohmann::json e) { watcher.Write(std::move(e)); });
+        if (!o.touches.empty()) {
+            touches.open(o.touches, std::ios::trunc);
+            if (!touches) {
+                std::fprintf(stderr, "cannot write the touches to %s\n", o.touches.c_str());
+                return 2;
+            }
+            touches << "# The autopilot's touches (hayride-sim --autopilot --touches).\n";
+            autopilot->RecordTouches([&touches](const std::string& line) { touches << line << '\n'; });
+        }
+    }
     long framesAfterEnd = -1;  // the autopilot's run ends one second after the level does
     for (long f = 0; f < frames; ++f) {
         if (autopilot) {

@@ -15,11 +15,13 @@ struct Options {
     std::string script;       // touch script file
     std::string transcript = "-";
     double fps = 60;
+    int width = 1080, height = 1920;  // the screen, in pixels
     std::optional<double> seconds;
     std::optional<long> frames;
     std::optional<unsigned long long> seed;
     bool check = false;
     bool autopilot = false;  // play the level to its end (docs/sim.md)
+    std::string touches;     // with autopilot: where its touches go as a touch script
 };
 
 // Parses argv; on failure returns nullopt and sets error (usage on --help).
