@@ -1,7 +1,11 @@
 #include "engine/anim/Camera.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
+
+#include "engine/core/Mathf.h"
+#include "engine/scene/Transform.h"
 
 namespace engine {
 namespace {
@@ -19,6 +23,17 @@ Camera* Camera::main() {
     for (auto it = cameras.rbegin(); it != cameras.rend(); ++it)
         if ((*it)->isMain) return *it;
     return nullptr;
+}
+
+Vector3 Camera::WorldToScreenPoint(Vector3 world, Vector2 screenSize) const {
+    const Vector3 local = Quaternion::Inverse(transform().rotation()) * (world - transform().position());
+    const float depth = local.z;
+    const float halfHeight = std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
+    const float aspect = screenSize.y > 0 ? screenSize.x / screenSize.y : 1.0f;
+    const float safe = std::fabs(depth) > 1e-6f ? depth : 1e-6f;
+    const float ndcX = local.x / (safe * halfHeight * aspect);
+    const float ndcY = local.y / (safe * halfHeight);
+    return {(ndcX + 1) * 0.5f * screenSize.x, (ndcY + 1) * 0.5f * screenSize.y, depth};
 }
 
 void Camera::OnEnable() {

@@ -3,6 +3,8 @@
 // isMain that is active and enabled; game code reads it through Camera::main().
 
 #include "engine/core/Color.h"
+#include "engine/core/Vector2.h"
+#include "engine/core/Vector3.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -17,6 +19,10 @@ public:
 
     // The current main camera, or nullptr when no main camera is active.
     static Camera* main();
+
+    // A world point on a screen of the given pixel size: x and y in pixels from the bottom-left, z the
+    // distance in front of the camera (negative behind it), as the renderer projects it.
+    Vector3 WorldToScreenPoint(Vector3 world, Vector2 screenSize) const;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -51,6 +51,8 @@ void CartsManager::CollectHay(int itemCount) {
 
 int CartsManager::SellHay() {
     Cart& cart = *carts.at(static_cast<size_t>(currentUsedCart_));
+    if (cart.HasCollectedHay())
+        lastSoldBale_ = cart.hayArray.at(static_cast<size_t>(cart.CollectedHayCount() - 1));
     int items = cart.HasCollectedHay() ? cart.SellHay() : 0;
     if (currentUsedCart_ > 0 && cart.IsEmpty()) --currentUsedCart_;
     return items;

@@ -37,9 +37,13 @@ public:
     int SellHay();
 
     int currentUsedCart() const { return currentUsedCart_; }
+    // The bale the last sale hid (already inactive), for effects that start where it stood; empty
+    // before any sale.
+    Hay* lastSoldBale() const { return lastSoldBale_.get(); }
 
 private:
     int currentUsedCart_ = 0;
+    engine::Handle<Hay> lastSoldBale_;
     int currentEnabledCartAmount_ = 0;
 };
 

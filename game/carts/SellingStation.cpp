@@ -49,6 +49,7 @@ void SellingStation::SellHay(HarvestersManager& harvestersManager) {
     harvestersManager.UpdateMaxed();
     currencyManager->AddCurrency(pricePerHay);
     sellingEffectManager->ShowSellEffect(pricePerHay);
+    onHaySold.Raise(pricePerHay);
     if (!harvestersManager.cartsManager->HasHay() && fieldManager->GetRemainingCount() <= 0)
         gameplayManager->CompleteGame();
 }

@@ -5,6 +5,7 @@
 // Nothing is saved.
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Event.h"
 
 namespace hayride {
 
@@ -24,6 +25,9 @@ public:
     engine::Handle<GameplayManager> gameplayManager;            // found on wake
     engine::Handle<CurrencyManager> currencyManager;            // found on wake
     engine::Handle<SellingEffectManager> sellingEffectManager;  // found on wake
+    // Raised after each sale's price text starts, before the completion test, with the price: the
+    // sale's sound, haptic and flights listen here.
+    engine::Event<int> onHaySold;
 
     void Awake() override;
     // The timer starts full.

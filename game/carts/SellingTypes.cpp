@@ -1,7 +1,9 @@
 #include "game/carts/SellingTypes.h"
 
+#include "engine/audio/AudioClipLibrary.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/carts/SaleFeedback.h"
 #include "game/carts/SellingEffect.h"
 #include "game/carts/SellingEffectManager.h"
 #include "game/carts/SellingStation.h"
@@ -13,6 +15,19 @@ void RegisterSellingTypes(engine::TypeRegistry& r) {
         .Field("pricePerHay", &SellingStation::pricePerHay)
         .Field("sellingDuration", &SellingStation::sellingDuration);
     r.Register<SellingEffectManager>("SellingEffectManager");
+    r.Register<SaleFeedback>("SaleFeedback")
+        .Field("flyingBales", &SaleFeedback::flyingBales)
+        .Field("baleTarget", &SaleFeedback::baleTarget)
+        .Field("coins", &SaleFeedback::coins)
+        .Field("coinTarget", &SaleFeedback::coinTarget)
+        .Field("priceAnchor", &SaleFeedback::priceAnchor)
+        .Field("priceFollows", &SaleFeedback::priceFollows)
+        .Field("sellClip", &SaleFeedback::sellClip)
+        .Field("baleFlight", &SaleFeedback::baleFlight)
+        .Field("baleArc", &SaleFeedback::baleArc)
+        .Field("coinFlight", &SaleFeedback::coinFlight)
+        .Field("coinsPerSale", &SaleFeedback::coinsPerSale)
+        .Field("priceOffset", &SaleFeedback::priceOffset);
     r.Register<SellingEffect>("SellingEffect")
         .Field("rectTransform", &SellingEffect::rectTransform)
         .Field("priceText", &SellingEffect::priceText)

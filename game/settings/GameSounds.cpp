@@ -75,6 +75,20 @@ engine::AudioClipRef Complete() {
     return engine::synth::ToClip(kCompleteClipName, std::move(s));
 }
 
+engine::AudioClipRef Sell() {
+    // Two quick high bells a fourth apart over a metallic tick: a coin dropped on a pile. Short, so a
+    // sale every quarter second stays a patter rather than a tune.
+    std::vector<Note> notes{{0.0f, Bell(88, 0.05f, 0.7f)}, {0.045f, Bell(93, 0.09f, 0.8f)}};  // E6, A6
+    Tone tick(Wave::Noise, 9000.0f, 0.015f);
+    tick.volume = 0.3f;
+    tick.lowPass = 8000.0f;
+    tick.envelope = Envelope{0.001f, 0.01f, 0.2f, 0.01f};
+    notes.push_back({0.0f, tick});
+    engine::synth::Signal s = engine::synth::Sequence(notes);
+    engine::synth::Normalize(s, 0.55f);
+    return engine::synth::ToClip(kSellClipName, std::move(s));
+}
+
 }  // namespace
 
 void RegisterGameSounds(engine::AudioClipLibrary& library) {
@@ -82,6 +96,7 @@ void RegisterGameSounds(engine::AudioClipLibrary& library) {
     library.Add(Place());
     library.Add(Use());
     library.Add(Complete());
+    library.Add(Sell());
 }
 
 }  // namespace hayride

@@ -1,13 +1,20 @@
 // The selling station in the first level: the sale rhythm, the count-down reset by a harvester
 // leaving, the level's completion, and the pool of floating price texts.
 
+#include <algorithm>
+#include <functional>
 #include <vector>
 
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/RecordingAudioDevice.h"
 #include "engine/scene/GameObject.h"
+#include "engine/services/RecordingHaptics.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/carts/SaleFeedback.h"
 #include "game/carts/SellingEffect.h"
 #include "game/flow/GameplayManager.h"
+#include "game/settings/SoundManager.h"
 #include "tests/economy/EconomyFixture.h"
 
 using namespace hayride;
@@ -65,6 +72,44 @@ TEST_F(EconomySellingTest, SellsOneBalePerDurationPlusOneStepAndStopsWhenTheCart
     EXPECT_FALSE(carts().HasHay());
     EXPECT_EQ(station.sellingTimer(), station.sellingDuration) << "empty carts do not run the timer";
     EXPECT_EQ(field().harvestedIndices.size(), 30u) << "each sale records the items of its bale";
+}
+
+// Each sale chimes, taps, throws its bale from the cart into the shed and counts toward the level's
+// earnings; with sound off it stays silent.
+TEST_F(EconomySellingTest, EachSaleChimesTapsAndThrowsItsBaleIntoTheShed) {
+    engine::ScopedAudioDevice audio{std::make_unique<engine::RecordingAudioDevice>()};
+    auto* haptics = new engine::RecordingHaptics();
+    auto previous = engine::Haptics::SetCurrent(std::unique_ptr<engine::Haptics>(haptics));
+    Launch();
+    auto chimes = [&] {
+        const auto& plays = static_cast<engine::RecordingAudioDevice&>(audio.device()).plays();
+        return std::count_if(plays.begin(), plays.end(),
+                             [](const engine::PlayedSound& p) { return p.clip == "sell"; });
+    };
+    auto runUntil = [&](const std::function<bool()>& done) {
+        for (int i = 0; i < 120 && !done(); ++i) Frame();
+        return done();
+    };
+    SaleFeedback& feedback = Find<SaleFeedback>();
+    HarvestBales(2);
+    const size_t tapsBefore = haptics->impacts().size();
+    ParkIn(sellingStation());
+    Frame();
+    const engine::Vector3 cartBale = carts().carts.at(0)->hayArray.at(1)->transform().position();
+    ASSERT_TRUE(runUntil([&] { return currency().GetCurrency() > 0; }));
+    EXPECT_EQ(chimes(), 1);
+    EXPECT_EQ(haptics->impacts().size(), tapsBefore + 1);
+    engine::Transform& flying = *feedback.flyingBales.at(0);
+    EXPECT_TRUE(flying.gameObject().activeSelf());
+    EXPECT_LT(Vector3::Distance(flying.position(), cartBale), 1.0f) << "starts where the sold bale stood";
+    Run(feedback.baleFlight + 0.05f);
+    EXPECT_FALSE(flying.gameObject().activeSelf()) << "gone into the shed";
+
+    Find<SoundManager>().ToggleSound(false);
+    ASSERT_TRUE(runUntil([&] { return !carts().HasHay(); }));
+    EXPECT_EQ(chimes(), 1) << "sound off";
+    EXPECT_EQ(feedback.earned(), 2 * sellingStation().pricePerHay);
+    engine::Haptics::SetCurrent(std::move(previous));
 }
 
 TEST_F(EconomySellingTest, AHarvesterLeavingStartsTheCountDownOverAndTheBodyAloneDoesNot) {
@@ -195,8 +240,9 @@ TEST_F(EconomySellEffectTest, ABusyTextRestartsFromItsRestingPlaceSoQuickSalesNe
         manager.ShowSellEffect(150);
         EXPECT_EQ(reused.rectTransform->anchoredPosition(), rest) << "restarted from rest, burst " << burst;
         EXPECT_EQ(reused.priceText->color.a, 1.0f);
-        // Its first rise would have ended 0.8 s from here; it no longer hides the text.
-        Run(0.9f);
+        // Its first rise would have ended 0.2 s short of a full rise from here; it no longer hides
+        // the text.
+        Run(reused.duration - 0.1f);
         EXPECT_TRUE(reused.gameObject().activeSelf()) << "burst " << burst;
         EXPECT_FALSE(reused.IsReady());
         Run(0.3f);
