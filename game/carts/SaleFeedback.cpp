@@ -61,11 +61,12 @@ void SaleFeedback::FlyBale() {
     bale->setLocalScale(Vector3::one());
     bale->gameObject().SetActive(true);
     engine::Tweens::Of(world())
-        .Value(0.0f, 1.0f, baleFlight,
-               [bale, from, to, arc](float t) {
-                   bale->setPosition(Vector3::LerpUnclamped(from, to, t) + Vector3{0, arc * 4 * t * (1 - t), 0});
-                   bale->setLocalScale(Vector3::one() * (1.0f - 0.4f * t));
-               })
+        .Value(
+            0.0f, 1.0f, baleFlight,
+            [bale, from, to, arc](float t) {
+                bale->setPosition(Vector3::LerpUnclamped(from, to, t) + Vector3{0, arc * 4 * t * (1 - t), 0});
+                bale->setLocalScale(Vector3::one() * (1.0f - 0.4f * t));
+            })
         .SetEase(engine::Ease::Linear)
         .SetLink(bale->gameObject())
         .OnComplete([bale] { bale->gameObject().SetActive(false); });
@@ -80,7 +81,8 @@ void SaleFeedback::FlyCoins() {
     for (int i = 0; i < coinsPerSale; ++i) {
         engine::RectTransform* coin = coins[nextCoin_++ % coins.size()].get();
         if (!coin) continue;
-        const Vector2 start = from + Vector2{engine::Random::Range(-60.0f, 60.0f), engine::Random::Range(-30.0f, 30.0f)};
+        const Vector2 start =
+            from + Vector2{engine::Random::Range(-60.0f, 60.0f), engine::Random::Range(-30.0f, 30.0f)};
         const Vector2 bulge{engine::Random::Range(-160.0f, 160.0f), 0};
         PlaceAt(*coin, start);
         coin->setLocalScale(Vector3::one());

@@ -30,7 +30,7 @@ public:
     // References
     std::vector<engine::Handle<engine::Transform>> flyingBales;  // a pool, authored inactive
     engine::Handle<engine::Transform> baleTarget;                // where a flying bale lands (in the shed)
-    std::vector<engine::Handle<engine::RectTransform>> coins;   // a pool of UI coins, authored inactive
+    std::vector<engine::Handle<engine::RectTransform>> coins;    // a pool of UI coins, authored inactive
     engine::Handle<engine::RectTransform> coinTarget;            // the counter's coin
     engine::Handle<engine::RectTransform> priceAnchor;           // parent of the price texts
     engine::Handle<engine::Transform> priceFollows;              // the point the price texts stand over
