@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 
@@ -48,6 +49,7 @@ struct Renderer::Impl {
     std::map<std::string, GLuint, std::less<>> textures;
     FontAtlas font;
     SceneFrame frame;
+    std::vector<SceneInstances> kept, dropped;
     UiBatch ui;
 
     struct {
@@ -113,16 +115,63 @@ struct Renderer::Impl {
                          GL_STATIC_DRAW);
             m.indexCount = static_cast<GLsizei>(data.indices.size());
             glGenBuffers(1, &m.instances);
-            glBindBuffer(GL_ARRAY_BUFFER, m.instances);
-            for (int k = 0; k < 7; ++k) {
-                auto loc = static_cast<GLuint>(3 + k);
-                glEnableVertexAttribArray(loc);
-                glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, kInstanceFloats * sizeof(float),
-                                      Offset(static_cast<size_t>(k) * 4 * sizeof(float)));
-                glVertexAttribDivisor(loc, 1);
-            }
+            PointInstances(m.instances);
         }
         glBindVertexArray(0);
+    }
+
+    // Points the bound mesh's per-instance attributes at buffer (a frame's stream or a kept chunk).
+    static void PointInstances(GLuint buffer) {
+        glBindBuffer(GL_ARRAY_BUFFER, buffer);
+        for (int k = 0; k < 7; ++k) {
+            auto loc = static_cast<GLuint>(3 + k);
+            glEnableVertexAttribArray(loc);
+            glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, kInstanceFloats * sizeof(float),
+                                  Offset(static_cast<size_t>(k) * 4 * sizeof(float)));
+            glVertexAttribDivisor(loc, 1);
+        }
+    }
+
+    // Sends a kept chunk's rewritten instances to its buffer: the rewritten range when it fits, the
+    // whole chunk (with room to grow) when it has outgrown the buffer.
+    static void Upload(InstanceChunk& c) {
+        if (!c.buffer) glGenBuffers(1, &c.buffer);
+        glBindBuffer(GL_ARRAY_BUFFER, c.buffer);
+        constexpr size_t kBytes = kInstanceFloats * sizeof(float);
+        if (c.count() > c.capacity) {
+            c.capacity = c.data.capacity() / kInstanceFloats;
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(c.capacity * kBytes), nullptr,
+                         GL_DYNAMIC_DRAW);
+            glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(c.count() * kBytes), c.data.data());
+        } else if (c.dirtyBegin < c.dirtyEnd && c.dirtyBegin < c.count()) {
+            size_t end = std::min(c.dirtyEnd, c.count());
+            glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(c.dirtyBegin * kBytes),
+                            static_cast<GLsizeiptr>((end - c.dirtyBegin) * kBytes),
+                            c.data.data() + c.dirtyBegin * kInstanceFloats);
+        }
+        c.dirtyBegin = c.dirtyEnd = 0;
+    }
+
+    void DrawChunk(const ChunkDraw& d, RenderStats& stats) {
+        InstanceChunk& c = *d.chunk;
+        const GpuMesh& m = meshes[static_cast<int>(d.mesh)];
+        glBindVertexArray(m.vao);
+        Upload(c);
+        PointInstances(c.buffer);
+        glBindTexture(GL_TEXTURE_2D, Texture(c.texture));
+        glUniform1i(mesh.unlit, c.unlit ? 1 : 0);
+        glUniform2f(mesh.scroll, 0, 0);
+        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                                static_cast<GLsizei>(c.count()));
+        ++stats.drawCalls;
+        stats.instances += c.count();
+    }
+
+    static void Release(std::vector<SceneInstances>& list) {
+        for (SceneInstances& k : list)
+            for (auto& c : k.chunks->chunks())
+                if (c->buffer) glDeleteBuffers(1, &c->buffer);
+        list.clear();
     }
 
     void BuildSprites(GpuSprites& s, float half, int instanceFloats) {
@@ -187,7 +236,7 @@ struct Renderer::Impl {
     void DrawBatch(const InstanceBatch& b, RenderStats& stats) {
         const GpuMesh& m = meshes[static_cast<int>(b.mesh)];
         glBindVertexArray(m.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, m.instances);
+        PointInstances(m.instances);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.data.size() * sizeof(float)), b.data.data(),
                      GL_STREAM_DRAW);
         glBindTexture(GL_TEXTURE_2D, Texture(b.texture));
@@ -215,6 +264,8 @@ Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 Renderer::~Renderer() {
     Impl& r = *impl_;
     if (!r.meshProgram) return;
+    Impl::Release(r.kept);
+    Impl::Release(r.dropped);
     for (auto& m : r.meshes) {
         glDeleteVertexArrays(1, &m.vao);
         GLuint b[] = {m.vertices, m.indices, m.instances};
@@ -286,7 +337,9 @@ RenderStats Renderer::Render(const engine::World& world, int width, int height) 
     Impl& r = *impl_;
     RenderStats stats;
     auto t0 = Clock::now();
-    GatherScene(world, height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f, r.frame);
+    GatherScene(world, height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f, r.frame,
+                r.kept, r.dropped);
+    Impl::Release(r.dropped);
     r.ui.Clear();
     AppendWorldText(r.frame.labels, r.frame.camera, {static_cast<float>(width), static_cast<float>(height)},
                     r.font, r.ui);
@@ -315,6 +368,8 @@ RenderStats Renderer::Render(const engine::World& world, int width, int height) 
     glUniform3f(r.mesh.camera, cam.position.x, cam.position.y, cam.position.z);
     glUniform3f(r.mesh.fogColor, cam.background.r, cam.background.g, cam.background.b);
     glUniform2f(r.mesh.fogRange, cam.fogStart(), cam.fogEnd());
+    for (const ChunkDraw& d : r.frame.chunks)
+        if (!d.chunk->transparent) r.DrawChunk(d, stats);
     for (const InstanceBatch& b : r.frame.batches)
         if (b.count() && !b.transparent) r.DrawBatch(b, stats);
 
@@ -335,6 +390,8 @@ RenderStats Renderer::Render(const engine::World& world, int width, int height) 
         stats.shadows = r.frame.shadows.size() / kShadowFloats;
     }
     glUseProgram(r.meshProgram);
+    for (const ChunkDraw& d : r.frame.chunks)
+        if (d.chunk->transparent) r.DrawChunk(d, stats);
     for (const InstanceBatch& b : r.frame.batches)
         if (b.count() && b.transparent) r.DrawBatch(b, stats);
 

@@ -15,6 +15,7 @@
 namespace hayride::render {
 
 void SceneFrame::Clear() {
+    chunks.clear();
     for (auto& b : batches) {
         b.data.clear();
         b.transparent = false;
@@ -23,118 +24,56 @@ void SceneFrame::Clear() {
     particles.clear();
     canvases.clear();
     labels.clear();
-    meshRenderers = culled = 0;
+    meshRenderers = culled = rewritten = 0;
 }
 
 namespace {
 
-float ColumnLength(const engine::Matrix4x4& m, int c) {
-    return std::sqrt(m.get(0, c) * m.get(0, c) + m.get(1, c) * m.get(1, c) + m.get(2, c) * m.get(2, c));
+// Whether c draws in the 3D pass: active and enabled, and not inside a canvas (the UI pass's).
+bool DrawsInWorld(const engine::Component& c) {
+    if (!c.isActiveAndEnabled()) return false;
+    for (const engine::Transform* t = &c.transform(); t; t = t->parent())
+        for (const auto& other : t->gameObject().components())
+            if (other->enabled() && typeid(*other) == typeid(engine::Canvas)) return false;
+    return true;
 }
 
-class Walker {
+class Builder {
 public:
-    explicit Walker(SceneFrame& frame) : frame_(frame) {}
+    explicit Builder(SceneFrame& frame) : frame_(frame) {}
 
-    void Visit(const engine::Transform& t, const engine::Matrix4x4& parent) {
-        const engine::GameObject& go = t.gameObject();
-        if (!go.activeSelf() || go.isDestroying()) return;
-        engine::Matrix4x4 world =
-            parent * engine::Matrix4x4::TRS(t.localPosition(), t.localRotation(), t.localScale());
-        const auto& components = go.components();
-        // The first component is the transform.
-        for (size_t i = 1; i < components.size(); ++i) {
-            engine::Component* c = components[i].get();
-            if (!c->enabled()) continue;
-            const std::type_info& type = typeid(*c);
-            if (type == typeid(engine::MeshRenderer)) {
-                AddMesh(*static_cast<engine::MeshRenderer*>(c), world);
-            } else if (type == typeid(engine::ParticleSystem)) {
-                AddParticles(*static_cast<engine::ParticleSystem*>(c));
-            } else if (type == typeid(engine::WorldText)) {
-                frame_.labels.push_back({static_cast<engine::WorldText*>(c),
-                                         {world.get(0, 3), world.get(1, 3), world.get(2, 3)}});
-            } else if (type == typeid(engine::LineRenderer)) {
-                AddLine(*static_cast<engine::LineRenderer*>(c));
-            } else if (type == typeid(engine::Confetti)) {
-                AddConfetti(*static_cast<engine::Confetti*>(c));
-            } else if (type == typeid(engine::Canvas)) {
-                auto* canvas = static_cast<engine::Canvas*>(c);
-                // A canvas subtree holds only UI: the UI pass walks it.
-                if (canvas->isRootCanvas()) frame_.canvases.push_back(canvas);
-                return;
+    // The kept chunks of one scene: whole chunks culled by their bounds, crops past the fog's end left
+    // out and from the fog's start on drawn in their cheaper form.
+    void AddChunks(InstanceChunks& kept) {
+        const CameraView& cam = frame_.camera;
+        frame_.meshRenderers += kept.instances();
+        for (auto& owned : kept.chunks()) {
+            InstanceChunk& c = *owned;
+            if (c.count() == 0) continue;
+            // Shadows reach a little past their objects.
+            if (!c.shadows.empty() && cam.SphereVisible(c.centre, c.radius + 1.5f))
+                frame_.shadows.insert(frame_.shadows.end(), c.shadows.begin(), c.shadows.end());
+            if (!cam.SphereVisible(c.centre, c.radius)) {
+                frame_.culled += c.count();
+                continue;
             }
-        }
-        for (const engine::Transform* child : t.children()) Visit(*child, world);
-    }
-
-private:
-    InstanceBatch& BatchFor(engine::PrimitiveMesh mesh, const engine::Material& m) {
-        if (last_ < frame_.batches.size()) {
-            InstanceBatch& b = frame_.batches[last_];
-            if (b.mesh == mesh && b.unlit == m.unlit && b.texture == m.texture) return b;
-        }
-        for (size_t i = 0; i < frame_.batches.size(); ++i) {
-            InstanceBatch& b = frame_.batches[i];
-            if (b.mesh == mesh && b.unlit == m.unlit && b.texture == m.texture) {
-                last_ = i;
-                return b;
+            engine::PrimitiveMesh mesh = c.mesh;
+            if (mesh == engine::PrimitiveMesh::Crop) {
+                float nearest = std::max(0.0f, (c.centre - cam.position).magnitude() - c.radius);
+                if (nearest > cam.fogEnd()) {
+                    frame_.culled += c.count();
+                    continue;
+                }
+                if (nearest > cam.fogStart()) mesh = engine::PrimitiveMesh::CropFar;
             }
+            frame_.chunks.push_back({&c, mesh});
         }
-        frame_.batches.push_back({mesh, m.texture, m.unlit, false, {}});
-        last_ = frame_.batches.size() - 1;
-        return frame_.batches.back();
     }
 
-    void AddMesh(const engine::MeshRenderer& r, const engine::Matrix4x4& world) {
-        ++frame_.meshRenderers;
-        float sx = ColumnLength(world, 0), sy = ColumnLength(world, 1), sz = ColumnLength(world, 2);
-        engine::Vector3 centre{world.get(0, 3), world.get(1, 3), world.get(2, 3)};
-        // Half the diagonal of the unit cube every shape fits in.
-        float radius = 0.87f * std::max({sx, sy, sz});
-        if (r.castShadows) AddShadow(world, centre);
-        if (!frame_.camera.SphereVisible(centre, radius)) {
-            ++frame_.culled;
-            return;
-        }
-        engine::PrimitiveMesh mesh = r.mesh;
-        if (mesh == engine::PrimitiveMesh::Crop) {
-            // Crops past the fog's end are not drawn; from the fog's start on they take the cheaper form.
-            float distance = (centre - frame_.camera.position).magnitude();
-            if (distance > frame_.camera.fogEnd() + radius) {
-                ++frame_.culled;
-                return;
-            }
-            if (distance > frame_.camera.fogStart()) mesh = engine::PrimitiveMesh::CropFar;
-        }
-        const engine::Material& m = r.material();
-        InstanceBatch& b = BatchFor(mesh, m);
-        b.data.insert(b.data.end(), world.m.begin(), world.m.end());
-        b.data.insert(b.data.end(), {m.color.r, m.color.g, m.color.b, m.color.a, m.textureScale.x,
-                                     m.textureScale.y, m.textureOffset.x, m.textureOffset.y, m.accentColor.r,
-                                     m.accentColor.g, m.accentColor.b, m.accentColor.a});
-        if (m.color.a < 0.999f) b.transparent = true;
-    }
-
-    void AddShadow(const engine::Matrix4x4& world, engine::Vector3 centre) {
-        // The blob covers the object's footprint (its x and z axes on the ground) with a soft margin.
-        constexpr float kMargin = 0.65f;
-        float height = centre.y - kShadowGroundY;
-        if (height < -0.5f) return;
-        float strength = std::clamp(1.0f - height / 8.0f, 0.25f, 1.0f);
-        frame_.shadows.insert(frame_.shadows.end(),
-                              {centre.x, centre.z, world.get(0, 0) * kMargin, world.get(2, 0) * kMargin,
-                               world.get(0, 2) * kMargin, world.get(2, 2) * kMargin, strength, 0});
-    }
-
-    // A card or stick of the box mesh: the unit cube scaled and turned.
-    void AddCard(const engine::Matrix4x4& m, engine::Color color, bool unlit) {
-        engine::Material look;
-        look.unlit = unlit;
-        InstanceBatch& b = BatchFor(engine::PrimitiveMesh::Box, look);
-        b.data.insert(b.data.end(), m.m.begin(), m.m.end());
-        b.data.insert(b.data.end(), {color.r, color.g, color.b, color.a, 1, 1, 0, 0});
-        if (color.a < 0.999f) b.transparent = true;
+    void AddParticles(const engine::ParticleSystem& ps) {
+        for (const engine::Particle& p : ps.particles())
+            frame_.particles.insert(frame_.particles.end(), {p.position.x, p.position.y, p.position.z, p.size,
+                                                             p.color.r, p.color.g, p.color.b, p.color.a});
     }
 
     // Each segment of a line is a thin unlit stick from one point to the next.
@@ -160,25 +99,79 @@ private:
                     false);
     }
 
-    void AddParticles(const engine::ParticleSystem& ps) {
-        for (const engine::Particle& p : ps.particles())
-            frame_.particles.insert(frame_.particles.end(), {p.position.x, p.position.y, p.position.z, p.size,
-                                                             p.color.r, p.color.g, p.color.b, p.color.a});
+private:
+    InstanceBatch& BatchFor(engine::PrimitiveMesh mesh, bool unlit) {
+        for (InstanceBatch& b : frame_.batches)
+            if (b.mesh == mesh && b.unlit == unlit && b.texture.empty()) return b;
+        frame_.batches.push_back({mesh, {}, unlit, false, {}});
+        return frame_.batches.back();
+    }
+
+    // A card or stick of the box mesh: the unit cube scaled and turned.
+    void AddCard(const engine::Matrix4x4& m, engine::Color color, bool unlit) {
+        InstanceBatch& b = BatchFor(engine::PrimitiveMesh::Box, unlit);
+        b.data.insert(b.data.end(), m.m.begin(), m.m.end());
+        b.data.insert(b.data.end(), {color.r, color.g, color.b, color.a, 1, 1, 0, 0, 1, 1, 1, 1});
+        if (color.a < 0.999f) b.transparent = true;
     }
 
     SceneFrame& frame_;
-    size_t last_ = static_cast<size_t>(-1);
 };
 
 }  // namespace
 
-void GatherScene(const engine::World& world, float aspect, SceneFrame& frame) {
+void GatherScene(const engine::World& world, float aspect, SceneFrame& frame,
+                 std::vector<SceneInstances>& kept, std::vector<SceneInstances>& dropped) {
     frame.Clear();
     frame.camera = CameraView::From(engine::Camera::main(), aspect);
-    Walker walker(frame);
-    engine::Matrix4x4 identity = engine::Matrix4x4::identity();
-    for (const auto& scene : world.scenes())
-        for (const engine::Transform* root : scene->roots()) walker.Visit(*root, identity);
+    // Kept instances of scenes that are gone are handed back.
+    for (auto it = kept.begin(); it != kept.end();) {
+        bool loaded = std::any_of(world.scenes().begin(), world.scenes().end(),
+                                  [&](const auto& s) { return s.get() == it->scene; });
+        if (loaded) {
+            ++it;
+        } else {
+            dropped.push_back(std::move(*it));
+            it = kept.erase(it);
+        }
+    }
+    Builder builder(frame);
+    for (const auto& scene : world.scenes()) {
+        auto it = std::find_if(kept.begin(), kept.end(),
+                               [&](const SceneInstances& k) { return k.scene == scene.get(); });
+        if (it == kept.end()) {
+            kept.push_back({scene.get(), std::make_unique<InstanceChunks>()});
+            it = kept.end() - 1;
+        }
+        frame.rewritten += it->chunks->Refresh(*scene);
+        builder.AddChunks(*it->chunks);
+
+        scene->ForEachComponentOfType<engine::ParticleSystem>([&](const engine::ParticleSystem& ps, auto&) {
+            if (DrawsInWorld(ps)) builder.AddParticles(ps);
+        });
+        scene->ForEachComponentOfType<engine::LineRenderer>([&](const engine::LineRenderer& line, auto&) {
+            if (DrawsInWorld(line)) builder.AddLine(line);
+        });
+        scene->ForEachComponentOfType<engine::Confetti>([&](const engine::Confetti& confetti, auto&) {
+            if (DrawsInWorld(confetti)) builder.AddConfetti(confetti);
+        });
+        size_t firstLabel = frame.labels.size();
+        scene->ForEachComponentOfType<engine::WorldText>([&](engine::WorldText& text, auto&) {
+            if (DrawsInWorld(text)) frame.labels.push_back({&text, text.transform().position()});
+        });
+        std::sort(frame.labels.begin() + static_cast<std::ptrdiff_t>(firstLabel), frame.labels.end(),
+                  [](const WorldLabel& a, const WorldLabel& b) {
+                      return engine::Scene::HierarchyBefore(*a.text, *b.text);
+                  });
+        size_t firstCanvas = frame.canvases.size();
+        scene->ForEachComponentOfType<engine::Canvas>([&](engine::Canvas& canvas, auto&) {
+            if (canvas.isActiveAndEnabled() && canvas.isRootCanvas()) frame.canvases.push_back(&canvas);
+        });
+        std::sort(frame.canvases.begin() + static_cast<std::ptrdiff_t>(firstCanvas), frame.canvases.end(),
+                  [](const engine::Canvas* a, const engine::Canvas* b) {
+                      return engine::Scene::HierarchyBefore(*a, *b);
+                  });
+    }
 }
 
 }  // namespace hayride::render

@@ -1,34 +1,32 @@
 #pragma once
-// What one frame draws, gathered from the world in a single walk of the loaded scenes: mesh instances
-// batched by (mesh, texture, lit) (line renderers' segments and confetti flakes join the box batch),
-// blob shadows, live particles and the root canvases. The walk skips
-// inactive subtrees, composes world matrices top-down (no per-object walk to the root) and drops
-// instances outside the view. Reads the scene only; buffers keep their capacity from frame to frame.
+// What one frame draws: the chunks of kept mesh instances in view (InstanceChunks, brought up to date
+// with what changed), instances made afresh each frame (line renderers' segments and confetti flakes,
+// in the box batch), the blob shadows of the chunks in view, live particles, world texts and the root
+// canvases. The moving parts are found through the scenes' per-type component lists, so nothing here
+// walks the whole scene. Reads the scene only (and its change feed); buffers keep their capacity.
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/anim/MeshRenderer.h"
 #include "engine/core/Matrix4x4.h"
 #include "render/CameraView.h"
+#include "render/InstanceChunks.h"
 #include "render/UiBatch.h"
 
 namespace engine {
 class Canvas;
-class Transform;
+class Scene;
 class World;
 }  // namespace engine
 
 namespace hayride::render {
 
-// Floats per mesh instance: the world matrix (16, column-major), the colour (4), the texture's scale
-// and offset (4), and the accent colour (4).
-constexpr int kInstanceFloats = 28;
-// Floats per blob shadow: centre (x, z), half axes on the ground (ax, az, bx, bz), strength, unused.
-constexpr int kShadowFloats = 8;
 // Floats per particle: position (3), size, colour (4).
 constexpr int kParticleFloats = 8;
 
+// Instances made afresh each frame, one batch per (mesh, texture, lit).
 struct InstanceBatch {
     engine::PrimitiveMesh mesh = engine::PrimitiveMesh::Box;
     std::string texture;
@@ -38,23 +36,37 @@ struct InstanceBatch {
     size_t count() const { return data.size() / kInstanceFloats; }
 };
 
+// A kept chunk in view and the form to draw it in (crops far off take their cheaper form).
+struct ChunkDraw {
+    InstanceChunk* chunk;
+    engine::PrimitiveMesh mesh;
+};
+
+// The kept instances of one loaded scene.
+struct SceneInstances {
+    const engine::Scene* scene = nullptr;
+    std::unique_ptr<InstanceChunks> chunks;
+};
+
 struct SceneFrame {
     CameraView camera;
+    std::vector<ChunkDraw> chunks;       // in view
     std::vector<InstanceBatch> batches;  // only those with instances are drawn
     std::vector<float> shadows;
     std::vector<float> particles;
     std::vector<engine::Canvas*> canvases;  // root canvases, hierarchy order
     std::vector<WorldLabel> labels;         // world texts, hierarchy order
-    size_t meshRenderers = 0;               // active renderers seen
-    size_t culled = 0;                      // of those, outside the view
+    size_t meshRenderers = 0;               // active renderers kept
+    size_t culled = 0;                      // of those, in chunks out of view or past the draw distance
+    size_t rewritten = 0;                   // renderers read again this frame
 
     void Clear();
 };
 
-// The ground height blob shadows lie on.
-constexpr float kShadowGroundY = 0.0f;
-
-// Fills frame from world (cleared first); aspect is the viewport's width / height.
-void GatherScene(const engine::World& world, float aspect, SceneFrame& frame);
+// Fills frame from world (cleared first); aspect is the viewport's width / height. kept holds the
+// instances of each scene across frames: entries of scenes no longer loaded move to dropped, whose
+// chunk buffers the caller releases.
+void GatherScene(const engine::World& world, float aspect, SceneFrame& frame,
+                 std::vector<SceneInstances>& kept, std::vector<SceneInstances>& dropped);
 
 }  // namespace hayride::render

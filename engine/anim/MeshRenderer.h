@@ -4,6 +4,7 @@
 
 #include "engine/anim/Material.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Transform.h"
 
 namespace engine {
 
@@ -20,8 +21,12 @@ public:
     // Whether a soft blob shadow is drawn under the object.
     bool castShadows = false;
 
-    // This renderer's own material instance.
-    Material& material() { return material_; }
+    // This renderer's own material instance; changing it goes through here, so a reader of the scene
+    // learns that the look changed (see ChangeFeed).
+    Material& material() {
+        if (attached()) transform().Changed();
+        return material_;
+    }
     const Material& material() const { return material_; }
 
 private:

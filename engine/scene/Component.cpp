@@ -30,6 +30,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    if (gameObject_) gameObject_->transform().Changed();
     if (!awoken_ || !gameObject_->activeInHierarchy()) return;
     World& w = world();
     if (enabled && !enabledCalled_) {

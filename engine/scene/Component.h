@@ -77,6 +77,8 @@ protected:
     // A copy of an unattached, never woken component (a template's): its fields and enabled flag, no
     // object and no lifecycle state.
     Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
+    // Whether this component belongs to an object yet (a template's loose parts do not).
+    bool attached() const { return gameObject_ != nullptr; }
 
 private:
     friend class GameObject;

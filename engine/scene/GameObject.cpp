@@ -23,6 +23,7 @@ Component& GameObject::AttachComponent(std::unique_ptr<Component> component, uin
     c.typeName_ = typeName;
     components_.push_back(std::move(component));
     scene_->Register(c);
+    transform_->Changed();
     if (activeInHierarchy_) {
         World& w = scene_->world();
         c.awoken_ = true;
@@ -39,6 +40,7 @@ Component& GameObject::AttachComponent(std::unique_ptr<Component> component, uin
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
+    transform_->Changed();
     RefreshActivation();
 }
 

@@ -30,6 +30,7 @@ GameObject& Scene::CreateObject(std::string name, Transform* parent, ObjectBirth
     go.transform_->siblingIndex_ = static_cast<int>(siblings.size());
     siblings.push_back(go.transform_);
     RegisterType(*go.transform_);
+    go.transform_->Changed();
     if (birth == ObjectBirth::Now) {
         go.born_ = true;
         go.RefreshActivation();
@@ -38,6 +39,7 @@ GameObject& Scene::CreateObject(std::string name, Transform* parent, ObjectBirth
 }
 
 void Scene::Spawn(GameObject& root) {
+    root.transform().Changed();
     MarkBorn(root.transform());
     root.RefreshActivationTree();
 }
@@ -135,6 +137,7 @@ void Scene::TearDown(Component& c) {
     w.StopRoutinesOf(c);
     c.destroying_ = true;
     MarkTypeDirty(c);
+    if (changes_.reader) changes_.destroyed.push_back(c.id());
     if (c.awoken_) w.Invoke(c, "OnDestroy", [&] { c.OnDestroy(); });
     doomedComponents_.push_back(&c);
     needsCompaction_ = true;
@@ -158,6 +161,7 @@ void Scene::TearDown(GameObject& root) {
             if (c->destroying_) continue;
             c->destroying_ = true;
             MarkTypeDirty(*c);
+            if (changes_.reader) changes_.destroyed.push_back(c->id());
             if (c->awoken_) w.Invoke(*c, "OnDestroy", [&] { c->OnDestroy(); });
         }
     }
@@ -184,7 +188,22 @@ void Scene::Compact() {
         std::erase_if(list, [&](auto& p) { return p.get() == c; });
     }
     doomedComponents_.clear();
+    // The feed keeps no transform that is about to be freed (its components are in destroyed).
+    std::erase_if(changes_.changed, [](Transform* t) { return t->gameObject().destroying_; });
     std::erase_if(objects_, [](auto& go) { return go->destroying_; });
+}
+
+void Scene::ClaimChanges(const void* reader) {
+    for (Transform* t : changes_.changed) t->listed_ = false;
+    changes_ = {reader, {}, {}};
+}
+
+void Scene::TakeChanges(std::vector<Transform*>& changed, std::vector<ObjectId>& destroyed) {
+    changed.swap(changes_.changed);
+    destroyed.swap(changes_.destroyed);
+    changes_.changed.clear();
+    changes_.destroyed.clear();
+    for (Transform* t : changed) t->listed_ = false;
 }
 
 void Scene::Unload() {

@@ -9,6 +9,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/scene/ChangeFeed.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {
@@ -76,6 +77,13 @@ public:
             }
         }
     }
+    // Change tracking for one reader (the renderer): Claim starts the feed afresh for reader, which then
+    // reads the whole scene once; Take hands over what changed since and starts a new list. The
+    // reader is whoever claimed last.
+    void ClaimChanges(const void* reader);
+    const void* changesReader() const { return changes_.reader; }
+    void TakeChanges(std::vector<Transform*>& changed, std::vector<ObjectId>& destroyed);
+
     // Whether a comes before b in hierarchy order (depth first, then component order on one object).
     // Both belong to this scene.
     static bool HierarchyBefore(const Component& a, const Component& b);
@@ -125,6 +133,7 @@ private:
     std::vector<TypeList> byType_;
     std::vector<std::type_index> dirtyTypes_;  // lists holding components torn down since Compact
     std::vector<std::shared_ptr<const void>> resources_;
+    ChangeFeed changes_;
     bool needsCompaction_ = false;
     bool activating_ = false;                        // Activate is running its Awake calls
     std::vector<std::function<void()>> afterAwake_;  // queued by AfterAwake during Activate

@@ -13,6 +13,7 @@ Vector3 Transform::position() const {
 
 void Transform::setPosition(Vector3 p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    Changed();
 }
 
 Quaternion Transform::rotation() const {
@@ -21,6 +22,7 @@ Quaternion Transform::rotation() const {
 
 void Transform::setRotation(Quaternion q) {
     localRotation_ = (parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q).normalized();
+    Changed();
 }
 
 Vector3 Transform::lossyScale() const {
@@ -49,6 +51,15 @@ void Transform::LookAt(Vector3 target, Vector3 worldUp) {
     Vector3 dir = target - position();
     if (dir.sqrMagnitude() < 1e-12f) return;
     setRotation(Quaternion::LookRotation(dir, worldUp));
+}
+
+void Transform::List() {
+    // A template's loose pose has no object, and a scene without a reader records nothing.
+    if (!attached()) return;
+    ChangeFeed& feed = gameObject().scene().changes_;
+    if (!feed.reader) return;
+    listed_ = true;
+    feed.changed.push_back(this);
 }
 
 Transform* Transform::root() {
@@ -96,6 +107,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         auto safeDiv = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
         localScale_ = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)};
     }
+    Changed();
     gameObject().RefreshActivation();
 }
 

@@ -18,11 +18,23 @@ public:
     Vector3 localPosition() const { return localPosition_; }
     Quaternion localRotation() const { return localRotation_; }
     Vector3 localScale() const { return localScale_; }
-    void setLocalPosition(Vector3 p) { localPosition_ = p; }
-    void setLocalRotation(Quaternion q) { localRotation_ = q.normalized(); }
-    void setLocalScale(Vector3 s) { localScale_ = s; }
+    void setLocalPosition(Vector3 p) {
+        localPosition_ = p;
+        Changed();
+    }
+    void setLocalRotation(Quaternion q) {
+        localRotation_ = q.normalized();
+        Changed();
+    }
+    void setLocalScale(Vector3 s) {
+        localScale_ = s;
+        Changed();
+    }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void setLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); }
+    void setLocalEulerAngles(Vector3 e) {
+        localRotation_ = Quaternion::Euler(e);
+        Changed();
+    }
 
     // World pose.
     Vector3 position() const;
@@ -70,6 +82,12 @@ public:
     Transform* Find(std::string_view path) const;
     bool IsChildOf(const Transform& ancestor) const;
 
+    // Lists this transform in its scene's change feed (see ChangeFeed): its pose, activity, components
+    // or look changed. Called by the setters here and by the engine; once per take.
+    void Changed() {
+        if (!listed_) List();
+    }
+
 private:
     friend class GameObject;
     friend class Scene;
@@ -78,6 +96,7 @@ private:
     void detach();
     // Renumbers the siblings from position first on.
     static void Renumber(std::vector<Transform*>& list, size_t first);
+    void List();
 
     Vector3 localPosition_;
     Quaternion localRotation_;
@@ -85,6 +104,7 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     int siblingIndex_ = 0;
+    bool listed_ = false;  // in the scene's change feed
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <cmath>
 #include <filesystem>
 #include <set>
 
@@ -31,6 +32,7 @@
 #include "platform/headless/OffscreenContext.h"
 #include "platform/headless/PngWriter.h"
 #include "render/CameraView.h"
+#include "render/InstanceChunks.h"
 #include "render/Renderer.h"
 
 namespace hayride::render {
@@ -263,8 +265,8 @@ TEST_F(LevelFrameTest, FirstLevelShowsTheFieldAndTheStartLabel) {
     EXPECT_EQ(outside, 0) << "text pixels outside the label's rectangle";
 }
 
-// Ten thousand crops of one look cost the same draw calls as a hundred: one instanced draw per mesh
-// and material, whatever the count.
+// Ten thousand crops of one look over a field cost the same draw calls as a hundred over the same
+// field: one instanced draw per mesh and material in each tile of the ground, whatever the count.
 TEST_F(LevelFrameTest, DrawCallsDoNotGrowWithTheNumberOfCrops) {
     engine::Scene& scene = world_->AddScene(std::make_unique<engine::Scene>("Crops"));
     engine::GameObject& cam = scene.CreateObject("Camera");
@@ -272,11 +274,12 @@ TEST_F(LevelFrameTest, DrawCallsDoNotGrowWithTheNumberOfCrops) {
     cam.transform().setEulerAngles({45, 0, 0});
     cam.AddComponent<engine::Camera>();
     engine::GameObject& field = scene.CreateObject("Field");
-    auto plant = [&](int count) {
+    // count crops in rows of perRow at spacing, the first at (-25, -25).
+    auto plant = [&](int count, int perRow, float spacing) {
         for (int i = 0; i < count; ++i) {
             engine::GameObject& crop = scene.CreateObject("Crop", &field.transform());
-            crop.transform().setLocalPosition(
-                {static_cast<float>(i % 100) * 0.5f - 25, 0.3f, static_cast<float>(i / 100) * 0.5f - 25});
+            crop.transform().setLocalPosition({static_cast<float>(i % perRow) * spacing - 25, 0.3f,
+                                               static_cast<float>(i / perRow) * spacing - 25});
             crop.transform().setLocalScale({0.2f, 0.6f, 0.2f});
             for (auto mesh : {engine::PrimitiveMesh::Cylinder, engine::PrimitiveMesh::Sphere}) {
                 engine::GameObject& part = scene.CreateObject("Part", &crop.transform());
@@ -287,16 +290,18 @@ TEST_F(LevelFrameTest, DrawCallsDoNotGrowWithTheNumberOfCrops) {
             }
         }
     };
-    plant(100);
+    plant(100, 10, 5.5f);
     RenderStats few;
     Draw(&few);
-    plant(9900);
+    plant(9900, 99, 0.5f);
     RenderStats many;
     Save(Draw(&many), "crops-10000.png");
     EXPECT_EQ(many.meshRenderers, 20000u);
     EXPECT_GT(many.instances, 10000u);
     EXPECT_EQ(many.drawCalls, few.drawCalls);
-    EXPECT_LE(many.drawCalls, 4);  // two meshes, the shadows, and no UI
+    // Two meshes in each of the field's tiles, the shadows, and no UI.
+    const int tiles = static_cast<int>(std::pow(std::ceil(50 / kChunkSize) + 1, 2));
+    EXPECT_LE(many.drawCalls, 2 * tiles + 1);
 }
 
 // The completion screen with the leaderboard after the player's climb: the rows, their flags and the

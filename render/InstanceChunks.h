@@ -1,0 +1,117 @@
+#pragma once
+// The mesh instances of one scene kept from frame to frame, in chunks: one per look (mesh, texture,
+// lighting) and tile of the ground (kChunkSize metres square). After the first frame reads the whole
+// scene, a frame reads only the subtrees whose transforms changed and the renderers destroyed (the
+// scene's change feed) and rewrites just those instances; the renderer uploads the rewritten range of
+// each chunk and culls whole chunks by their bounds.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/anim/MeshRenderer.h"
+#include "engine/core/Matrix4x4.h"
+#include "engine/core/Vector3.h"
+#include "engine/scene/Object.h"
+
+namespace engine {
+class Scene;
+class Transform;
+}  // namespace engine
+
+namespace hayride::render {
+
+// Floats per mesh instance: the world matrix (16, column-major), the colour (4), the texture's scale
+// and offset (4), and the accent colour (4).
+constexpr int kInstanceFloats = 28;
+// Floats per blob shadow: centre (x, z), half axes on the ground (ax, az, bx, bz), strength, unused.
+constexpr int kShadowFloats = 8;
+// The side of a chunk's ground tile, metres.
+constexpr float kChunkSize = 12.0f;
+// The ground height blob shadows lie on.
+constexpr float kShadowGroundY = 0.0f;
+
+struct InstanceChunk {
+    engine::PrimitiveMesh mesh = engine::PrimitiveMesh::Box;
+    std::string texture;
+    bool unlit = false;
+    std::vector<float> data;       // kInstanceFloats per instance
+    std::vector<uint32_t> owners;  // the slot of each instance
+    std::vector<float> shadows;    // kShadowFloats per shadow of this chunk's renderers
+    std::vector<uint32_t> shadowOwners;
+    size_t transparent = 0;  // instances with alpha below 1: the chunk is drawn after the opaque ones
+    // Bounds of the instances' spheres, kept up to date by Refresh.
+    engine::Vector3 centre;
+    float radius = 0;
+    // Instances rewritten since the renderer last uploaded: [dirtyBegin, dirtyEnd).
+    size_t dirtyBegin = 0, dirtyEnd = 0;
+    // The GPU copy, owned by the renderer: buffer name and its room in instances.
+    unsigned buffer = 0;
+    size_t capacity = 0;
+    bool boundsStale = false;
+
+    size_t count() const { return owners.size(); }
+};
+
+class InstanceChunks {
+public:
+    InstanceChunks() = default;
+    InstanceChunks(const InstanceChunks&) = delete;
+    InstanceChunks& operator=(const InstanceChunks&) = delete;
+
+    // Brings the chunks up to date with scene: reads it whole when this cache is not its feed's reader
+    // (first frame, another reader in between), otherwise only what the feed lists. Returns the number
+    // of renderers read.
+    size_t Refresh(engine::Scene& scene);
+
+    const std::vector<std::unique_ptr<InstanceChunk>>& chunks() const { return chunks_; }
+    // Chunks are never removed (an emptied one keeps its buffer for what comes back to its tile).
+    std::vector<std::unique_ptr<InstanceChunk>>& chunks() { return chunks_; }
+    // Renderers with an instance.
+    size_t instances() const { return live_; }
+
+private:
+    struct Slot {
+        engine::ObjectId renderer;
+        uint32_t chunk = kNone;
+        uint32_t at = 0;
+        uint32_t shadowAt = kNone;
+    };
+    static constexpr uint32_t kNone = 0xffffffffu;
+
+    void Clear();
+    void Visit(const engine::Transform& t, const engine::Matrix4x4& parent);
+    void RemoveSubtree(const engine::Transform& t);
+    void Place(const engine::MeshRenderer& r, const engine::Matrix4x4& world);
+    void Remove(engine::ObjectId renderer);
+    void RemoveInstance(Slot& slot);
+    void RemoveShadow(Slot& slot);
+    uint32_t ChunkFor(engine::PrimitiveMesh mesh, const engine::Material& m, engine::Vector3 at);
+    static void Touch(InstanceChunk& c, size_t at);
+    static void FitBounds(InstanceChunk& c);
+
+    struct Key {
+        int mesh, cx, cz;
+        uint32_t texture;
+        bool unlit;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const;
+    };
+
+    std::vector<std::unique_ptr<InstanceChunk>> chunks_;
+    std::unordered_map<Key, uint32_t, KeyHash> chunkOf_;
+    std::unordered_map<std::string, uint32_t> textureIds_;
+    std::vector<Slot> slots_;
+    std::vector<uint32_t> freeSlots_;
+    std::vector<uint32_t> slotOf_;  // by the renderer's object id index: its slot + 1, 0 for none
+    std::vector<engine::Transform*> changed_;
+    std::vector<engine::ObjectId> destroyed_;
+    size_t live_ = 0;
+    size_t read_ = 0;
+};
+
+}  // namespace hayride::render
