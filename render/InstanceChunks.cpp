@@ -13,7 +13,9 @@ namespace {
 
 // Half the diagonal of the unit cube every shape fits in, scaled by the largest axis.
 float InstanceRadius(const float* m) {
-    auto len = [&](int c) { return std::sqrt(m[c * 4] * m[c * 4] + m[c * 4 + 1] * m[c * 4 + 1] + m[c * 4 + 2] * m[c * 4 + 2]); };
+    auto len = [&](int c) {
+        return std::sqrt(m[c * 4] * m[c * 4] + m[c * 4 + 1] * m[c * 4 + 1] + m[c * 4 + 2] * m[c * 4 + 2]);
+    };
     return 0.87f * std::max({len(0), len(1), len(2)});
 }
 
@@ -22,7 +24,7 @@ constexpr int kAlpha = 19;  // the colour's alpha within an instance
 // A canvas subtree holds only UI, which the UI pass draws.
 bool HoldsCanvas(const engine::GameObject& go) {
     for (const auto& c : go.components())
-        if (c->enabled() && typeid(*c) == typeid(engine::Canvas)) return true;
+        if (const engine::Component& o = *c; o.enabled() && typeid(o) == typeid(engine::Canvas)) return true;
     return false;
 }
 
@@ -101,7 +103,7 @@ void InstanceChunks::Visit(const engine::Transform& t, const engine::Matrix4x4& 
 
 void InstanceChunks::RemoveSubtree(const engine::Transform& t) {
     for (const auto& c : t.gameObject().components())
-        if (typeid(*c) == typeid(engine::MeshRenderer)) Remove(c->id());
+        if (const engine::Component& o = *c; typeid(o) == typeid(engine::MeshRenderer)) Remove(o.id());
     for (const engine::Transform* child : t.children()) RemoveSubtree(*child);
 }
 
@@ -164,9 +166,9 @@ void InstanceChunks::Place(const engine::MeshRenderer& r, const engine::Matrix4x
     float* d = c.data.data() + static_cast<size_t>(slot.at) * kInstanceFloats;
     if (d[kAlpha] < 0.999f) --c.transparent;
     std::copy(world.m.begin(), world.m.end(), d);
-    const float look[12] = {m.color.r,         m.color.g,          m.color.b,          m.color.a,
-                            m.textureScale.x,  m.textureScale.y,   m.textureOffset.x,  m.textureOffset.y,
-                            m.accentColor.r,   m.accentColor.g,    m.accentColor.b,    m.accentColor.a};
+    const float look[12] = {m.color.r,        m.color.g,        m.color.b,         m.color.a,
+                            m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y,
+                            m.accentColor.r,  m.accentColor.g,  m.accentColor.b,   m.accentColor.a};
     std::copy(look, look + 12, d + 16);
     if (d[kAlpha] < 0.999f) ++c.transparent;
     Touch(c, slot.at);
@@ -192,7 +194,8 @@ void InstanceChunks::Place(const engine::MeshRenderer& r, const engine::Matrix4x
                                          world.get(2, 2) * kMargin,
                                          strength,
                                          0};
-    std::copy(shadow, shadow + kShadowFloats, c.shadows.data() + static_cast<size_t>(slot.shadowAt) * kShadowFloats);
+    std::copy(shadow, shadow + kShadowFloats,
+              c.shadows.data() + static_cast<size_t>(slot.shadowAt) * kShadowFloats);
 }
 
 void InstanceChunks::Remove(engine::ObjectId renderer) {

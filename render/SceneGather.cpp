@@ -34,7 +34,8 @@ bool DrawsInWorld(const engine::Component& c) {
     if (!c.isActiveAndEnabled()) return false;
     for (const engine::Transform* t = &c.transform(); t; t = t->parent())
         for (const auto& other : t->gameObject().components())
-            if (other->enabled() && typeid(*other) == typeid(engine::Canvas)) return false;
+            if (const engine::Component& o = *other; o.enabled() && typeid(o) == typeid(engine::Canvas))
+                return false;
     return true;
 }
 

@@ -13,9 +13,9 @@ namespace engine {
 class Transform;
 
 struct ChangeFeed {
-    const void* reader = nullptr;       // the claimant; nullptr: nothing is recorded
-    std::vector<Transform*> changed;    // live transforms, each once (Transform::listed_)
-    std::vector<ObjectId> destroyed;    // components torn down since the last take
+    const void* reader = nullptr;     // the claimant; nullptr: nothing is recorded
+    std::vector<Transform*> changed;  // live transforms, each once (Transform::listed_)
+    std::vector<ObjectId> destroyed;  // components torn down since the last take
 };
 
 }  // namespace engine

@@ -50,7 +50,8 @@ protected:
         field_->transform().setLocalPosition({1, 0, 2});
         for (int i = 0; i < 60; ++i) {
             GameObject& crop = scene_->CreateObject("Crop", &field_->transform());
-            crop.transform().setLocalPosition({static_cast<float>(i % 10) * 3, 0, static_cast<float>(i / 10) * 3});
+            crop.transform().setLocalPosition(
+                {static_cast<float>(i % 10) * 3, 0, static_cast<float>(i / 10) * 3});
             crop.AddComponent<MeshRenderer>().mesh = PrimitiveMesh::Crop;
             crops_.push_back(&crop);
         }
@@ -83,9 +84,17 @@ TEST_F(InstanceChunksTest, KeptInstancesFollowEachKindOfChange) {
         size_t read;
     };
     const Step steps[] = {
-        {"a move into another tile", [&] { mover_->transform().setPosition({5 * kChunkSize, 0, -kChunkSize}); }, 1},
+        {"a move into another tile",
+         [&] {
+             mover_->transform().setPosition({5 * kChunkSize, 0, -kChunkSize});
+         },
+         1},
         {"a crop cut", [&] { crops_[3]->SetActive(false); }, 0},
-        {"a new look", [&] { RendererOf(*crops_[5]).material().color = {0.2f, 0.4f, 0.6f, 1}; }, 1},
+        {"a new look",
+         [&] {
+             RendererOf(*crops_[5]).material().color = {0.2f, 0.4f, 0.6f, 1};
+         },
+         1},
         {"a renderer switched off", [&] { RendererOf(*crops_[6]).setEnabled(false); }, 0},
         {"a crop destroyed",
          [&] {
