@@ -139,6 +139,12 @@ Map& Map::operator=(const Map& other) = default;
 Map& Map::operator=(Map&& other) noexcept = default;
 Map::~Map() = default;
 
+std::size_t Map::size() const {
+    return entries_.size();
+}
+bool Map::empty() const {
+    return entries_.empty();
+}
 Map::const_iterator Map::begin() const {
     return entries_.begin();
 }

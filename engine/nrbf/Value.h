@@ -106,8 +106,9 @@ public:
     Map& operator=(Map&& other) noexcept;
     ~Map();
 
-    std::size_t size() const { return entries_.size(); }
-    bool empty() const { return entries_.empty(); }
+    // Out of line, as the rest: MapEntry is not complete here.
+    std::size_t size() const;
+    bool empty() const;
     const_iterator begin() const;
     const_iterator end() const;
     void reserve(std::size_t count);

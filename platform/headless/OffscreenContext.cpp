@@ -4,10 +4,29 @@
 #include <EGL/eglext.h>
 #include <GLES3/gl3.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <cstring>
+#include <string_view>
 
 namespace hayride::platform {
 namespace {
+
+// Keeps the GL driver that EGL loaded mapped until the process ends. The driver keeps a few buffers
+// for the whole process, held by its own globals; unloaded at eglTerminate, those globals vanish and
+// the sanitizer build's leak check at exit reports the buffers (with stacks in no known module) as
+// leaks, hiding any real leak of ours behind a failure every run.
+void KeepDriverLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            const std::string_view name = info->dlpi_name ? info->dlpi_name : "";
+            if (name.ends_with("_dri.so") || name.find("libgallium") != std::string_view::npos)
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
 
 EGLDisplay SurfacelessDisplay(std::string& error) {
     const char* extensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
@@ -40,6 +59,7 @@ std::unique_ptr<OffscreenContext> OffscreenContext::Create(int width, int height
         error = "eglInitialize failed on the surfaceless display";
         return nullptr;
     }
+    KeepDriverLoaded();
     const EGLint configAttributes[] = {EGL_SURFACE_TYPE,
                                        EGL_PBUFFER_BIT,
                                        EGL_RENDERABLE_TYPE,

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -29,9 +31,12 @@ protected:
         app::RegisterAllTypes();
         engine::Screen::Reset();
         engine::Random::InitState(7);
+        // One level of folder: a parameterised test's name ("Name/3") must not make a subfolder, which
+        // TearDown would remove without its parent.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
         dataDir_ = std::filesystem::temp_directory_path() /
-                   ("hayride-test-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                   ("hayride-test-" + std::to_string(::getpid()) + "-" + name);
         std::filesystem::remove_all(dataDir_);
         std::filesystem::create_directories(dataDir_);
         engine::SetCurrentDataFolder(dataDir_.string());
