@@ -14,10 +14,12 @@
 #include "apps/hayride-sim/Autopilot.h"
 #include "apps/hayride-sim/Transcript.h"
 #include "engine/assets/SceneManager.h"
+#include "engine/assets/SceneWriter.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/RecordingAudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/io/AtomicFile.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/RecordingHaptics.h"
 #include "engine/ui/EventSystem.h"
@@ -35,6 +37,7 @@ const char* kUsage =
     "                   [--script FILE | --autopilot] [--seed N] [--data-dir DIR] [--assets DIR] "
     "[--transcript FILE|-]\n"
     "                   [--size WxH] [--touches FILE]\n"
+    "                   [--dump-scene FILE]\n"
     "       hayride-sim --check [--scene-file PATH] [--assets DIR]\n"
     "See docs/sim.md.";
 
@@ -125,6 +128,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                 throw std::invalid_argument("size");
             o.width = w;
             o.height = h;
+        } else if (c.Is("--dump-scene", v)) {
+            o.dumpScene = v;
         } else if (c.Is("--fps", v)) {
             o.fps = std::stod(v);
             if (!(o.fps > 0 && o.fps <= 1000)) throw std::invalid_argument("fps");
@@ -150,6 +155,21 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
 }
 
 namespace {
+
+// Writes the active scene as scene data to path; false (with a message) when it cannot.
+bool DumpScene(const engine::World& world, const std::string& path) {
+    const engine::Scene* scene = world.activeScene();
+    if (!scene) {
+        std::fprintf(stderr, "--dump-scene: no scene is loaded\n");
+        return false;
+    }
+    const std::string text = engine::WriteScene(*scene).dump(1) + "\n";
+    if (!engine::WriteFileAtomically(path, std::string_view(text)).ok()) {
+        std::fprintf(stderr, "--dump-scene: cannot write %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
 
 // The assets folder asked for, else the one found beside the binary; empty (with a message printed)
 // when there is none.
@@ -303,6 +323,7 @@ int Run(const Options& o) {
     nlohmann::json state = {{"event", "state"}};
     state.update(app::GameState(world));
     watcher.Write(state);
+    if (!o.dumpScene.empty() && !DumpScene(world, o.dumpScene)) return 2;
     if (autopilot) {
         bool completed = watcher.endedAt_.has_value();
         nlohmann::json result = {{"event", "autopilot_result"}, {"completed", completed}};

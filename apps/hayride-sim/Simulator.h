@@ -22,6 +22,7 @@ struct Options {
     bool check = false;
     bool autopilot = false;  // play the level to its end (docs/sim.md)
     std::string touches;     // with autopilot: where its touches go as a touch script
+    std::string dumpScene;   // where to write the live scene at the end of the run (empty: nowhere)
 };
 
 // Parses argv; on failure returns nullopt and sets error (usage on --help).

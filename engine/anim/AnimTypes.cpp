@@ -63,12 +63,19 @@ void RegisterAnimTypes(TypeRegistry& registry) {
         .Field("useWorldSpace", &LineRenderer::useWorldSpace)
         .Field("width", &LineRenderer::width)
         .Field("color", &LineRenderer::color)
-        .Field("positions", [](LineRenderer& l, const nlohmann::json& j, FieldContext& ctx) {
-            std::vector<Vector3> points;
-            FieldCodec<std::vector<Vector3>>::Read(j, points, ctx);
-            if (points.size() < 2) ctx.Fail("needs two or more points");
-            l.SetPositions(std::move(points));
-        });
+        .Field(
+            "positions",
+            [](LineRenderer& l, const nlohmann::json& j, FieldContext& ctx) {
+                std::vector<Vector3> points;
+                FieldCodec<std::vector<Vector3>>::Read(j, points, ctx);
+                if (points.size() < 2) ctx.Fail("needs two or more points");
+                l.SetPositions(std::move(points));
+            },
+            [](const LineRenderer& l, FieldWriter& w) {
+                std::vector<Vector3> points;
+                for (int i = 0; i < l.positionCount(); ++i) points.push_back(l.GetPosition(i));
+                return FieldCodec<std::vector<Vector3>>::Write(points, w);
+            });
     registry.Register<Confetti>("Confetti")
         .Field("count", &Confetti::count)
         .Field("speed", &Confetti::speed)

@@ -24,6 +24,12 @@ void ReadFloats(const nlohmann::json& j, float* out, size_t count, FieldContext&
     for (size_t i = 0; i < count; ++i) out[i] = ReadNumber(j[i], ctx);
 }
 
+nlohmann::json WriteFloats(const float* v, size_t count) {
+    nlohmann::json out = nlohmann::json::array();
+    for (size_t i = 0; i < count; ++i) out.push_back(v[i]);
+    return out;
+}
+
 }  // namespace detail
 
 void FieldCodec<Color>::Read(const nlohmann::json& j, Color& v, FieldContext& ctx) {
@@ -49,6 +55,14 @@ void FieldCodec<PrefabRef>::Read(const nlohmann::json& j, PrefabRef& v, FieldCon
     }
     if (!j.is_string()) detail::FailType(ctx, "a template name or null", j);
     v.prefab = &ctx.ResolvePrefab(j.get<std::string>());
+}
+
+}  // namespace engine
+
+namespace engine {
+
+nlohmann::json FieldCodec<PrefabRef>::Write(const PrefabRef& v, FieldWriter&) {
+    return v ? nlohmann::json(v.prefab->name()) : nlohmann::json();
 }
 
 }  // namespace engine

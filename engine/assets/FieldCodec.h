@@ -1,8 +1,9 @@
 #pragma once
-// Reading one field value from scene data (JSON) into its C++ type. Each supported field type has a
-// FieldCodec<V> with `static void Read(const nlohmann::json&, V&, FieldContext&)` that reports a wrong
-// value through ctx.Fail. Plain structs read as JSON objects once they list their fields in
-// StructFields<S> (see BindStruct).
+// Reading one field value from scene data (JSON) into its C++ type, and writing it back. Each
+// supported field type has a FieldCodec<V> with `static void Read(const nlohmann::json&, V&,
+// FieldContext&)` that reports a wrong value through ctx.Fail, and `static nlohmann::json Write(const
+// V&, FieldWriter&)` that gives the JSON Read takes back (a scene dump). Plain structs read and write
+// as JSON objects once they list their fields in StructFields<S> (see BindField).
 //
 // Supported: bool, int, float, double, std::string, Vector2, Vector3, Quaternion (Euler degrees),
 // Color ("#RRGGBB[AA]" or [r, g, b, a]), Handle<GameObject>, Handle<AnyComponent> (an id string or
@@ -52,6 +53,15 @@ public:
     virtual void PopPath() = 0;
 };
 
+// What a codec may ask while writing one field value.
+class FieldWriter {
+public:
+    virtual ~FieldWriter() = default;
+    // The id under which the written scene names this object or component; null when it is not part
+    // of it (a destroyed object, another scene).
+    virtual nlohmann::json IdOf(const Object& object) = 0;
+};
+
 // Map an enum to the strings scene data uses: specialise with `static constexpr std::pair<E, const
 // char*> names[] = {...};`.
 template <class E>
@@ -67,14 +77,18 @@ template <class Owner>
 struct StructField {
     std::string name;
     std::function<void(Owner&, const nlohmann::json&, FieldContext&)> read;
+    // The current value as Read takes it; null for a field that cannot be written.
+    std::function<nlohmann::json(const Owner&, FieldWriter&)> write;
 };
 
 // A member pointer bound to its codec.
 template <class Owner, class V>
 StructField<Owner> BindField(std::string name, V Owner::*member) {
-    return {std::move(name), [member](Owner& o, const nlohmann::json& j, FieldContext& ctx) {
+    return {std::move(name),
+            [member](Owner& o, const nlohmann::json& j, FieldContext& ctx) {
                 FieldCodec<V>::Read(j, o.*member, ctx);
-            }};
+            },
+            [member](const Owner& o, FieldWriter& w) { return FieldCodec<V>::Write(o.*member, w); }};
 }
 
 namespace detail {
@@ -95,6 +109,14 @@ void ReadStruct(const nlohmann::json& j, Owner& o, const std::vector<StructField
         ctx.PopPath();
     }
 }
+template <class Owner>
+nlohmann::json WriteStruct(const Owner& o, const std::vector<StructField<Owner>>& fields, FieldWriter& w) {
+    nlohmann::json out = nlohmann::json::object();
+    for (auto& f : fields)
+        if (f.write) out[f.name] = f.write(o, w);
+    return out;
+}
+nlohmann::json WriteFloats(const float* v, size_t count);
 }  // namespace detail
 
 template <>
@@ -103,6 +125,7 @@ struct FieldCodec<bool> {
         if (!j.is_boolean()) detail::FailType(ctx, "true or false", j);
         v = j.get<bool>();
     }
+    static nlohmann::json Write(const bool& v, FieldWriter&) { return v; }
 };
 template <>
 struct FieldCodec<int> {
@@ -112,10 +135,12 @@ struct FieldCodec<int> {
         if (n < INT32_MIN || n > INT32_MAX) ctx.Fail("integer out of range");
         v = static_cast<int>(n);
     }
+    static nlohmann::json Write(const int& v, FieldWriter&) { return v; }
 };
 template <>
 struct FieldCodec<float> {
     static void Read(const nlohmann::json& j, float& v, FieldContext& ctx) { v = detail::ReadNumber(j, ctx); }
+    static nlohmann::json Write(const float& v, FieldWriter&) { return v; }
 };
 template <>
 struct FieldCodec<double> {
@@ -123,6 +148,7 @@ struct FieldCodec<double> {
         if (!j.is_number()) detail::FailType(ctx, "a number", j);
         v = j.get<double>();
     }
+    static nlohmann::json Write(const double& v, FieldWriter&) { return v; }
 };
 template <>
 struct FieldCodec<std::string> {
@@ -130,18 +156,21 @@ struct FieldCodec<std::string> {
         if (!j.is_string()) detail::FailType(ctx, "a string", j);
         v = j.get<std::string>();
     }
+    static nlohmann::json Write(const std::string& v, FieldWriter&) { return v; }
 };
 template <>
 struct FieldCodec<Vector2> {
     static void Read(const nlohmann::json& j, Vector2& v, FieldContext& ctx) {
         detail::ReadFloats(j, &v.x, 2, ctx);
     }
+    static nlohmann::json Write(const Vector2& v, FieldWriter&) { return detail::WriteFloats(&v.x, 2); }
 };
 template <>
 struct FieldCodec<Vector3> {
     static void Read(const nlohmann::json& j, Vector3& v, FieldContext& ctx) {
         detail::ReadFloats(j, &v.x, 3, ctx);
     }
+    static nlohmann::json Write(const Vector3& v, FieldWriter&) { return detail::WriteFloats(&v.x, 3); }
 };
 template <>
 struct FieldCodec<Quaternion> {
@@ -150,14 +179,20 @@ struct FieldCodec<Quaternion> {
         detail::ReadFloats(j, &e.x, 3, ctx);
         v = Quaternion::Euler(e);
     }
+    static nlohmann::json Write(const Quaternion& v, FieldWriter&) {
+        Vector3 e = v.eulerAngles();
+        return detail::WriteFloats(&e.x, 3);
+    }
 };
 template <>
 struct FieldCodec<Color> {
     static void Read(const nlohmann::json& j, Color& v, FieldContext& ctx);
+    static nlohmann::json Write(const Color& v, FieldWriter&) { return detail::WriteFloats(&v.r, 4); }
 };
 template <>
 struct FieldCodec<PrefabRef> {
     static void Read(const nlohmann::json& j, PrefabRef& v, FieldContext& ctx);
+    static nlohmann::json Write(const PrefabRef& v, FieldWriter&);
 };
 
 template <class T>
@@ -171,6 +206,9 @@ struct FieldCodec<AssetRef<T>> {
         const DataAsset& asset = ctx.ResolveAsset(j.get<std::string>());
         v.asset = dynamic_cast<const T*>(&asset);
         if (!v.asset) ctx.Fail("asset '" + j.get<std::string>() + "' is not of the field's type");
+    }
+    static nlohmann::json Write(const AssetRef<T>& v, FieldWriter&) {
+        return v ? nlohmann::json(v->name()) : nlohmann::json();
     }
 };
 
@@ -200,6 +238,10 @@ struct FieldCodec<Handle<T>> {
         if (!resolved) ctx.Fail("'" + j.get<std::string>() + "' has no component of the field's type");
         v = resolved;
     }
+    static nlohmann::json Write(const Handle<T>& v, FieldWriter& w) {
+        const T* target = v.get();
+        return target ? w.IdOf(*target) : nlohmann::json();
+    }
 };
 
 template <class V>
@@ -213,6 +255,11 @@ struct FieldCodec<std::vector<V>> {
             FieldCodec<V>::Read(j[i], v[i], ctx);
             ctx.PopPath();
         }
+    }
+    static nlohmann::json Write(const std::vector<V>& v, FieldWriter& w) {
+        nlohmann::json out = nlohmann::json::array();
+        for (const V& item : v) out.push_back(FieldCodec<V>::Write(item, w));
+        return out;
     }
 };
 
@@ -228,12 +275,20 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
             }
         ctx.Fail("unknown value '" + s + "'");
     }
+    static nlohmann::json Write(const E& v, FieldWriter&) {
+        for (auto& [value, name] : EnumNames<E>::names)
+            if (value == v) return name;
+        return nullptr;
+    }
 };
 
 template <class S>
 struct FieldCodec<S, std::void_t<decltype(StructFields<S>::Get())>> {
     static void Read(const nlohmann::json& j, S& v, FieldContext& ctx) {
         detail::ReadStruct(j, v, StructFields<S>::Get(), ctx);
+    }
+    static nlohmann::json Write(const S& v, FieldWriter& w) {
+        return detail::WriteStruct(v, StructFields<S>::Get(), w);
     }
 };
 

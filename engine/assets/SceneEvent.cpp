@@ -33,7 +33,7 @@ void FieldCodec<SceneEvent>::Read(const nlohmann::json& j, SceneEvent& v, FieldC
             bool active = false;
             FieldCodec<bool>::Read(arg, active, ctx);
             v.AddBinding({go, [active](Object& o) { static_cast<GameObject&>(o).SetActive(active); },
-                          "GameObject.SetActive"});
+                          "GameObject.SetActive", method, arg});
             ctx.PopPath();
             continue;
         }
@@ -54,13 +54,25 @@ void FieldCodec<SceneEvent>::Read(const nlohmann::json& j, SceneEvent& v, FieldC
                               auto& comp = static_cast<Component&>(o);
                               comp.world().Invoke(comp, "event binding", [&] { call(comp); });
                           },
-                          type->name + "." + method});
+                          type->name + "." + method, method, arg});
             bound = true;
             break;
         }
         if (!bound) ctx.Fail("'" + b["target"].get<std::string>() + "' has no method '" + method + "'");
         ctx.PopPath();
     }
+}
+
+nlohmann::json FieldCodec<SceneEvent>::Write(const SceneEvent& v, FieldWriter& w) {
+    nlohmann::json out = nlohmann::json::array();
+    for (const SceneEvent::Binding& b : v.bindings()) {
+        const Object* target = b.target.get();
+        nlohmann::json binding = {{"target", target ? w.IdOf(*target) : nlohmann::json()},
+                                  {"method", b.method}};
+        if (!b.arg.is_null()) binding["arg"] = b.arg;
+        out.push_back(std::move(binding));
+    }
+    return out;
 }
 
 }  // namespace engine

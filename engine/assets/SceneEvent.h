@@ -22,7 +22,9 @@ public:
     struct Binding {
         Handle<Object> target;  // component or object the method acts on
         std::function<void(Object&)> call;
-        std::string label;  // "Type.Method", for diagnostics
+        std::string label;   // "Type.Method", for diagnostics
+        std::string method;  // as scene data names it
+        nlohmann::json arg;  // as scene data gives it (null: none)
     };
 
     void Invoke();
@@ -41,6 +43,8 @@ private:
 template <>
 struct FieldCodec<SceneEvent> {
     static void Read(const nlohmann::json& j, SceneEvent& v, FieldContext& ctx);
+    // The scene data's bindings (listeners added by code are not scene data).
+    static nlohmann::json Write(const SceneEvent& v, FieldWriter& w);
 };
 
 }  // namespace engine

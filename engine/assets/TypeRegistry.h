@@ -53,18 +53,55 @@ public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
     template <class V, class Base>
     requires std::is_base_of_v<Base, T> TypeBuilder& Field(std::string name, V Base::*member) {
-        info_.fields.push_back(
-            {std::move(name), [member](Component& c, const nlohmann::json& j, FieldContext& ctx) {
-                 FieldCodec<V>::Read(j, static_cast<T&>(c).*member, ctx);
-             }});
+        info_.fields.push_back({std::move(name),
+                                [member](Component& c, const nlohmann::json& j, FieldContext& ctx) {
+                                    FieldCodec<V>::Read(j, static_cast<T&>(c).*member, ctx);
+                                },
+                                [member](const Component& c, FieldWriter& w) {
+                                    return FieldCodec<V>::Write(static_cast<const T&>(c).*member, w);
+                                }});
         return *this;
     }
-    // A field read by a custom function (for setters or derived state).
-    TypeBuilder& Field(std::string name, std::function<void(T&, const nlohmann::json&, FieldContext&)> read) {
-        info_.fields.push_back(
-            {std::move(name), [read](Component& c, const nlohmann::json& j, FieldContext& ctx) {
-                 read(static_cast<T&>(c), j, ctx);
-             }});
+    // A member read by a custom function (a value checked on reading), written as it stands.
+    template <class V, class Base>
+    requires std::is_base_of_v<Base, T> TypeBuilder& Field(
+        std::string name, V Base::*member,
+        std::function<void(T&, const nlohmann::json&, FieldContext&)> read) {
+        Field(std::move(name), std::move(read));
+        info_.fields.back().write = [member](const Component& c, FieldWriter& w) {
+            return FieldCodec<V>::Write(static_cast<const T&>(c).*member, w);
+        };
+        return *this;
+    }
+    // A value stored through a setter and read back through a getter.
+    template <class V, class W, class Base>
+    requires std::is_base_of_v<Base, T> TypeBuilder& Field(std::string name, V (Base::*get)() const,
+                                                           void (Base::*set)(W)) {
+        using Value = std::decay_t<V>;
+        info_.fields.push_back({std::move(name),
+                                [set](Component& c, const nlohmann::json& j, FieldContext& ctx) {
+                                    Value v{};
+                                    FieldCodec<Value>::Read(j, v, ctx);
+                                    (static_cast<T&>(c).*set)(v);
+                                },
+                                [get](const Component& c, FieldWriter& w) {
+                                    return FieldCodec<Value>::Write((static_cast<const T&>(c).*get)(), w);
+                                }});
+        return *this;
+    }
+    // A field read by a custom function (derived state) and written by another; a scene dump leaves
+    // out a field without a writer.
+    TypeBuilder& Field(std::string name, std::function<void(T&, const nlohmann::json&, FieldContext&)> read,
+                       std::function<nlohmann::json(const T&, FieldWriter&)> write = nullptr) {
+        info_.fields.push_back({std::move(name),
+                                [read](Component& c, const nlohmann::json& j, FieldContext& ctx) {
+                                    read(static_cast<T&>(c), j, ctx);
+                                },
+                                nullptr});
+        if (write)
+            info_.fields.back().write = [write](const Component& c, FieldWriter& w) {
+                return write(static_cast<const T&>(c), w);
+            };
         return *this;
     }
 
@@ -184,10 +221,13 @@ public:
     explicit AssetTypeBuilder(AssetTypeInfo& info) : info_(info) {}
     template <class V, class Base>
     requires std::is_base_of_v<Base, T> AssetTypeBuilder& Field(std::string name, V Base::*member) {
-        info_.fields.push_back(
-            {std::move(name), [member](DataAsset& a, const nlohmann::json& j, FieldContext& ctx) {
-                 FieldCodec<V>::Read(j, static_cast<T&>(a).*member, ctx);
-             }});
+        info_.fields.push_back({std::move(name),
+                                [member](DataAsset& a, const nlohmann::json& j, FieldContext& ctx) {
+                                    FieldCodec<V>::Read(j, static_cast<T&>(a).*member, ctx);
+                                },
+                                [member](const DataAsset& a, FieldWriter& w) {
+                                    return FieldCodec<V>::Write(static_cast<const T&>(a).*member, w);
+                                }});
         return *this;
     }
 

@@ -43,4 +43,8 @@ void FieldCodec<AudioClipRef>::Read(const nlohmann::json& j, AudioClipRef& v, Fi
     if (!v) ctx.Fail("unknown audio clip '" + name + "'");
 }
 
+nlohmann::json FieldCodec<AudioClipRef>::Write(const AudioClipRef& v, FieldWriter&) {
+    return v ? nlohmann::json(v->name()) : nlohmann::json();
+}
+
 }  // namespace engine

@@ -37,6 +37,7 @@ private:
 template <>
 struct FieldCodec<AudioClipRef> {
     static void Read(const nlohmann::json& j, AudioClipRef& v, FieldContext& ctx);
+    static nlohmann::json Write(const AudioClipRef& v, FieldWriter&);
 };
 
 }  // namespace engine

@@ -22,46 +22,58 @@ void RegisterPhysicsTypes(TypeRegistry& registry) {
     registry.Register<BoxCollider>("BoxCollider")
         .Field("center", &BoxCollider::center)
         .Field("isTrigger", &BoxCollider::isTrigger)
-        .Field("size", [](BoxCollider& c, const nlohmann::json& j, FieldContext& ctx) {
+        .Field("size", &BoxCollider::size, [](BoxCollider& c, const nlohmann::json& j, FieldContext& ctx) {
             FieldCodec<Vector3>::Read(j, c.size, ctx);
             if (c.size.x < 0.0f || c.size.y < 0.0f || c.size.z < 0.0f) ctx.Fail("must not be negative");
         });
     registry.Register<SphereCollider>("SphereCollider")
         .Field("center", &SphereCollider::center)
         .Field("isTrigger", &SphereCollider::isTrigger)
-        .Field("radius", [](SphereCollider& c, const nlohmann::json& j, FieldContext& ctx) {
-            ReadLength(j, c.radius, ctx);
-        });
+        .Field("radius", &SphereCollider::radius,
+               [](SphereCollider& c, const nlohmann::json& j, FieldContext& ctx) {
+                   ReadLength(j, c.radius, ctx);
+               });
     registry.Register<CapsuleCollider>("CapsuleCollider")
         .Field("center", &CapsuleCollider::center)
         .Field("isTrigger", &CapsuleCollider::isTrigger)
-        .Field("radius", [](CapsuleCollider& c, const nlohmann::json& j,
-                            FieldContext& ctx) { ReadLength(j, c.radius, ctx); })
-        .Field("height", [](CapsuleCollider& c, const nlohmann::json& j,
-                            FieldContext& ctx) { ReadLength(j, c.height, ctx); })
-        .Field("direction", [](CapsuleCollider& c, const nlohmann::json& j, FieldContext& ctx) {
-            FieldCodec<int>::Read(j, c.direction, ctx);
-            if (c.direction < 0 || c.direction > 2) ctx.Fail("must be 0 (X), 1 (Y) or 2 (Z)");
-        });
+        .Field("radius", &CapsuleCollider::radius,
+               [](CapsuleCollider& c, const nlohmann::json& j, FieldContext& ctx) {
+                   ReadLength(j, c.radius, ctx);
+               })
+        .Field("height", &CapsuleCollider::height,
+               [](CapsuleCollider& c, const nlohmann::json& j, FieldContext& ctx) {
+                   ReadLength(j, c.height, ctx);
+               })
+        .Field("direction", &CapsuleCollider::direction,
+               [](CapsuleCollider& c, const nlohmann::json& j, FieldContext& ctx) {
+                   FieldCodec<int>::Read(j, c.direction, ctx);
+                   if (c.direction < 0 || c.direction > 2) ctx.Fail("must be 0 (X), 1 (Y) or 2 (Z)");
+               });
     registry.Register<CharacterController>("CharacterController")
         .Field("center", &CharacterController::center)
-        .Field("radius", [](CharacterController& c, const nlohmann::json& j,
-                            FieldContext& ctx) { ReadLength(j, c.radius, ctx); })
-        .Field("height", [](CharacterController& c, const nlohmann::json& j,
-                            FieldContext& ctx) { ReadLength(j, c.height, ctx); })
-        .Field("skinWidth", [](CharacterController& c, const nlohmann::json& j,
-                               FieldContext& ctx) { ReadLength(j, c.skinWidth, ctx); })
+        .Field("radius", &CharacterController::radius,
+               [](CharacterController& c, const nlohmann::json& j, FieldContext& ctx) {
+                   ReadLength(j, c.radius, ctx);
+               })
+        .Field("height", &CharacterController::height,
+               [](CharacterController& c, const nlohmann::json& j, FieldContext& ctx) {
+                   ReadLength(j, c.height, ctx);
+               })
+        .Field("skinWidth", &CharacterController::skinWidth,
+               [](CharacterController& c, const nlohmann::json& j, FieldContext& ctx) {
+                   ReadLength(j, c.skinWidth, ctx);
+               })
         .Field("stepOffset", &CharacterController::stepOffset)
         .Field("slopeLimit", &CharacterController::slopeLimit);
     registry.Register<Rigidbody>("Rigidbody")
         .Field("isKinematic", &Rigidbody::isKinematic)
         .Field("useGravity", &Rigidbody::useGravity)
-        .Field("mass",
+        .Field("mass", &Rigidbody::mass,
                [](Rigidbody& b, const nlohmann::json& j, FieldContext& ctx) {
                    FieldCodec<float>::Read(j, b.mass, ctx);
                    if (!(b.mass > 0.0f)) ctx.Fail("must be greater than 0");
                })
-        .Field("drag",
+        .Field("drag", &Rigidbody::drag,
                [](Rigidbody& b, const nlohmann::json& j, FieldContext& ctx) { ReadLength(j, b.drag, ctx); })
         .Field("bounciness", &Rigidbody::bounciness)
         .Field("friction", &Rigidbody::friction)

@@ -49,7 +49,17 @@ public:
     void AfterAwake(std::function<void()> f);
 
     // Keeps a resource (scene data, templates) alive as long as the scene.
-    void KeepAlive(std::shared_ptr<const void> resource) { resources_.push_back(std::move(resource)); }
+    template <class T>
+    void KeepAlive(std::shared_ptr<T> resource) {
+        resources_.push_back({std::move(resource), typeid(T)});
+    }
+    // The first kept resource of type T, or nullptr.
+    template <class T>
+    const T* Kept() const {
+        for (const Resource& r : resources_)
+            if (r.type == typeid(T)) return static_cast<const T*>(r.pointer.get());
+        return nullptr;
+    }
 
     const std::vector<Transform*>& roots() const { return roots_; }
     size_t objectCount() const { return objects_.size(); }
@@ -132,7 +142,11 @@ private:
     };
     std::vector<TypeList> byType_;
     std::vector<std::type_index> dirtyTypes_;  // lists holding components torn down since Compact
-    std::vector<std::shared_ptr<const void>> resources_;
+    struct Resource {
+        std::shared_ptr<const void> pointer;
+        std::type_index type;
+    };
+    std::vector<Resource> resources_;
     ChangeFeed changes_;
     bool needsCompaction_ = false;
     bool activating_ = false;                        // Activate is running its Awake calls

@@ -88,27 +88,13 @@ struct StructFields<SpriteState> {
     }
 };
 
-namespace {
-
-// A field stored through a setter.
-template <class T, class V>
-std::function<void(T&, const nlohmann::json&, FieldContext&)> Setter(void (T::*set)(V)) {
-    return [set](T& o, const nlohmann::json& j, FieldContext& ctx) {
-        std::decay_t<V> v{};
-        FieldCodec<std::decay_t<V>>::Read(j, v, ctx);
-        (o.*set)(v);
-    };
-}
-
-}  // namespace
-
 void RegisterUiTypes(TypeRegistry& registry) {
     registry.Register<RectTransform>("RectTransform")
-        .Field("anchorMin", Setter(&RectTransform::setAnchorMin))
-        .Field("anchorMax", Setter(&RectTransform::setAnchorMax))
-        .Field("pivot", Setter(&RectTransform::setPivot))
-        .Field("anchoredPosition", Setter(&RectTransform::setAnchoredPosition))
-        .Field("sizeDelta", Setter(&RectTransform::setSizeDelta));
+        .Field("anchorMin", &RectTransform::anchorMin, &RectTransform::setAnchorMin)
+        .Field("anchorMax", &RectTransform::anchorMax, &RectTransform::setAnchorMax)
+        .Field("pivot", &RectTransform::pivot, &RectTransform::setPivot)
+        .Field("anchoredPosition", &RectTransform::anchoredPosition, &RectTransform::setAnchoredPosition)
+        .Field("sizeDelta", &RectTransform::sizeDelta, &RectTransform::setSizeDelta);
     registry.Register<Canvas>("Canvas")
         .Field("sortingOrder", &Canvas::sortingOrder)
         .Field("overrideSorting", &Canvas::overrideSorting);
@@ -129,7 +115,7 @@ void RegisterUiTypes(TypeRegistry& registry) {
         .Field("fillMethod", &Image::fillMethod)
         .Field("fillOrigin", &Image::fillOrigin)
         .Field("fillClockwise", &Image::fillClockwise)
-        .Field("fillAmount", Setter(&Image::setFillAmount))
+        .Field("fillAmount", &Image::fillAmount, &Image::setFillAmount)
         .Field("preserveAspect", &Image::preserveAspect);
     RegisterGraphicFields(registry.Register<Text>("Text"))
         .Field("text", &Text::text)
