@@ -15,7 +15,7 @@ std::optional<BuildList> BuildList::Load(const std::string& assetsFolder, std::s
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(in, nullptr, true, true);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
         error = file + ": " + e.what();
         return std::nullopt;
     }

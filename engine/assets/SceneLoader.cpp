@@ -60,6 +60,9 @@ std::optional<json> Parse(std::string_view text, const std::string& fileLabel, s
             what = "parse error" + what.substr(p);
         error = fileLabel + ":" + std::to_string(line) + ":" + std::to_string(col) + ": " + what;
         return std::nullopt;
+    } catch (const json::exception& e) {  // a number out of range (1e999)
+        error = fileLabel + ": " + e.what();
+        return std::nullopt;
     }
 }
 

@@ -76,7 +76,7 @@ std::string decode(const std::vector<std::uint8_t>& bytes, ValueMap& values) {
     Json root;
     try {
         root = Json::parse(bytes.begin(), bytes.end());
-    } catch (const Json::parse_error& error) {
+    } catch (const Json::exception& error) {  // a syntax error, or a number out of range (1e999)
         return error.what();
     }
     if (!root.is_object()) return "the top level is not an object";

@@ -321,6 +321,9 @@ TEST_F(SceneLoaderTest, HostileScenesFailWithTheLimitTheyPass) {
     };
     const Case cases[] = {
         {"NestedChildren", {{"s/main.json", nested}}, "s/main.json: values nest deeper than 128 levels"},
+        {"HugeNumber",
+         {{"s/main.json", R"({"objects": [{"name": "n", "position": [1e99999, 0, 0]}]})"}},
+         "s/main.json: [json.exception.out_of_range.406] number overflow"},
         {"DeepTemplates", {{"s/main.json", deepTemplates}}, "objects nest deeper than 64 levels"},
         {"PartIncludesItself",
          {{"s/main.json", R"({"include": ["p.json"]})"},

@@ -173,6 +173,7 @@ TEST(FilePreferences, DamagedFileIsKeptAsideAndStoreStartsEmpty) {
         "{\"format\": 1, \"ints\": [1]}",
         "{\"format\": 1, \"ints\": {\"a\": 1}, \"strings\": {\"a\": \"x\"}}",
         "{\"format\": 1, \"strings\": {\"a\": \"\xC3\x28\"}}",
+        "{\"format\": 1, \"floats\": {\"a\": 1e99999}}",  // a number past a double
         // Well formed, but larger than any preferences file the game writes.
         "{\"format\": 1, \"strings\": {\"a\": \"" + std::string(kMaxPreferencesFileBytes, 'x') + "\"}}",
     };
