@@ -6,6 +6,7 @@
 #include "game/economy/EconomyTypes.h"
 #include "game/field/FieldTypes.h"
 #include "game/flow/FlowTypes.h"
+#include "game/kits/KitsTypes.h"
 #include "game/leaderboard/LeaderboardTypes.h"
 #include "game/player/PlayerTypes.h"
 #include "game/saving/SavingTypes.h"
@@ -30,6 +31,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
     RegisterAmbientTypes(registry);
     RegisterTutorialTypes(registry);
     RegisterStoreTypes(registry);
+    RegisterKitsTypes(registry);
 }
 
 }  // namespace hayride

@@ -67,7 +67,7 @@ int GameHost::LoadFirstScene(const HostOptions& options, std::string& error) {
         w.AddScene(std::move(r.scene));
         return 0;
     }
-    const int count = manager.sceneCountInBuildSettings();
+    const int count = build->loadableCount();  // the sandboxes can be opened too
     int index = options.scene.empty() ? 0 : build->IndexOf(options.scene);
     if (index < 0) {
         char* end = nullptr;
@@ -82,7 +82,7 @@ int GameHost::LoadFirstScene(const HostOptions& options, std::string& error) {
         error = "cannot load scene " + std::to_string(index) + " (see the errors above)";
         return 1;
     }
-    if (options.scene.empty() && !HasSomethingToShow(w) && count > 1) {
+    if (options.scene.empty() && !HasSomethingToShow(w) && manager.sceneCountInBuildSettings() > 1) {
         engine::Log::Info("the loader scene shows nothing yet: going on to scene 1");
         if (!manager.LoadSceneNow(1)) {
             error = "cannot load scene 1 (see the errors above)";

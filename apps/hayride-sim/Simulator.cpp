@@ -198,12 +198,11 @@ int Check(const Options& o) {
     }
     auto& manager = world.system<engine::SceneManager>();
     manager.SetBuildList(*build);
-    for (int i = 0; i < manager.sceneCountInBuildSettings(); ++i) {
+    for (int i = 0; i < build->loadableCount(); ++i) {
         engine::SceneLoadResult r = manager.ReadScene(i);
         for (auto& e : r.errors) std::fprintf(stderr, "%s\n", e.c_str());
         failures += r.ok() ? 0 : 1;
-        std::printf("%s %d %s\n", r.ok() ? "ok  " : "FAIL", i,
-                    build->scenes[static_cast<size_t>(i)].path.c_str());
+        std::printf("%s %d %s\n", r.ok() ? "ok  " : "FAIL", i, build->Entry(i)->path.c_str());
     }
     if (!o.sceneFile.empty()) {
         engine::SceneLoadResult r = engine::SceneLoader().LoadFile(o.sceneFile);

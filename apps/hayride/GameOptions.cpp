@@ -9,8 +9,8 @@ namespace hayride::app {
 namespace {
 
 const char* kUsage =
-    "usage: hayride [--scene N] [--data-dir DIR] [--size WxH] [--stats] [--stress N] [--assets DIR]\n"
-    "       hayride --screenshot FILE.png --at SECONDS [--script FILE] [--scene N] [--data-dir DIR]\n"
+    "usage: hayride [--scene N|NAME] [--data-dir DIR] [--size WxH] [--stats] [--stress N] [--assets DIR]\n"
+    "       hayride --screenshot FILE.png --at SECONDS [--script FILE] [--scene N|NAME] [--data-dir DIR]\n"
     "               [--size WxH] [--stats] [--stress N]\n"
     "See docs/play.md.";
 
@@ -24,9 +24,9 @@ std::optional<GameOptions> ParseGameOptions(int argc, char** argv, std::string& 
         if (c.Is("--stats")) {
             o.stats = true;
         } else if (c.Is("--scene", v)) {
-            size_t used = 0;
-            o.scene = std::stoi(v, &used);
-            if (used != v.size() || *o.scene < 0) throw std::invalid_argument("scene");
+            // A build index, or a scene's or sandbox's name from the build list.
+            if (v.empty()) throw std::invalid_argument("scene");
+            o.scene = v;
         } else if (c.Is("--assets", v)) {
             o.assets = v;
         } else if (c.Is("--data-dir", v)) {

@@ -1,7 +1,7 @@
 #pragma once
 // The game's command line (docs/play.md):
-//   hayride [--scene N] [--data-dir DIR] [--size WxH] [--stats] [--stress N]
-//   hayride --screenshot FILE --at SECONDS [--script FILE] [--scene N] [--data-dir DIR] [--size WxH]
+//   hayride [--scene N|NAME] [--data-dir DIR] [--size WxH] [--stats] [--stress N]
+//   hayride --screenshot FILE --at SECONDS [--script FILE] [--scene N|NAME] [--data-dir DIR] [--size WxH]
 
 #include <optional>
 #include <string>
@@ -9,8 +9,8 @@
 namespace hayride::app {
 
 struct GameOptions {
-    std::optional<int> scene;  // build index; unset: the loader scene (0)
-    std::string assets;        // empty: found beside the binary (AssetRoot.h)
+    std::optional<std::string> scene;  // build index or name; unset: the loader scene (0)
+    std::string assets;                // empty: found beside the binary (AssetRoot.h)
     std::string dataDir;
     int width = 540, height = 960;  // window size, or the picture's pixels with --screenshot
     bool sizeGiven = false;

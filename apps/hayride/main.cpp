@@ -43,7 +43,7 @@ bool StartGame(const GameOptions& o, GameHost& host, hayride::render::Renderer& 
     hayride::app::HostOptions ho;
     ho.assets = o.assets.empty() ? root.assets : o.assets;
     ho.dataDir = o.dataDir;
-    if (o.scene) ho.scene = std::to_string(*o.scene);
+    if (o.scene) ho.scene = *o.scene;
     if (ho.assets.empty()) {
         std::fprintf(stderr, "hayride: cannot find the game's assets (looked in %s); pass --assets DIR\n",
                      root.searched.c_str());

@@ -1,4 +1,7 @@
 #include "engine/anim/Camera.h"
+#include <cmath>
+#include "engine/core/Mathf.h"
+#include "engine/scene/Transform.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,6 +45,16 @@ void Camera::OnEnable() {
 
 void Camera::OnDisable() {
     std::erase(EnabledCameras(), this);
+}
+
+void Camera::ScreenPointToRay(Vector2 point, Vector2 viewport, Vector3& origin, Vector3& direction) const {
+    float w = viewport.x > 0 ? viewport.x : 1.0f, h = viewport.y > 0 ? viewport.y : 1.0f;
+    float tanHalf = std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
+    float x = (2.0f * point.x / w - 1.0f) * tanHalf * (w / h);
+    float y = (2.0f * point.y / h - 1.0f) * tanHalf;
+    const Transform& t = transform();
+    origin = t.position();
+    direction = (t.rotation() * Vector3{x, y, 1.0f}).normalized();
 }
 
 }  // namespace engine

@@ -23,6 +23,9 @@ public:
     // A world point on a screen of the given pixel size: x and y in pixels from the bottom-left, z the
     // distance in front of the camera (negative behind it), as the renderer projects it.
     Vector3 WorldToScreenPoint(Vector3 world, Vector2 screenSize) const;
+    // The world-space ray through a screen point (pixels, origin bottom-left) of a viewport of the
+    // given size: from the camera's position, unit direction.
+    void ScreenPointToRay(Vector2 point, Vector2 viewport, Vector3& origin, Vector3& direction) const;
 
     void OnEnable() override;
     void OnDisable() override;

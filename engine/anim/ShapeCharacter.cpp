@@ -39,6 +39,8 @@ void ShapeCharacter::Awake() {
 }
 
 void ShapeCharacter::Update() {
+    // The animator drives the pose: while it is off (a ragdoll) the limbs are left alone.
+    if (animator_ && !animator_->enabled()) return;
     float amount = animator_ ? Mathf::Clamp01(animator_->GetFloat(parameter)) : 0.0f;
     std::string clip = animator_ ? animator_->Clip("Locomotion") : "Walk";
     float reach = clip == "Run" ? 50.0f : clip == "Sneak" ? 18.0f : 32.0f;

@@ -24,22 +24,35 @@ std::optional<BuildList> BuildList::Load(const std::string& assetsFolder, std::s
         return std::nullopt;
     }
     BuildList list;
-    for (const auto& s : doc["scenes"]) {
-        if (!s.is_object() || !s.contains("name") || !s["name"].is_string() || !s.contains("path") ||
-            !s["path"].is_string()) {
-            error = file + ": every scene needs a \"name\" and a \"path\" string";
+    for (const char* key : {"scenes", "sandboxes"}) {
+        if (!doc.contains(key)) continue;
+        if (!doc[key].is_array()) {
+            error = file + ": \"" + key + "\" must be a list";
             return std::nullopt;
         }
-        list.scenes.push_back(
-            {s["name"].get<std::string>(), assetsFolder + "/" + s["path"].get<std::string>()});
+        for (const auto& s : doc[key]) {
+            if (!s.is_object() || !s.contains("name") || !s["name"].is_string() || !s.contains("path") ||
+                !s["path"].is_string()) {
+                error = file + ": every scene needs a \"name\" and a \"path\" string";
+                return std::nullopt;
+            }
+            (key[1] == 'c' ? list.scenes : list.sandboxes)
+                .push_back({s["name"].get<std::string>(), assetsFolder + "/" + s["path"].get<std::string>()});
+        }
     }
     return list;
 }
 
 int BuildList::IndexOf(const std::string& name) const {
-    for (size_t i = 0; i < scenes.size(); ++i)
-        if (scenes[i].name == name) return static_cast<int>(i);
+    for (int i = 0; i < loadableCount(); ++i)
+        if (Entry(i)->name == name) return i;
     return -1;
+}
+
+const BuildEntry* BuildList::Entry(int buildIndex) const {
+    if (buildIndex < 0 || buildIndex >= loadableCount()) return nullptr;
+    size_t i = static_cast<size_t>(buildIndex);
+    return i < scenes.size() ? &scenes[i] : &sandboxes[i - scenes.size()];
 }
 
 }  // namespace engine

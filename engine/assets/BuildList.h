@@ -1,7 +1,10 @@
 #pragma once
-// The ordered list of the build's scenes (assets/build.json): the loader first, then the levels.
-//   { "scenes": [ { "name": "Loader", "path": "scenes/loader.json" }, ... ] }
-// Paths are relative to the assets folder.
+// The ordered list of the build's scenes (assets/build.json): the loader first, then the levels; and
+// the sandboxes, scenes that can be opened by name or index but that the level cycle never reaches.
+//   { "scenes": [ { "name": "Loader", "path": "scenes/loader.json" }, ... ],
+//     "sandboxes": [ { "name": "kit-dialogue", "path": "scenes/kits/dialogue.json" }, ... ] }
+// Paths are relative to the assets folder. Sandbox build indices follow the scenes' (the first
+// sandbox's index is the scene count).
 
 #include <optional>
 #include <string>
@@ -16,10 +19,16 @@ struct BuildEntry {
 
 struct BuildList {
     std::vector<BuildEntry> scenes;
+    std::vector<BuildEntry> sandboxes;
+
+    // Scenes and sandboxes together.
+    int loadableCount() const { return static_cast<int>(scenes.size() + sandboxes.size()); }
+    // The entry of a build index (scene or sandbox); nullptr when out of range.
+    const BuildEntry* Entry(int buildIndex) const;
 
     // Reads assets/build.json from the assets folder; on failure returns nullopt and sets error.
     static std::optional<BuildList> Load(const std::string& assetsFolder, std::string& error);
-    // Build index of the named scene, or -1.
+    // Build index of the named scene or sandbox, or -1.
     int IndexOf(const std::string& name) const;
 };
 

@@ -19,11 +19,12 @@ SceneManager::~SceneManager() {
 }
 
 SceneLoadResult SceneManager::ReadScene(int buildIndex) const {
-    if (buildIndex < 0 || buildIndex >= sceneCountInBuildSettings())
+    const BuildEntry* entry = build_.Entry(buildIndex);
+    if (!entry)
         return {nullptr,
                 {"scene build index " + std::to_string(buildIndex) + " is not in the build (" +
-                 std::to_string(sceneCountInBuildSettings()) + " scenes)"}};
-    const BuildEntry& e = build_.scenes[static_cast<size_t>(buildIndex)];
+                 std::to_string(build_.loadableCount()) + " scenes)"}};
+    const BuildEntry& e = *entry;
     SceneLoadResult r = loader_.LoadFile(e.path, buildIndex);
     if (r.scene) r.scene->setName(e.name);
     return r;
@@ -38,7 +39,7 @@ Scene* SceneManager::LoadSceneNow(int buildIndex) {
 }
 
 void SceneManager::LoadScene(int buildIndex) {
-    if (buildIndex < 0 || buildIndex >= sceneCountInBuildSettings()) {
+    if (!build_.Entry(buildIndex)) {
         Log::Error("cannot load scene " + std::to_string(buildIndex) + ": not in the build");
         return;
     }

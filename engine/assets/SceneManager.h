@@ -26,6 +26,7 @@ public:
 
     void SetBuildList(BuildList list) { build_ = std::move(list); }
     const BuildList& buildList() const { return build_; }
+    // The loader and the levels: what the level cycle walks (sandboxes come after and are not counted).
     int sceneCountInBuildSettings() const { return static_cast<int>(build_.scenes.size()); }
     Scene* GetActiveScene() const { return world_.activeScene(); }
     // Game seconds since the last scene became active (or since this manager was made, before any).

@@ -70,6 +70,7 @@ bool CanvasesAllow(const Graphic& g, int& sortingOrder) {
 
 void EventSystem::ProcessInput() {
     for (const PointerEvent& e : input_.TakeAll()) {
+        onPointer.Raise(e);
         switch (e.phase) {
             case PointerPhase::Down:
                 Press(e.pointerId, e.position);

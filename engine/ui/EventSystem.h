@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "engine/core/Vector2.h"
+#include "engine/scene/Event.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/WorldSystem.h"
 #include "engine/ui/PointerEventData.h"
@@ -40,6 +41,9 @@ public:
 
     // The queue the platform fills.
     PointerInput& input() { return input_; }
+    // Every raw pointer event, as it is drained and before the UI routes it (for presses on the 3D
+    // world, which the UI does not see).
+    Event<const PointerEvent&> onPointer;
     // Pixels a press must travel before a drag begins.
     float pixelDragThreshold = 10.0f;
 
