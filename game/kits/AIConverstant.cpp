@@ -6,7 +6,8 @@
 namespace hayride {
 
 void AIConverstant::StartConverstation() {
-    if (PlayerConversant* player = world().FindObjectOfType<PlayerConversant>()) player->StartDialogue(dialogue.get());
+    if (PlayerConversant* player = world().FindObjectOfType<PlayerConversant>())
+        player->StartDialogue(dialogue.get());
 }
 
 }  // namespace hayride

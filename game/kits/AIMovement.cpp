@@ -25,7 +25,8 @@ void AIMovement::OnDisable() {
 
 void AIMovement::Update() {
     OnPositionReached();
-    if (animationController_ && navMeshAgent_) animationController_->UpdateLocomotion(navMeshAgent_->velocity());
+    if (animationController_ && navMeshAgent_)
+        animationController_->UpdateLocomotion(navMeshAgent_->velocity());
 }
 
 void AIMovement::MoveTo(engine::Vector3 position, float stoppingDistance, float speedFraction) {

@@ -15,7 +15,8 @@ void AnimationController::Awake() {
 
 void AnimationController::UpdateLocomotion(engine::Vector3 input) {
     if (!animator_) return;
-    animator_->SetFloat(forwardHash, std::min(input.magnitude(), 1.0f), animationDamping, engine::Time::deltaTime());
+    animator_->SetFloat(forwardHash, std::min(input.magnitude(), 1.0f), animationDamping,
+                        engine::Time::deltaTime());
 }
 
 void AnimationController::OverrideController(const engine::AnimatorOverrideController& overrideController) {

@@ -9,7 +9,8 @@ namespace hayride {
 void DecisionGate::Awake() {
     if (engine::Image* img = image.get(); img && !gateSprite.empty() && img->sprite != gateSprite)
         img->sprite = gateSprite;
-    if (engine::WorldText* label = gateText.get()) label->text = GetMathOperationText() + std::to_string(gateAmount);
+    if (engine::WorldText* label = gateText.get())
+        label->text = GetMathOperationText() + std::to_string(gateAmount);
 }
 
 float DecisionGate::GetNewValue(float currentValue) const {

@@ -17,10 +17,10 @@ namespace hayride {
 // One line of a dialogue.
 class DialogueNode : public engine::Component {
 public:
-    bool isPlayerSpeaking = false;      // the player says it (it is offered as a choice)
-    bool isCorrectPath = false;         // the right choice: shown first with the correct image
-    std::string text;                   // the line
-    std::vector<std::string> children;  // names of the nodes that may follow
+    bool isPlayerSpeaking = false;        // the player says it (it is offered as a choice)
+    bool isCorrectPath = false;           // the right choice: shown first with the correct image
+    std::string text;                     // the line
+    std::vector<std::string> children;    // names of the nodes that may follow
     engine::Rect rect{10, 10, 200, 100};  // the node's box in a graph editor; unused at run time
 
     // The node's identifier: its object's name.

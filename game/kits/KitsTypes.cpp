@@ -77,7 +77,8 @@ void RegisterKitsTypes(engine::TypeRegistry& r) {
         .Field("selectedWaypointColor", &Path::selectedWaypointColor)
         .Field("showPath", &Path::showPath)
         .Field("gizmosPathColor", &Path::gizmosPathColor);
-    r.Register<AIMovement>("Corvel.AI.AIMovement").Field("canMoveBetweenNavMeshes", &AIMovement::canMoveBetweenNavMeshes);
+    r.Register<AIMovement>("Corvel.AI.AIMovement")
+        .Field("canMoveBetweenNavMeshes", &AIMovement::canMoveBetweenNavMeshes);
     r.Register<AIController>("Corvel.AI.AIController").Field("path", &AIController::path);
     r.Register<AnimationController>("Corvel.Animations.AnimationController")
         .Field("forward", &AnimationController::forward)
@@ -124,7 +125,8 @@ void RegisterKitsTypes(engine::TypeRegistry& r) {
         .Field("throwForceXY", &SwipeThrower::throwForceXY)
         .Field("throwForceZ", &SwipeThrower::throwForceZ);
     // Sandbox pieces
-    r.Register<ConversationTrigger>("ConversationTrigger").Field("conversant", &ConversationTrigger::conversant);
+    r.Register<ConversationTrigger>("ConversationTrigger")
+        .Field("conversant", &ConversationTrigger::conversant);
     r.Register<RunnerCounter>("RunnerCounter")
         .Field("count", &RunnerCounter::count)
         .Field("label", &RunnerCounter::label)

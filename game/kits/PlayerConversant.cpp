@@ -63,7 +63,8 @@ void PlayerConversant::Next() {
         isChoosing_ = true;
     } else {
         std::vector<DialogueNode*> ai = d->GetAIChildren(*node);
-        if (!ai.empty()) currentNode_ = ai[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(ai.size())))];
+        if (!ai.empty())
+            currentNode_ = ai[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(ai.size())))];
     }
     onConversationUpdated.Raise();
 }

@@ -10,6 +10,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
+#include "game/flow/ActionToStart.h"
 #include "game/kits/AIController.h"
 #include "game/kits/AIConverstant.h"
 #include "game/kits/AIMovement.h"
@@ -19,7 +20,6 @@
 #include "game/kits/PlayerConversant.h"
 #include "game/kits/RagdollController.h"
 #include "game/kits/SwipeThrower.h"
-#include "game/flow/ActionToStart.h"
 #include "game/player/FreeJoystick.h"
 #include "game/player/PlayerController.h"
 
@@ -70,8 +70,8 @@ void RunnerCounter::OnTriggerEnter(engine::Collider& other) {
     if (!gate) return;
     int before = count;
     count = static_cast<int>(std::lround(gate->GetNewValue(static_cast<float>(count))));
-    engine::Log::Info("runner: gate " + gate->GetMathOperationText() + std::to_string(gate->gateAmount) + " turns " +
-                      std::to_string(before) + " into " + std::to_string(count));
+    engine::Log::Info("runner: gate " + gate->GetMathOperationText() + std::to_string(gate->gateAmount) +
+                      " turns " + std::to_string(before) + " into " + std::to_string(count));
     gate->Destroy();
     Show();
 }
@@ -91,8 +91,9 @@ void RagdollOnHit::OnCollisionEnter(engine::Collider& other) {
 
 void Spinner::Update() {
     engine::Transform& t = transform();
-    t.setRotation(engine::Quaternion::AngleAxis(degreesPerSecond * engine::Time::deltaTime(), engine::Vector3::up()) *
-                  t.rotation());
+    t.setRotation(
+        engine::Quaternion::AngleAxis(degreesPerSecond * engine::Time::deltaTime(), engine::Vector3::up()) *
+        t.rotation());
 }
 
 void Wanderer::Start() {
@@ -105,7 +106,8 @@ void Wanderer::Update() {
     if (!walking_) {
         walking_ = movement_->MoveToRandomPointInRadius(radius, 0.8f);
         if (walking_)
-            engine::Log::Info("patrol: " + gameObject().name() + " wanders to " + Where(*movement_->currentDestination()));
+            engine::Log::Info("patrol: " + gameObject().name() + " wanders to " +
+                              Where(*movement_->currentDestination()));
     }
 }
 
@@ -113,7 +115,8 @@ void KitSandboxLog::Start() {
     for (AIMovement* m : world().FindObjectsOfType<AIMovement>()) {
         engine::Handle<engine::GameObject> who(&m->gameObject());
         m->onDestinationReached.Subscribe([who](engine::Vector3 p) {
-            if (engine::GameObject* go = who.get()) engine::Log::Info("patrol: " + go->name() + " reached " + Where(p));
+            if (engine::GameObject* go = who.get())
+                engine::Log::Info("patrol: " + go->name() + " reached " + Where(p));
         });
     }
 }
@@ -126,8 +129,7 @@ void KitSandboxLog::Update() {
         std::string choices;
         if (c->IsChoosing())
             for (DialogueNode* n : c->GetChoices()) choices += (choices.empty() ? "" : " | ") + n->text;
-        if (!line.empty() && line != lastLine_)
-            engine::Log::Info("dialogue: says " + line);
+        if (!line.empty() && line != lastLine_) engine::Log::Info("dialogue: says " + line);
         if (c->IsChoosing() && choices != lastChoices_) engine::Log::Info("dialogue: choices " + choices);
         if (!c->IsActive() && conversationSeen_ && !lastLine_.empty()) engine::Log::Info("dialogue: ended");
         lastLine_ = line;
@@ -152,12 +154,14 @@ void KitSandboxLog::Update() {
             lastThrows_ = s->throws();
             engine::Vector3 f = s->lastForce() + engine::Vector3{0.0f, 0.0f, 0.0f};
             char buffer[96];
-            std::snprintf(buffer, sizeof buffer, "throw: force (%.0f, %.0f, %.0f)", f.x + 0.0f, f.y + 0.0f, f.z + 0.0f);
+            std::snprintf(buffer, sizeof buffer, "throw: force (%.0f, %.0f, %.0f)", f.x + 0.0f, f.y + 0.0f,
+                          f.z + 0.0f);
             engine::Log::Info(buffer);
         }
     int activated = 0;
     for (MultiplierPoint* m : w.FindObjectsOfType<MultiplierPoint>()) activated += m->isActivated() ? 1 : 0;
-    if (activated != lastActivated_) engine::Log::Info("runner: multiplier steps hit " + std::to_string(activated));
+    if (activated != lastActivated_)
+        engine::Log::Info("runner: multiplier steps hit " + std::to_string(activated));
     lastActivated_ = activated;
     int finished = 0;
     for (AIController* a : w.FindObjectsOfType<AIController>()) finished += a->finished() ? 1 : 0;

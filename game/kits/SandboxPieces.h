@@ -33,8 +33,8 @@ class RunnerCounter : public engine::Component {
 public:
     int count = 1;
     engine::Handle<engine::WorldText> label;
-    float steerSpeed = 4.0f;   // world units per second at full joystick
-    float halfWidth = 3.0f;    // how far from the track's middle it may go
+    float steerSpeed = 4.0f;  // world units per second at full joystick
+    float halfWidth = 3.0f;   // how far from the track's middle it may go
     void Start() override;
     void Update() override;
     void OnDestroy() override;

@@ -24,15 +24,16 @@ void SwipeThrower::Awake() {
         if (e.phase == engine::PointerPhase::Down && !s->pressed_ && s->HitsOwnCollider(at)) {
             s->pointer_ = e.pointerId;
             s->Press(at, now);
-        } else if ((e.phase == engine::PointerPhase::Up || e.phase == engine::PointerPhase::Cancel) && s->pressed_ &&
-                   e.pointerId == s->pointer_) {
+        } else if ((e.phase == engine::PointerPhase::Up || e.phase == engine::PointerPhase::Cancel) &&
+                   s->pressed_ && e.pointerId == s->pointer_) {
             s->Release(at, now);
         }
     });
 }
 
 void SwipeThrower::OnDestroy() {
-    if (engine::EventSystem* events = world().findSystem<engine::EventSystem>()) events->onPointer.Unsubscribe(pointerSub_);
+    if (engine::EventSystem* events = world().findSystem<engine::EventSystem>())
+        events->onPointer.Unsubscribe(pointerSub_);
 }
 
 bool SwipeThrower::HitsOwnCollider(engine::Vector3 screenPosition) const {
@@ -42,7 +43,7 @@ bool SwipeThrower::HitsOwnCollider(engine::Vector3 screenPosition) const {
     camera->ScreenPointToRay({screenPosition.x, screenPosition.y}, engine::Screen::size(), origin, dir);
     engine::RaycastHit hit;
     if (!world().system<engine::PhysicsWorld>().Raycast(origin, dir, camera->farClipPlane, hit,
-                                                          engine::QueryTriggers::Collide))
+                                                        engine::QueryTriggers::Collide))
         return false;
     return &hit.collider->gameObject() == &gameObject();
 }

@@ -68,12 +68,11 @@ Dialogue& MakeDialogue(Scene& scene, const std::vector<NodeRow>& rows) {
 }
 
 TEST_F(Kits, DialogueChildrenSkipDanglingNamesSplitBySpeakerAndTheLaterNameWins) {
-    Dialogue& d = MakeDialogue(scene,
-                               {{"A", false, false, {"B", "nobody", "C", "P"}},
-                                {"B", false, false, {}},
-                                {"C", false, false, {}},
-                                {"P", true, false, {}},
-                                {"C", true, false, {}}});  // a second "C": the later one is found
+    Dialogue& d = MakeDialogue(scene, {{"A", false, false, {"B", "nobody", "C", "P"}},
+                                       {"B", false, false, {}},
+                                       {"C", false, false, {}},
+                                       {"P", true, false, {}},
+                                       {"C", true, false, {}}});  // a second "C": the later one is found
     DialogueNode& root = *d.GetRootNode();
     auto names = [](const std::vector<DialogueNode*>& v) {
         std::string s;
@@ -86,13 +85,12 @@ TEST_F(Kits, DialogueChildrenSkipDanglingNamesSplitBySpeakerAndTheLaterNameWins)
 }
 
 TEST_F(Kits, AConversationChainsAILinesWaitsForChoicesAndQuitsAfterTheDelay) {
-    Dialogue& d = MakeDialogue(scene,
-                               {{"Hello", false, false, {"Ask"}},
-                                {"Ask", false, false, {"No", "Yes", "Maybe"}},
-                                {"No", true, false, {}},
-                                {"Yes", true, true, {"Bye"}},
-                                {"Maybe", true, false, {"Ask"}},
-                                {"Bye", false, false, {}}});
+    Dialogue& d = MakeDialogue(scene, {{"Hello", false, false, {"Ask"}},
+                                       {"Ask", false, false, {"No", "Yes", "Maybe"}},
+                                       {"No", true, false, {}},
+                                       {"Yes", true, true, {"Bye"}},
+                                       {"Maybe", true, false, {"Ask"}},
+                                       {"Bye", false, false, {}}});
     PlayerConversant& c = Object("Player").AddComponent<PlayerConversant>();
     int updates = 0, quits = 0;
     c.onConversationUpdated.Subscribe([&] { ++updates; });
@@ -243,7 +241,8 @@ protected:
         GameObject& go = Object("Route");
         Path& p = go.AddComponent<Path>();
         p.isLoop = loop;
-        for (Vector3 at : points) Object("Point", at, &go.transform()).AddComponent<Waypoint>().dwellTime = dwell;
+        for (Vector3 at : points)
+            Object("Point", at, &go.transform()).AddComponent<Waypoint>().dwellTime = dwell;
         return p;
     }
 };
