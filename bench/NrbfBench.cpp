@@ -1,8 +1,11 @@
-// Writing and reading the save file: a field of 100,000 harvested indices (our yardstick: the
-// reference serializer takes about 2 ms to write and 1 ms to read it, warmed up), and a
-// typical save of a few entities.
+// Writing and reading the save file: a field of 100,000 harvested indices and a typical save of a
+// few entities. `nrbf_bench --write-samples DIR` writes both graphs as save files instead, for the
+// reference serializer's own timing of the same bytes (bench/save_codec.py puts the two side by side).
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <string>
 
 #include "engine/nrbf/Reader.h"
@@ -83,3 +86,31 @@ BENCHMARK(BM_WriteHarvested100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadHarvested100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WriteTypicalSave)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadTypicalSave)->Unit(benchmark::kMicrosecond);
+
+namespace {
+
+int WriteSamples(const std::string& dir) {
+    const std::pair<const char*, Value> samples[] = {{"typical.sav", Save(300, 20)},
+                                                     {"harvested-100000.sav", Save(100000, 0)}};
+    for (const auto& [name, graph] : samples) {
+        std::vector<std::uint8_t> bytes = engine::nrbf::Write(graph, hayride::SaveSchema()).value();
+        std::ofstream out(dir + "/" + name, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!out) {
+            std::fprintf(stderr, "nrbf_bench: cannot write %s/%s\n", dir.c_str(), name);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--write-samples") == 0) return WriteSamples(argv[2]);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
