@@ -29,7 +29,7 @@ constexpr int kInstanceFloats = 28;
 // Floats per blob shadow: centre (x, z), half axes on the ground (ax, az, bx, bz), strength, unused.
 constexpr int kShadowFloats = 8;
 // The side of a chunk's ground tile, metres.
-constexpr float kChunkSize = 12.0f;
+constexpr float kChunkSize = 6.0f;
 // The ground height blob shadows lie on.
 constexpr float kShadowGroundY = 0.0f;
 
