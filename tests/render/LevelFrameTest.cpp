@@ -265,12 +265,12 @@ TEST_F(LevelFrameTest, FirstLevelShowsTheFieldAndTheStartLabel) {
     EXPECT_EQ(outside, 0) << "text pixels outside the label's rectangle";
 }
 
-// Ten thousand crops of one look over a field cost the same draw calls as a hundred over the same
+// Ten thousand crops of one look over a field cost the same draw calls as four hundred over the same
 // field: one instanced draw per mesh and material in each tile of the ground, whatever the count.
 TEST_F(LevelFrameTest, DrawCallsDoNotGrowWithTheNumberOfCrops) {
     engine::Scene& scene = world_->AddScene(std::make_unique<engine::Scene>("Crops"));
     engine::GameObject& cam = scene.CreateObject("Camera");
-    cam.transform().setPosition({0, 60, -60});
+    cam.transform().setPosition({0, 85, -85});  // the whole field in view
     cam.transform().setEulerAngles({45, 0, 0});
     cam.AddComponent<engine::Camera>();
     engine::GameObject& field = scene.CreateObject("Field");
@@ -290,10 +290,10 @@ TEST_F(LevelFrameTest, DrawCallsDoNotGrowWithTheNumberOfCrops) {
             }
         }
     };
-    plant(100, 10, 5.5f);
+    plant(400, 20, 49.5f / 19);  // at least one in each tile
     RenderStats few;
     Draw(&few);
-    plant(9900, 99, 0.5f);
+    plant(9600, 96, 0.5f);
     RenderStats many;
     Save(Draw(&many), "crops-10000.png");
     EXPECT_EQ(many.meshRenderers, 20000u);
