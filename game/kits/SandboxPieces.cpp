@@ -87,6 +87,13 @@ void RagdollOnHit::OnCollisionEnter(engine::Collider& other) {
     if (ragdoll->GetRagdollRoot() && other.transform().IsChildOf(*ragdoll->GetRagdollRoot())) return;
     engine::Vector3 push = body->velocity * 0.5f + engine::Vector3{0, lift, 0};
     ragdoll->ToggleRagdoll(true, push);
+    // The solver turns no body, so a stack of limbs would stay standing: the higher a limb, the
+    // harder it is knocked along the hit, and the character comes apart backwards as it falls.
+    engine::Vector3 along{body->velocity.x, 0, body->velocity.z};
+    if (along.sqrMagnitude() > 1e-6f) along = along.normalized();
+    float feet = transform().position().y;
+    for (engine::Rigidbody* limb : ragdoll->limbRigidbodies())
+        limb->velocity += along * (1.5f * (limb->transform().position().y - feet));
 }
 
 void Spinner::Update() {
