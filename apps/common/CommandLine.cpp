@@ -1,5 +1,9 @@
 #include "apps/common/CommandLine.h"
 
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace hayride::app {
@@ -8,6 +12,32 @@ bool CommandLine::Is(std::string_view name, std::string& value) {
     if (option_ != name || index_ + 1 >= argc_) return false;
     value = value_ = argv_[++index_];
     return true;
+}
+
+double CommandLine::Number(const std::string& text, double low, double high) {
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) throw std::invalid_argument(text);
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !std::isfinite(value) || value < low || value > high)
+        throw std::invalid_argument(text);
+    return value;
+}
+
+long long CommandLine::Integer(const std::string& text, long long low, long long high) {
+    long long value = 0;
+    const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || failure != std::errc() || end != text.data() + text.size() || value < low ||
+        value > high)
+        throw std::invalid_argument(text);
+    return value;
+}
+
+unsigned long long CommandLine::Unsigned(const std::string& text) {
+    unsigned long long value = 0;
+    const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || failure != std::errc() || end != text.data() + text.size())
+        throw std::invalid_argument(text);
+    return value;
 }
 
 bool CommandLine::Parse(const std::function<bool(CommandLine&)>& take, const char* usage,

@@ -18,6 +18,13 @@ public:
     // Whether the current argument is option `name` with a value, which it consumes into value_.
     bool Is(std::string_view name, std::string& value);
 
+    // Strict values: the whole text is one number in [low, high] (finite for Number: no "inf", "nan",
+    // trailing characters, leading blanks or signs where none belong); otherwise std::invalid_argument,
+    // which Parse reports as a bad value.
+    static double Number(const std::string& text, double low, double high);
+    static long long Integer(const std::string& text, long long low, long long high);
+    static unsigned long long Unsigned(const std::string& text);
+
     // Calls take for every argument; take returns false for one it does not know. False (with
     // error set) on --help, an unknown option or a bad value.
     bool Parse(const std::function<bool(CommandLine&)>& take, const char* usage, std::string& error);

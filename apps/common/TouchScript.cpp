@@ -1,9 +1,38 @@
 #include "apps/common/TouchScript.h"
 
-#include <fstream>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
 #include <sstream>
+#include <vector>
+
+#include "engine/io/AtomicFile.h"
 
 namespace hayride::sim {
+
+namespace {
+
+// A whole token as a finite number (no "inf", "nan" or trailing characters).
+template <class T>
+bool FiniteNumber(const std::string& token, T& out) {
+    if (token.empty() || std::isspace(static_cast<unsigned char>(token[0]))) return false;
+    char* end = nullptr;
+    const double value = std::strtod(token.c_str(), &end);
+    if (end != token.c_str() + token.size() || !std::isfinite(value) ||
+        std::abs(value) > static_cast<double>(std::numeric_limits<T>::max()))
+        return false;
+    out = static_cast<T>(value);
+    return true;
+}
+
+bool WholeInt(const std::string& token, int& out) {
+    const auto [end, failure] = std::from_chars(token.data(), token.data() + token.size(), out);
+    return !token.empty() && failure == std::errc() && end == token.data() + token.size();
+}
+
+}  // namespace
 
 std::optional<TouchScript> TouchScript::Parse(const std::string& text, std::string& error) {
     TouchScript script;
@@ -14,31 +43,28 @@ std::optional<TouchScript> TouchScript::Parse(const std::string& text, std::stri
     while (std::getline(lines, line)) {
         ++number;
         std::istringstream in(line);
-        std::string first;
-        if (!(in >> first) || first[0] == '#') continue;
+        std::vector<std::string> words;
+        for (std::string word; in >> word;) words.push_back(std::move(word));
+        if (words.empty() || words[0][0] == '#') continue;
         auto fail = [&](const std::string& why) {
             error = "line " + std::to_string(number) + ": " + why;
             return std::nullopt;
         };
         ScriptCommand c;
-        try {
-            size_t used = 0;
-            c.time = std::stod(first, &used);
-            if (used != first.size()) return fail("expected a time in seconds, got '" + first + "'");
-        } catch (const std::exception&) {
-            return fail("expected a time in seconds, got '" + first + "'");
-        }
+        if (!FiniteNumber(words[0], c.time) || c.time < 0)
+            return fail("expected a time in seconds, got '" + words[0] + "'");
         if (c.time < last) return fail("times must not decrease");
         last = c.time;
-        std::string verb;
-        if (!(in >> verb)) return fail("expected a command after the time");
+        if (words.size() < 2) return fail("expected a command after the time");
+        const std::string& verb = words[1];
+        std::size_t used = 2;  // words taken
         if (verb == "down" || verb == "move") {
             c.kind = verb == "down" ? ScriptCommand::Kind::Down : ScriptCommand::Kind::Move;
-            if (!(in >> c.x >> c.y)) return fail(verb + " needs x and y");
-            in >> c.pointer;
+            if (words.size() < 4 || !FiniteNumber(words[2], c.x) || !FiniteNumber(words[3], c.y))
+                return fail(verb + " needs x and y");
+            used = 4;
         } else if (verb == "up") {
             c.kind = ScriptCommand::Kind::Up;
-            in >> c.pointer;
         } else if (verb == "pause") {
             c.kind = ScriptCommand::Kind::Pause;
         } else if (verb == "resume") {
@@ -46,20 +72,26 @@ std::optional<TouchScript> TouchScript::Parse(const std::string& text, std::stri
         } else {
             return fail("unknown command '" + verb + "'");
         }
+        const bool takesPointer =
+            c.kind != ScriptCommand::Kind::Pause && c.kind != ScriptCommand::Kind::Resume;
+        if (takesPointer && words.size() > used) {
+            if (!WholeInt(words[used], c.pointer) || c.pointer < 0)
+                return fail("expected a pointer number, got '" + words[used] + "'");
+            ++used;
+        }
+        if (words.size() > used) return fail("unexpected '" + words[used] + "' after the command");
         script.commands.push_back(c);
     }
     return script;
 }
 
 std::optional<TouchScript> TouchScript::Load(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read the script " + path;
+    engine::ReadResult read = engine::ReadFile(path, kMaxTouchScriptBytes);
+    if (!read.ok()) {
+        error = "cannot read the script: " + read.error;
         return std::nullopt;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto parsed = Parse(ss.str(), error);
+    auto parsed = Parse(std::string(read.bytes.begin(), read.bytes.end()), error);
     if (!parsed) error = path + ": " + error;
     return parsed;
 }

@@ -4,8 +4,10 @@
 //   <seconds> move <x> <y> [pointer]     finger moves
 //   <seconds> up [pointer]               finger lifted
 //   <seconds> pause | resume             the app loses or regains focus
-// Blank lines and lines starting with '#' are ignored. Times must not decrease.
+// Blank lines and lines starting with '#' are ignored. Times and coordinates are finite numbers,
+// times start at 0 or later and never decrease; nothing may follow a command.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +21,9 @@ struct ScriptCommand {
     float x = 0, y = 0;
     int pointer = 0;
 };
+
+// The largest script file read: a minute of touches at 60 frames a second is about 100 KB.
+inline constexpr std::size_t kMaxTouchScriptBytes = std::size_t{16} << 20;
 
 struct TouchScript {
     std::vector<ScriptCommand> commands;

@@ -131,16 +131,16 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         } else if (c.Is("--dump-scene", v)) {
             o.dumpScene = v;
         } else if (c.Is("--fps", v)) {
-            o.fps = std::stod(v);
-            if (!(o.fps > 0 && o.fps <= 1000)) throw std::invalid_argument("fps");
+            o.fps = app::CommandLine::Number(v, 0, 1000);
+            if (o.fps <= 0) throw std::invalid_argument("fps");
         } else if (c.Is("--seconds", v)) {
-            o.seconds = std::stod(v);
-            if (!(*o.seconds >= 0)) throw std::invalid_argument("seconds");
+            // Up to a week of game time: longer runs are a mistake (and 1e300 frames cannot be counted).
+            o.seconds = app::CommandLine::Number(v, 0, 7 * 24 * 3600);
+            if (*o.seconds <= 0) throw std::invalid_argument("seconds");
         } else if (c.Is("--frames", v)) {
-            o.frames = std::stol(v);
-            if (*o.frames < 0) throw std::invalid_argument("frames");
+            o.frames = static_cast<long>(app::CommandLine::Integer(v, 1, 1000LL * 7 * 24 * 3600));
         } else if (c.Is("--seed", v)) {
-            o.seed = std::stoull(v);
+            o.seed = app::CommandLine::Unsigned(v);
         } else {
             return false;
         }

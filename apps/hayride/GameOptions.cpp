@@ -41,13 +41,11 @@ std::optional<GameOptions> ParseGameOptions(int argc, char** argv, std::string& 
             o.height = h;
             o.sizeGiven = true;
         } else if (c.Is("--stress", v)) {
-            o.stress = std::stoi(v);
-            if (o.stress < 0 || o.stress > 1000000) throw std::invalid_argument("stress");
+            o.stress = static_cast<int>(CommandLine::Integer(v, 0, 1000000));
         } else if (c.Is("--screenshot", v)) {
             o.screenshot = v;
         } else if (c.Is("--at", v)) {
-            o.at = std::stod(v);
-            if (!(o.at >= 0 && o.at < 36000)) throw std::invalid_argument("at");
+            o.at = CommandLine::Number(v, 0, 36000);
             atGiven = true;
         } else if (c.Is("--script", v)) {
             o.script = v;

@@ -67,3 +67,16 @@ TEST(CommandLine, TakesOptionsAndReportsEveryFaultOneWay) {
         EXPECT_EQ(p.error, c.error) << c.args[0];
     }
 }
+
+TEST(CommandLine, NumbersAreWholeFiniteAndInRange) {
+    EXPECT_EQ(CommandLine::Number("2.5", 0, 10), 2.5);
+    EXPECT_EQ(CommandLine::Number("1e1", 0, 10), 10.0);
+    EXPECT_EQ(CommandLine::Integer("-3", -5, 5), -3);
+    EXPECT_EQ(CommandLine::Unsigned("18446744073709551615"), 18446744073709551615ull);
+    for (const char* bad : {"", "5abc", " 5", "inf", "nan", "1e300", "-0.5", "11"})
+        EXPECT_THROW(CommandLine::Number(bad, 0, 10), std::invalid_argument) << bad;
+    for (const char* bad : {"", "5abc", "+1", "1.5", "4294967297", "18446744073709551615", " 1"})
+        EXPECT_THROW(CommandLine::Integer(bad, 0, 1 << 20), std::invalid_argument) << bad;
+    for (const char* bad : {"-1", "18446744073709551616", "0x10"})
+        EXPECT_THROW(CommandLine::Unsigned(bad), std::invalid_argument) << bad;
+}
