@@ -25,7 +25,9 @@ public:
             for (auto& [id, object] : data->sceneIds.ids) given_[object] = id;
         if (const TypeInfo* rect = registry.Find("RectTransform"); rect && rect->isTransform) {
             rectType_ = rect;
-            rectTypeId_ = std::type_index(typeid(*rect->create()));
+            const auto probe = rect->create();
+            const auto& made = *probe;  // named first: typeid of a call's result is a warning
+            rectTypeId_ = std::type_index(typeid(made));
         }
         int n = 0;
         scene.ForEachObject([&](const GameObject& go) {
