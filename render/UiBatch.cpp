@@ -5,6 +5,7 @@
 #include <numbers>
 #include <unordered_map>
 
+#include "engine/core/Mathf.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiConfetti.h"
 #include "engine/ui/WorldText.h"
 #include "render/PaintedSprites.h"
 #include "render/TextLayout.h"
@@ -199,6 +201,8 @@ public:
                 DrawImage(*img);
             else if (auto* text = dynamic_cast<const engine::Text*>(it.graphic))
                 DrawText(*text);
+            else if (auto* confetti = dynamic_cast<const engine::UiConfetti*>(it.graphic))
+                DrawConfetti(*confetti);
         }
     }
 
@@ -267,6 +271,30 @@ private:
                 for (auto& c : q.corners) c = c + down * 0.7f;
         }
         EmitClipped(q);
+    }
+
+    // Each flake a small card, turned in the screen's plane and narrowed by its tumble.
+    void DrawConfetti(const engine::UiConfetti& confetti) {
+        engine::RectTransform* rt = confetti.rectTransform();
+        if (!rt) return;
+        const float alpha = confetti.EffectiveAlpha();
+        if (alpha <= 0.002f) return;
+        for (const engine::UiConfettiFlake& f : confetti.flakes()) {
+            const float a = f.angle * engine::Mathf::Deg2Rad;
+            const float narrow = std::max(0.15f, std::fabs(std::cos(f.flip)));
+            const Vector2 across = Vector2{std::cos(a), std::sin(a)} * (0.5f * confetti.flakeSize.x * narrow);
+            const Vector2 up = Vector2{-std::sin(a), std::cos(a)} * (0.5f * confetti.flakeSize.y);
+            Quad q;
+            q.corners[0] = rt->LocalToScreenPoint(f.position - across - up);
+            q.corners[1] = rt->LocalToScreenPoint(f.position - across + up);
+            q.corners[2] = rt->LocalToScreenPoint(f.position + across + up);
+            q.corners[3] = rt->LocalToScreenPoint(f.position + across - up);
+            // The far side of a tumbling flake is a shade darker.
+            const float shade = std::cos(f.flip) < 0 ? 0.78f : 1.0f;
+            q.color = {f.color.r * shade, f.color.g * shade, f.color.b * shade,
+                       f.color.a * alpha * confetti.FlakeAlpha(f)};
+            if (q.color.a > 0.002f) EmitClipped(q);
+        }
     }
 
     void DrawText(const engine::Text& text) {

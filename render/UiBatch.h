@@ -1,6 +1,6 @@
 #pragma once
-// The UI canvases as one vertex list: every visible Image and Text of the root canvases, in canvas
-// sorting order and then hierarchy order, as quads for the UI shader. Pure CPU work over the scene.
+// The UI canvases as one vertex list: every visible Image, Text and UiConfetti of the root canvases, in
+// canvas sorting order and then hierarchy order, as quads for the UI shader. Pure CPU work over the scene.
 //
 // Image sprites the renderer draws as shapes (any other name draws as "rounded"):
 //   ""         a plain rectangle of the image colour

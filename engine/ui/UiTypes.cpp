@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiConfetti.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "engine/ui/WorldText.h"
 
@@ -125,6 +126,16 @@ void RegisterUiTypes(TypeRegistry& registry) {
         .Field("alignment", &Text::alignment)
         .Field("richText", &Text::richText)
         .Field("lineSpacing", &Text::lineSpacing);
+    RegisterGraphicFields(registry.Register<UiConfetti>("UiConfetti"))
+        .Field("count", &UiConfetti::count)
+        .Field("launchPoints", &UiConfetti::launchPoints)
+        .Field("speed", &UiConfetti::speed)
+        .Field("aim", &UiConfetti::aim)
+        .Field("spread", &UiConfetti::spread)
+        .Field("gravity", &UiConfetti::gravity)
+        .Field("drag", &UiConfetti::drag)
+        .Field("lifetime", &UiConfetti::lifetime)
+        .Field("flakeSize", &UiConfetti::flakeSize);
     registry.Register<Button>("Button")
         .Field("interactable", &Button::interactable)
         .Field("transition", &Button::transition)

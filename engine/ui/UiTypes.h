@@ -1,7 +1,8 @@
 #pragma once
 // Registers the UI component types with the scene-data registry: "RectTransform" (the transform kind
 // of objects with a "rect"), "Canvas", "CanvasScaler", "CanvasGroup", "EventSystem", "Image", "Text",
-// "Button", "Joystick", "DynamicJoystick". Enum values are written as their C++ names ("Filled").
+// "Button", "UiConfetti", "Joystick", "DynamicJoystick". Enum values are written as their C++ names
+// ("Filled").
 //
 // A type derived from a UI control registers its base fields with the Register...Fields helpers:
 //   RegisterJoystickFields(registry.Register<MyStick>("MyStick")).Field("extra", &MyStick::extra);

@@ -1,6 +1,7 @@
 #include "game/flow/FlowTypes.h"
 
 #include "game/flow/ActionToStart.h"
+#include "game/flow/CompletionCard.h"
 #include "game/flow/GameplayManager.h"
 #include "game/flow/LevelLoader.h"
 #include "game/flow/LevelLoadingScreen.h"
@@ -28,6 +29,13 @@ void RegisterFlowTypes(engine::TypeRegistry& r) {
         .Field("objectsToHideOnEnd", &UIManager::objectsToHideOnEnd)
         .Method("ShowCompleteUI", &UIManager::ShowCompleteUI)
         .Method("ShowFailUI", &UIManager::ShowFailUI);
+    r.Register<CompletionCard>("CompletionCard")
+        .Field("backdrop", &CompletionCard::backdrop)
+        .Field("confetti", &CompletionCard::confetti)
+        .Field("earningsText", &CompletionCard::earningsText)
+        .Field("fadeSeconds", &CompletionCard::fadeSeconds)
+        .Field("countDelay", &CompletionCard::countDelay)
+        .Field("countSeconds", &CompletionCard::countSeconds);
     r.Register<ActionToStart>("Corvel.Gameplay.ActionToStart")
         .Field("hideOnStart", &ActionToStart::hideOnStart)
         .Method("StartGame", &ActionToStart::StartGame);

@@ -15,6 +15,11 @@
 #include "engine/services/Analytics.h"
 #include "engine/services/RecordingAnalytics.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiConfetti.h"
+#include "game/carts/SellingStation.h"
+#include "game/flow/CompletionCard.h"
 #include "game/flow/GameplayManager.h"
 #include "game/flow/UIManager.h"
 #include "game/player/FreeJoystick.h"
@@ -214,6 +219,59 @@ TEST_F(LevelEndTest, TheCompletionScreenLeadsOnAndEachLevelReportsItsIndex) {
     EXPECT_EQ(sdk_.events()[1].fields,
               (nlohmann::json{{"missionNumber", 1}, {"parameters", {{"StartGame", "PlayScene"}}}}));
     EXPECT_EQ(Find<UIManager>().levelText->text, "Level 2");
+}
+
+// The card's own additions: the backdrop fades in over the whole screen while the card pops, the
+// level's sales count up on the card, confetti flies in front of it, and none of it takes the tap
+// meant for the card's button.
+TEST_F(LevelEndTest, TheCompletionCardFadesInShowsTheEarningsAndStaysTappable) {
+    StartDriving();
+    Up(540, 1000);
+    for (int price : {60, 1174}) Find<SellingStation>().onHaySold.Raise(price);
+    auto& ui = Find<UIManager>();
+    auto& card = *ui.completeUI->GetComponent<CompletionCard>();
+    engine::Image& backdrop = *card.backdrop;
+    const float authored = backdrop.color.a;
+    ASSERT_FALSE(backdrop.gameObject().activeSelf());
+    Find<GameplayManager>().CompleteGame();
+    Frame();
+    Frame();
+
+    EXPECT_TRUE(backdrop.gameObject().activeInHierarchy());
+    EXPECT_LT(ui.completeUI->transform().localScale().x, 0.5f) << "the card is still popping";
+    EXPECT_FLOAT_EQ(backdrop.transform().localScale().x, 1.0f) << "the backdrop does not grow with it";
+    EXPECT_GT(backdrop.color.a, 0.0f);
+    EXPECT_LT(backdrop.color.a, authored) << "it fades in";
+    auto& confetti = *card.confetti->GetComponent<engine::UiConfetti>();
+    EXPECT_FALSE(confetti.flakes().empty());
+    EXPECT_GT(confetti.canvas()->effectiveSortingOrder(),
+              ui.completeUI->GetComponentInParent<engine::Canvas>()->sortingOrder)
+        << "drawn in front of the card";
+
+    Run(2.0f);
+    EXPECT_FLOAT_EQ(backdrop.color.a, authored);
+    EXPECT_EQ(card.earningsText->text, "$1,234");
+    Run(confetti.lifetime);
+    EXPECT_TRUE(confetti.flakes().empty()) << "every flake ends";
+
+    // A tap on the button through the event system, confetti and backdrop above and below it.
+    auto& next = *ui.completeUI->GetComponentInChildren<engine::Button>();
+    auto* rect = dynamic_cast<engine::RectTransform*>(&next.transform());
+    ASSERT_NE(rect, nullptr);
+    confetti.Burst();
+    const engine::Vector2 at = rect->LocalToScreenPoint(rect->rect().center());
+    Down(at.x, at.y);
+    Frame();
+    Up(at.x, at.y);
+    Frame();
+    Frame();
+    EXPECT_EQ(manager().GetActiveScene()->buildIndex(), 2);
+}
+
+TEST(CompletionCardText, MoneyHasCommaGroups) {
+    for (auto [amount, text] : {std::pair{0, "$0"}, std::pair{999, "$999"}, std::pair{1000, "$1,000"},
+                                std::pair{1234567, "$1,234,567"}, std::pair{-4500, "-$4,500"}})
+        EXPECT_EQ(CompletionCard::MoneyText(amount), text) << amount;
 }
 
 TEST_F(LevelEndTest, TheLabelShowsTheStoredLevelNumber) {
