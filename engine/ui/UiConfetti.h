@@ -29,14 +29,14 @@ class UiConfetti : public Graphic {
 public:
     UiConfetti() { raycastTarget = false; }
 
-    int count = 90;                                      // flakes per burst, over all launch points
+    int count = 90;                                           // flakes per burst, over all launch points
     std::vector<Vector2> launchPoints{{0, 0.3f}, {1, 0.3f}};  // fractions of the rectangle
-    float speed = 4200;       // launch speed, canvas units per second
-    float aim = 22;           // degrees from straight up toward the rectangle's middle
-    float spread = 18;        // degrees either side of the aim
-    float gravity = 2400;     // canvas units per second squared
-    float drag = 1.8f;        // per second; paper falls at about gravity / drag
-    float lifetime = 3.5f;    // seconds
+    float speed = 4200;                                       // launch speed, canvas units per second
+    float aim = 22;             // degrees from straight up toward the rectangle's middle
+    float spread = 18;          // degrees either side of the aim
+    float gravity = 2400;       // canvas units per second squared
+    float drag = 1.8f;          // per second; paper falls at about gravity / drag
+    float lifetime = 3.5f;      // seconds
     Vector2 flakeSize{40, 24};  // canvas units
 
     void Burst();

@@ -16,9 +16,9 @@ namespace hayride {
 class CompletionCard : public engine::Component {
 public:
     // References (scene data)
-    engine::Handle<engine::Image> backdrop;         // full screen, on an inactive object outside the screen
-    engine::Handle<engine::GameObject> confetti;    // inactive; bursts when activated
-    engine::Handle<engine::Text> earningsText;      // "$1,234"
+    engine::Handle<engine::Image> backdrop;       // full screen, on an inactive object outside the screen
+    engine::Handle<engine::GameObject> confetti;  // inactive; bursts when activated
+    engine::Handle<engine::Text> earningsText;    // "$1,234"
     // Settings
     float fadeSeconds = 0.4f;   // backdrop from clear to its authored alpha
     float countDelay = 0.35f;   // seconds before the earnings start counting
