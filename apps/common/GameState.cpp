@@ -6,6 +6,7 @@
 #include "game/flow/LoadingBar.h"
 #include "game/player/FreeJoystick.h"
 #include "game/player/PlayerMovement.h"
+#include "game/settings/ToggleableUI.h"
 
 namespace hayride::app {
 namespace {
@@ -34,6 +35,9 @@ nlohmann::json GameState(const engine::World& world) {
     }
     if (auto* currency = world.FindObjectOfType<CurrencyManager>(true))
         state["currency"] = currency->GetCurrency();
+    // The pop-up panel that is open (settings, store, ...), by its object's name; absent when none is.
+    for (auto* popup : world.FindObjectsOfType<ToggleableUI>())
+        if (popup->IsOpen()) state["panel"] = popup->gameObject().name();
     return state;
 }
 

@@ -7,6 +7,7 @@
 //   "joystick" [x, y], the on-screen joystick's direction
 //   "currency" the player's money
 //   "loading"  the loader scene's bar, 0 to 1
+//   "panel"    the name of the open pop-up panel's object ("Settings", "Store"); absent when none is
 
 #include <nlohmann/json.hpp>
 

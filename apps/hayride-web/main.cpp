@@ -74,6 +74,11 @@ EMSCRIPTEN_KEEPALIVE void hayride_page_hidden() {
     if (game) game->platform->SetVisible(false);
 }
 
+// A page kept by the browser and shown again (pageshow): plays on.
+EMSCRIPTEN_KEEPALIVE void hayride_page_shown() {
+    if (game) game->platform->SetVisible(true);
+}
+
 }  // extern "C"
 
 int main() {

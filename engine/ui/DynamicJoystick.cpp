@@ -14,11 +14,13 @@ void DynamicJoystick::Start() {
 }
 
 void DynamicJoystick::OnPointerDown(PointerEventData& eventData) {
+    if (HeldByAnother(&eventData)) return;
     if (background) background->setAnchoredPosition(ScreenPointToAnchoredPosition(eventData.position));
     Joystick::OnPointerDown(eventData);
 }
 
 void DynamicJoystick::OnPointerUp(PointerEventData* eventData) {
+    if (HeldByAnother(eventData)) return;
     if (background) background->gameObject().SetActive(false);
     Joystick::OnPointerUp(eventData);
 }

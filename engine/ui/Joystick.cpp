@@ -34,7 +34,13 @@ void Joystick::Start() {
     handle->setAnchoredPosition(Vector2::zero());
 }
 
+bool Joystick::HeldByAnother(const PointerEventData* eventData) const {
+    return eventData && heldBy_ >= 0 && eventData->pointerId != heldBy_;
+}
+
 void Joystick::OnPointerDown(PointerEventData& eventData) {
+    if (HeldByAnother(&eventData)) return;
+    heldBy_ = eventData.pointerId;
     OnDrag(eventData);
 }
 
@@ -43,7 +49,7 @@ void Joystick::OnInitializePotentialDrag(PointerEventData& eventData) {
 }
 
 void Joystick::OnDrag(PointerEventData& eventData) {
-    if (!background) return;
+    if (!background || HeldByAnother(&eventData)) return;
     Vector2 local;
     if (!background->ScreenToLocalPoint(eventData.position, local)) return;
     Rect ring = background->rect();
@@ -57,7 +63,9 @@ void Joystick::OnDrag(PointerEventData& eventData) {
     if (handle) handle->setAnchoredPosition(Vector2::Scale(input_, radius) * handleRange);
 }
 
-void Joystick::OnPointerUp(PointerEventData*) {
+void Joystick::OnPointerUp(PointerEventData* eventData) {
+    if (HeldByAnother(eventData)) return;
+    heldBy_ = -1;
     input_ = Vector2::zero();
     if (handle) handle->setAnchoredPosition(Vector2::zero());
 }

@@ -3,7 +3,8 @@
 // (an Image of clear colour will do) over the area where touches may start. background is the ring,
 // handle the knob inside it (a child of the ring). A touch-down is processed as the first drag; each
 // drag measures the finger from the ring's centre in ring radii, giving Direction(); the release
-// zeroes it and brings the knob back to the centre.
+// zeroes it and brings the knob back to the centre. The finger that pressed it holds it until it
+// lifts: other fingers' touches are ignored meanwhile (a tap elsewhere never re-centres or releases it).
 //
 // Derived controls override the pointer handlers and Start, calling these to keep the base behaviour.
 
@@ -44,6 +45,8 @@ public:
     void OnDrag(PointerEventData& eventData) override;
     // Accepts null: releases the control without a pointer.
     void OnPointerUp(PointerEventData* eventData) override;
+    // Whether a finger other than this event's holds the control (derived handlers ignore the event).
+    bool HeldByAnother(const PointerEventData* eventData) const;
 
 protected:
     // Takes the raw deflection (magnitude and direction in ring radii) and the ring's radius in its
@@ -58,6 +61,7 @@ protected:
     Vector2 input_;  // the unsnapped deflection
 
 private:
+    int heldBy_ = -1;  // the pointer id that pressed the control; -1 while untouched
     float SnapAxis(float value, AxisOptions snapAxis) const;
 };
 

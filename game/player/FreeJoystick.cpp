@@ -20,6 +20,7 @@ void FreeJoystick::Update() {
 }
 
 void FreeJoystick::OnPointerDown(engine::PointerEventData& eventData) {
+    if (HeldByAnother(&eventData)) return;  // a second finger is not a joystick touch
     background->gameObject().SetActive(isJoystickOn);
     onJoystick.Raise();
     DynamicJoystick::OnPointerDown(eventData);

@@ -19,6 +19,11 @@ EM_JS(void, SyncDataFolder, (), {
     if (Module.hayrideSync) Module.hayrideSync();
 });
 
+// Keeps a copy of the data folder that is written at once, for a page that may get no more callbacks.
+EM_JS(void, StashDataFolder, (), {
+    if (Module.hayrideStash) Module.hayrideStash();
+});
+
 EM_JS(void, Vibrate, (int ms), {
     if (navigator.vibrate) navigator.vibrate(ms);
 });
@@ -198,6 +203,8 @@ void WebPlatform::SetVisible(bool visible) {
     visible_ = visible;
     previousMs_ = emscripten_get_now();
     if (events_) events_->VisibilityChanged(visible);
+    // Hiding saves (the game pauses); a hidden page may be killed before an asynchronous sync ends.
+    if (!visible) StashDataFolder();
 }
 
 }  // namespace hayride::platform

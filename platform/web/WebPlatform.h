@@ -31,7 +31,9 @@ public:
     void SyncStorage() override;
     const char* name() const override { return "web"; }
 
-    // The page is going away or was hidden (pagehide, visibilitychange): tells the host now.
+    // The page is going away, was hidden or shown again (pagehide, visibilitychange, pageshow): tells
+    // the host now; hiding also keeps a copy of the data folder that
+    // is written at once (the page script's).
     void SetVisible(bool visible);
 
     struct Pending {

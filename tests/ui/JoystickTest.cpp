@@ -208,3 +208,35 @@ TEST_F(DynamicJoystickTest, InactiveJoystickTakesNoTouches) {
     Frame();
     EXPECT_EQ(stick.Direction(), Vector2::zero());
 }
+
+TEST_F(DynamicJoystickTest, OnlyTheFingerThatPressedItSteers) {
+    Frame();
+    input().Down(0, {500, 500});
+    Frame();
+    input().Move(0, {500, 620});
+    Frame();
+    const Vector2 steering = stick.Direction();
+    ExpectNear(steering, {0, 0.75f}, "the first finger steers");
+
+    // A second finger lands on the area, moves and lifts: the ring stays, the first finger still steers.
+    input().Down(1, {900, 1500});
+    Frame();
+    input().Move(1, {700, 1500});
+    Frame();
+    ExpectNear(stick.Direction(), steering, "while the second finger is down");
+    ExpectNear(RingCentre(), {500, 500}, "the ring is not re-centred under the second finger");
+    input().Up(1, {700, 1500});
+    Frame();
+    ExpectNear(stick.Direction(), steering, "after the second finger lifted");
+    input().Move(0, {620, 500});
+    Frame();
+    ExpectNear(stick.Direction(), {0.75f, 0}, "the first finger steers on");
+
+    // Once the first finger lifts, another finger takes the control.
+    input().Up(0, {620, 500});
+    input().Down(1, {300, 300});
+    input().Move(1, {300, 220});
+    Frame();
+    ExpectNear(RingCentre(), {300, 300}, "the next finger re-centres it");
+    ExpectNear(stick.Direction(), {0, -0.5f}, "and steers");
+}

@@ -86,16 +86,50 @@ try {
   // A touch drag steers: the joystick follows the finger and the vehicle drives.
   const before = (await state(page)).vehicle.position;
   const cdp = await context.newCDPSession(page);
-  const touch = (type, x, y) => cdp.send('Input.dispatchTouchEvent',
-                                         { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }] });
+  // One touch event of fingers [x, y, id] (CSS pixels): a start or move lists every finger down, an
+  // end the fingers that lift (none: all of them).
+  const fingers = (type, ...points) => cdp.send('Input.dispatchTouchEvent',
+                                                { type, touchPoints: points.map(([x, y, id]) => ({ x, y, id })) });
+  const touch = (type, x, y) => fingers(type, ...(type === 'touchEnd' ? [] : [[x, y, 1]]));
   await touch('touchStart', 195, 650);
   for (let i = 1; i <= 10; i++) await touch('touchMove', 195 + i * 8, 650 - i * 4);
   await page.waitForTimeout(1500);
   const dragging = await state(page);
-  await touch('touchEnd');
   const moved = Math.hypot(dragging.vehicle.position[0] - before[0], dragging.vehicle.position[2] - before[2]);
   check(moved > 1 && Math.hypot(...dragging.joystick) > 0.5, 'a touch drag moves the vehicle',
         `moved ${moved.toFixed(2)}, joystick ${dragging.joystick.map((v) => v.toFixed(2))}`);
+
+  // A second finger lands on the field, moves and lifts while the first one drags: the joystick keeps
+  // the first finger's direction and the vehicle drives on.
+  const first = [195 + 80, 650 - 40, 1];
+  await fingers('touchStart', first, [90, 450, 2]);
+  await fingers('touchMove', first, [60, 520, 2]);
+  await page.waitForTimeout(300);
+  const during = await state(page);
+  await fingers('touchEnd', [60, 520, 2]);
+  await page.waitForTimeout(300);
+  const after = await state(page);
+  const same = (a, b) => Math.hypot(a[0] - b[0], a[1] - b[1]) < 0.05;
+  const drove = Math.hypot(after.vehicle.position[0] - dragging.vehicle.position[0],
+                           after.vehicle.position[2] - dragging.vehicle.position[2]);
+  check(same(during.joystick, dragging.joystick) && same(after.joystick, dragging.joystick) && drove > 0.5,
+        'a second finger down and up leaves the first finger steering',
+        `joystick ${dragging.joystick.map((v) => v.toFixed(2))} -> ${during.joystick.map((v) => v.toFixed(2))} -> ` +
+        `${after.joystick.map((v) => v.toFixed(2))}, drove ${drove.toFixed(2)}`);
+  // A tap by a second finger on the settings button (top right) opens the settings, and the first
+  // finger still steers afterwards.
+  await fingers('touchStart', first, [344, 52, 2]);
+  await fingers('touchEnd', [344, 52, 2]);
+  const opened = await waitFor(page, (t) => t.panel === 'Settings', 3000);
+  await fingers('touchMove', [195 - 80, 650 - 40, 1]);
+  await page.waitForTimeout(100);
+  const turned = await state(page);
+  await touch('touchEnd');
+  check(opened !== null && turned.joystick[0] < -0.5, 'a second finger taps a button while the first steers',
+        `panel ${opened ? opened.panel : 'none'}, joystick ${turned.joystick.map((v) => v.toFixed(2))}`);
+  await page.touchscreen.tap(195, 820);  // the backdrop below the panel closes it
+  const closed = await waitFor(page, (t) => t.panel === undefined, 3000);
+  check(closed !== null, 'a tap beside the settings panel closes it');
 
   // The screenshot shows the level and the HUD (bright badges along the top).
   await mkdir(output, { recursive: true });
@@ -124,16 +158,73 @@ try {
   check(picture.colours > 100 && picture.hud > 0.02, 'the level screenshot is not blank and shows the HUD',
         `${picture.colours} colours, ${(picture.hud * 100).toFixed(1)}% of the top band bright`);
 
-  // A reload keeps the vehicle's place and the currency.
-  await page.evaluate(() => window.hayride.save());
+  // Harvest a few bales and sell them, steering by the vehicle's place: joystick up drives along
+  // world +X, right along -Z. The field starts at x = 3; the selling station stands at (-4, 6).
+  const steerTo = async ([x, z], done, ms) => {
+    const centre = [195, 650];
+    await touch('touchStart', ...centre);
+    const end = Date.now() + ms;
+    let t = await state(page);
+    while (!done(t) && Date.now() < end) {
+      const dx = x - t.vehicle.position[0], dz = z - t.vehicle.position[2];
+      const d = Math.hypot(dx, dz) || 1;
+      await touch('touchMove', centre[0] - (dz / d) * 60, centre[1] - (dx / d) * 60);
+      await page.waitForTimeout(80);
+      t = await state(page);
+    }
+    await touch('touchEnd');
+    return t;
+  };
+  const near = ([x, z], r) => (t) => Math.hypot(t.vehicle.position[0] - x, t.vehicle.position[2] - z) < r;
+  await steerTo([9, -2], near([9, -2], 0.8), 15000);
+  await steerTo([9, 3], near([9, 3], 0.8), 15000);
+  const sold = await steerTo([-4, 6], (t) => t.currency > 0, 30000);
+  check(sold.currency > 0, 'harvested crops sell at the station', `currency ${sold.currency}`);
+
+  // A plain reload (which hides the page) keeps the vehicle's place and the currency.
+  await page.waitForTimeout(1000);  // the sale in progress ends
   const saved = await state(page);
   await page.reload();
   await page.evaluate(() => window.hayride.ready);
   const back = await state(page);
   const drift = Math.hypot(back.vehicle.position[0] - saved.vehicle.position[0],
                            back.vehicle.position[2] - saved.vehicle.position[2]);
-  check(drift < 0.5 && back.currency === saved.currency, 'a reload keeps the vehicle\'s place and the currency',
+  check(drift < 0.5 && back.currency === saved.currency && saved.currency > 0,
+        'a reload keeps the vehicle\'s place and the currency',
         `drift ${drift.toFixed(2)}, currency ${saved.currency} -> ${back.currency}`);
+
+  // Leaving for another page and coming back keeps where the vehicle was driven to.
+  await page.touchscreen.tap(195, 600);
+  await steerTo([2, 0], near([2, 0], 0.8), 15000);
+  await page.waitForTimeout(500);
+  const left = await state(page);
+  await page.goto('about:blank');
+  await page.goto(url);
+  await page.evaluate(() => window.hayride.ready);
+  const returned = await state(page);
+  const place = Math.hypot(returned.vehicle.position[0] - left.vehicle.position[0],
+                           returned.vehicle.position[2] - left.vehicle.position[2]);
+  const away = Math.hypot(left.vehicle.position[0] - back.vehicle.position[0],
+                          left.vehicle.position[2] - back.vehicle.position[2]);
+  check(place < 0.5 && away > 1, 'a navigation away and back keeps the vehicle\'s place',
+        `left at ${left.vehicle.position.map((v) => v.toFixed(1))}, back at ` +
+        `${returned.vehicle.position.map((v) => v.toFixed(1))}`);
+
+  // A landscape screen shows the portrait game centred at full height, drawn at the device pixel ratio.
+  await page.setViewportSize({ width: 844, height: 390 });
+  await page.waitForTimeout(500);
+  const box = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    const r = c.getBoundingClientRect();
+    return { left: r.left, top: r.top, width: r.width, height: r.height, pixels: [c.width, c.height] };
+  });
+  await writeFile(join(output, 'landscape.png'), await page.screenshot());
+  const centred = Math.abs(box.left + box.width / 2 - 422) < 2 && box.top === 0 && box.height === 390;
+  const portrait = box.width < box.height && Math.abs(box.width / box.height - 9 / 16) < 0.01;
+  const sharp = box.pixels[0] === Math.round(box.width * 2) && box.pixels[1] === 780;
+  check(centred && portrait && sharp, 'a landscape screen shows the portrait game centred',
+        `canvas ${box.width.toFixed(0)} x ${box.height} at ${box.left.toFixed(0)}, ${box.pixels.join(' x ')} pixels`);
+  await page.setViewportSize({ width: 390, height: 844 });
 
   // After the first visit the page plays without the network.
   await page.evaluate(() => navigator.serviceWorker.ready);
@@ -144,6 +235,33 @@ try {
   const offline = await Promise.race([page.evaluate(() => window.hayride.ready.then(() => true)),
                                       new Promise((resolve) => setTimeout(() => resolve(false), 30000))]);
   check(offline, 'the page loads offline after the first visit');
+
+  // A browser without WebGL2 gets a readable message instead of the game.
+  const bare = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 2,
+                                          isMobile: true, hasTouch: true });
+  await bare.addInitScript(() => {
+    const getContext = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest);
+    };
+  });
+  const plain = await bare.newPage();
+  server = await serve();
+  await plain.goto(`http://127.0.0.1:${server.address().port}/`);
+  await plain.waitForTimeout(500);
+  const message = await plain.evaluate(() => {
+    const box = document.getElementById('message');
+    const text = document.getElementById('message-text');
+    const style = getComputedStyle(text);
+    const r = text.getBoundingClientRect();
+    return { shown: getComputedStyle(box).display !== 'none', text: text.textContent, size: parseFloat(style.fontSize),
+             colour: style.color, inside: r.left >= 0 && r.right <= innerWidth && r.top >= 0 && r.bottom <= innerHeight,
+             started: typeof window.hayride !== 'undefined' };
+  });
+  await writeFile(join(output, 'no-webgl2.png'), await plain.screenshot());
+  check(message.shown && /WebGL2/.test(message.text) && message.size >= 16 && message.inside && !message.started,
+        'without WebGL2 a readable message shows', `"${message.text}", ${message.size}px ${message.colour}`);
+  await bare.close();
 } catch (e) {
   check(false, 'the browser run', e.stack || String(e));
 } finally {

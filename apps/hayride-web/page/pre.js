@@ -10,6 +10,7 @@ Module.preRun.push(function () {
   addRunDependency('hayride-data');
   FS.syncfs(true, function (err) {
     if (err) console.error('hayride: cannot read saved data', err);
+    hayrideTakeStash();
     removeRunDependency('hayride-data');
   });
 });
@@ -68,9 +69,67 @@ Module.preRun.push(function () {
   };
 })();
 
-// Leaving the page may not fire unload on a phone: save on pagehide (visibility is the module's).
+// A page being left (pagehide) runs no more callbacks, so the sync above may never write what the
+// last save changed; browsers drop an IndexedDB write begun in pagehide too. Hiding therefore also
+// copies the data folder's files into local storage, which writes at once; the next start takes each
+// copy that is newer than the file read back from IndexedDB.
+var hayrideStashKey = 'hayride-data-folder';
+var hayrideStashMaxBytes = 512 * 1024;  // per file: local storage holds a few megabytes in all
+Module.hayrideStash = function () {
+  try {
+    var files = {};
+    FS.readdir('/data').forEach(function (name) {
+      var path = '/data/' + name;
+      var stat = FS.stat(path);
+      if (!FS.isFile(stat.mode) || stat.size > hayrideStashMaxBytes) return;
+      var bytes = FS.readFile(path), text = '';
+      for (var i = 0; i < bytes.length; i += 8192)
+        text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
+      files[name] = { mtime: stat.mtime.getTime(), data: btoa(text) };
+    });
+    localStorage.setItem(hayrideStashKey, JSON.stringify(files));
+  } catch (e) {
+    console.error('hayride: cannot keep a copy of the data folder', e);
+  }
+};
+function hayrideTakeStash() {
+  var text;
+  try {
+    text = localStorage.getItem(hayrideStashKey);
+  } catch (e) {
+    return;
+  }
+  if (!text) return;
+  var taken = 0;
+  try {
+    var files = JSON.parse(text);
+    Object.keys(files).forEach(function (name) {
+      if (name.indexOf('/') >= 0 || name === '.' || name === '..') return;
+      var path = '/data/' + name, copy = files[name], stored = null;
+      try { stored = FS.stat(path).mtime.getTime(); } catch (e) {}
+      if (stored !== null && stored >= copy.mtime) return;
+      var raw = atob(copy.data), bytes = new Uint8Array(raw.length);
+      for (var i = 0; i < raw.length; i++) bytes[i] = raw.charCodeAt(i);
+      FS.writeFile(path, bytes);
+      FS.utime(path, copy.mtime, copy.mtime);
+      taken++;
+    });
+  } catch (e) {
+    console.error('hayride: cannot read the copy of the data folder', e);
+    return;  // left in place for a later start
+  }
+  localStorage.removeItem(hayrideStashKey);
+  if (taken) Module.hayrideSync();
+}
+
+// Leaving the page may not fire unload on a phone: pagehide pauses the game, which saves and keeps a
+// copy of the data folder (visibility changes reach the module directly). A page kept for the back
+// button and shown again plays on.
 window.addEventListener('pagehide', function () {
   if (Module.calledRun) Module._hayride_page_hidden();
+});
+window.addEventListener('pageshow', function () {
+  if (Module.calledRun && !document.hidden) Module._hayride_page_shown();
 });
 
 // Browsers start audio suspended until a user gesture; resume it on the first touch or click.
