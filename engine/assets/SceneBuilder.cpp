@@ -1,8 +1,9 @@
 #include "engine/assets/SceneBuilder.h"
 
 #include <set>
-
 #include <stdexcept>
+
+#include "engine/assets/SceneDataContext.h"
 #include "engine/assets/SceneLoader.h"
 
 namespace engine {
@@ -10,16 +11,10 @@ namespace {
 
 using nlohmann::json;
 
-struct FieldError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
 // Reads fields of one component, resolving ids through a scope chain.
-class BuilderContext final : public FieldContext {
+class BuilderContext final : public SceneDataContext {
 public:
-    BuilderContext(SceneData& data, const IdScope* scope) : data_(data), scope_(scope) {}
-
-    [[noreturn]] void Fail(const std::string& message) override { throw FieldError(message); }
+    BuilderContext(SceneData& data, const IdScope* scope) : SceneDataContext(data), scope_(scope) {}
 
     Object& ResolveId(const std::string& id) override {
         for (const IdScope* s = scope_; s; s = s->parent) {
@@ -31,31 +26,8 @@ public:
         Fail("dangling reference '" + id + "': no object or component has this id");
     }
 
-    const Prefab& ResolvePrefab(const std::string& name) override {
-        auto it = data_.prefabs.find(name);
-        if (it == data_.prefabs.end()) Fail("unknown template '" + name + "'");
-        return *it->second;
-    }
-
-    const DataAsset& ResolveAsset(const std::string& name) override {
-        auto it = data_.assets.find(name);
-        if (it == data_.assets.end()) Fail("unknown asset '" + name + "'");
-        return *it->second.asset;
-    }
-
-    const TypeRegistry& registry() override { return *data_.registry; }
-    void PushPath(const std::string& part) override { path_.push_back(part); }
-    void PopPath() override { path_.pop_back(); }
-    std::string path() const {
-        std::string out;
-        for (auto& p : path_) out += (p.starts_with("[") || out.empty() ? "" : ".") + p;
-        return out;
-    }
-
 private:
-    SceneData& data_;
     const IdScope* scope_;
-    std::vector<std::string> path_;
 };
 
 const std::set<std::string> kObjectKeys{"name",  "id",   "active",     "position", "rotation",
@@ -472,13 +444,8 @@ void SceneBuilder::ApplyFields() {
             BuilderContext ctx(data_, p.scope);
             try {
                 field->read(*c, value, ctx);
-            } catch (const FieldError& e) {
-                std::string sub = ctx.path();
-                AddError(p.objectPath, p.type->name + "." + key +
-                                           (sub.empty()            ? ""
-                                            : sub.starts_with("[") ? sub
-                                                                   : "." + sub) +
-                                           ": " + e.what());
+            } catch (const SceneDataContext::Error& e) {
+                AddError(p.objectPath, p.type->name + "." + key + ctx.path() + ": " + e.what());
             }
         }
     }

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "engine/assets/SceneBuilder.h"
+#include "engine/assets/SceneDataContext.h"
 #include "engine/assets/SceneOverrides.h"
 
 namespace engine {
@@ -312,39 +313,12 @@ private:
 };
 
 // Reads the fields of a data asset: assets refer to other assets and to templates, never to objects.
-class AssetContext final : public FieldContext {
+class AssetContext final : public SceneDataContext {
 public:
-    explicit AssetContext(SceneData& data) : data_(data) {}
-    [[noreturn]] void Fail(const std::string& message) override { throw AssetFieldError(message); }
+    using SceneDataContext::SceneDataContext;
     Object& ResolveId(const std::string& id) override {
         Fail("an asset refers to assets and templates, not to the object '" + id + "'");
     }
-    const Prefab& ResolvePrefab(const std::string& name) override {
-        auto it = data_.prefabs.find(name);
-        if (it == data_.prefabs.end()) Fail("unknown template '" + name + "'");
-        return *it->second;
-    }
-    const DataAsset& ResolveAsset(const std::string& name) override {
-        auto it = data_.assets.find(name);
-        if (it == data_.assets.end()) Fail("unknown asset '" + name + "'");
-        return *it->second.asset;
-    }
-    const TypeRegistry& registry() override { return *data_.registry; }
-    void PushPath(const std::string& part) override { path_.push_back(part); }
-    void PopPath() override { path_.pop_back(); }
-    std::string path() const {
-        std::string out;
-        for (auto& p : path_) out += (p.starts_with("[") ? "" : ".") + p;
-        return out;
-    }
-
-    struct AssetFieldError : std::runtime_error {
-        using std::runtime_error::runtime_error;
-    };
-
-private:
-    SceneData& data_;
-    std::vector<std::string> path_;
 };
 
 // Makes every asset first (so they may refer to one another), then reads their fields.
@@ -385,7 +359,7 @@ void BuildAssets(const json& assets, SceneData& data, std::vector<std::string>& 
             AssetContext ctx(data);
             try {
                 field->read(*made->second.asset, value, ctx);
-            } catch (const AssetContext::AssetFieldError& e) {
+            } catch (const SceneDataContext::Error& e) {
                 errors.push_back(where + ctx.path() + ": " + e.what());
             }
         }
