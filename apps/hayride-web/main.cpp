@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "apps/common/GameHost.h"
 #include "apps/common/GameState.h"
 #include "engine/audio/AudioSystem.h"
@@ -23,6 +25,13 @@ struct WebGame {
     hayride::render::Renderer renderer;
     bool drewLevel = false;
     std::string state;
+    // The cost of the frames since the last read of the stats: sums of the tick's parts and the
+    // renderer's counts of the last frame.
+    int frames = 0;
+    hayride::app::FrameTiming sum;
+    double gatherMs = 0, submitMs = 0;
+    hayride::render::RenderStats last;
+    std::string stats;
 };
 WebGame* game = nullptr;
 
@@ -35,7 +44,14 @@ EM_JS(void, ShowFailure, (const char* message), {
 });
 
 void Frame() {
-    game->host.PlatformFrame(*game->platform);
+    const hayride::app::FrameTiming t = game->host.PlatformFrame(*game->platform);
+    ++game->frames;
+    game->sum.frameMs += t.frameMs;
+    game->sum.logicMs += t.logicMs;
+    game->sum.physicsMs += t.physicsMs;
+    game->sum.renderMs += t.renderMs;
+    game->gatherMs += game->last.gatherMs;
+    game->submitMs += game->last.submitMs;
     if (!game->drewLevel) {
         const engine::Scene* scene = game->host.world().activeScene();
         if (scene && scene->buildIndex() >= 1) {
@@ -60,6 +76,32 @@ EMSCRIPTEN_KEEPALIVE const char* hayride_state() {
     if (!game || !game->host.started()) return "{}";
     game->state = hayride::app::GameState(game->host.world()).dump();
     return game->state.c_str();
+}
+
+// The main thread's time per frame (milliseconds, means over the frames since the last call) and
+// the renderer's counts of the last frame, as JSON text; valid until the next call. Starts a new
+// window of frames.
+EMSCRIPTEN_KEEPALIVE const char* hayride_frame_stats() {
+    if (!game) return "{}";
+    const double n = game->frames > 0 ? game->frames : 1;
+    const hayride::render::RenderStats& r = game->last;
+    nlohmann::json s = {{"frames", game->frames},
+                        {"cpuMs", game->sum.frameMs / n},
+                        {"logicMs", game->sum.logicMs / n},
+                        {"physicsMs", game->sum.physicsMs / n},
+                        {"renderMs", game->sum.renderMs / n},
+                        {"gatherMs", game->gatherMs / n},
+                        {"submitMs", game->submitMs / n},
+                        {"drawCalls", r.drawCalls},
+                        {"instances", r.instances},
+                        {"meshRenderers", r.meshRenderers},
+                        {"uiQuads", r.uiQuads},
+                        {"particles", r.particles}};
+    game->frames = 0;
+    game->sum = {};
+    game->gatherMs = game->submitMs = 0;
+    game->stats = s.dump();
+    return game->stats.c_str();
 }
 
 // Saves now, as a hidden page does, and plays on.
@@ -94,8 +136,9 @@ int main() {
     fonts.font = "/fonts/DejaVuSans.ttf";
     fonts.boldFont = "/fonts/DejaVuSans-Bold.ttf";
     if (!game->renderer.Initialize(error, fonts)) return Fail(error);
-    game->host.SetDraw(
-        [](engine::World& w, int width, int height) { game->renderer.Render(w, width, height); });
+    game->host.SetDraw([](engine::World& w, int width, int height) {
+        game->last = game->renderer.Render(w, width, height);
+    });
     emscripten_set_main_loop(Frame, 0, false);
     return 0;
 }

@@ -85,6 +85,7 @@ try {
 
   // A touch drag steers: the joystick follows the finger and the vehicle drives.
   const before = (await state(page)).vehicle.position;
+  await page.evaluate(() => window.hayride.frameStats());  // a new window of frames: the drag's
   const cdp = await context.newCDPSession(page);
   // One touch event of fingers [x, y, id] (CSS pixels): a start or move lists every finger down, an
   // end the fingers that lift (none: all of them).
@@ -95,6 +96,11 @@ try {
   for (let i = 1; i <= 10; i++) await touch('touchMove', 195 + i * 8, 650 - i * 4);
   await page.waitForTimeout(1500);
   const dragging = await state(page);
+  const cost = await page.evaluate(() => window.hayride.frameStats());
+  console.log(`per frame while driving (${cost.frames} frames): ${cost.cpuMs.toFixed(2)} ms on the main thread ` +
+              `(logic ${cost.logicMs.toFixed(2)}, physics ${cost.physicsMs.toFixed(2)}, render ` +
+              `${cost.renderMs.toFixed(2)}), ${cost.drawCalls} draw calls, ${cost.instances} instances, ` +
+              `${cost.uiQuads} UI quads`);
   const moved = Math.hypot(dragging.vehicle.position[0] - before[0], dragging.vehicle.position[2] - before[2]);
   check(moved > 1 && Math.hypot(...dragging.joystick) > 0.5, 'a touch drag moves the vehicle',
         `moved ${moved.toFixed(2)}, joystick ${dragging.joystick.map((v) => v.toFixed(2))}`);

@@ -59,6 +59,13 @@ Module.preRun.push(function () {
       if (!Module.calledRun) return {};
       return JSON.parse(UTF8ToString(Module._hayride_state()));
     },
+    // The main thread's milliseconds per frame (cpuMs, and its logic, physics, render, gather and
+    // submit parts) averaged over the frames since the last call, and the renderer's counts of the
+    // last frame (drawCalls, instances, uiQuads, ...); each call starts a new window.
+    frameStats: function () {
+      if (!Module.calledRun) return {};
+      return JSON.parse(UTF8ToString(Module._hayride_frame_stats()));
+    },
     // Resolves with {ms: time since navigation} once the first level frame is drawn.
     ready: ready,
     // Saves now (as leaving the page does) and resolves once the save is stored in IndexedDB.
