@@ -1,5 +1,6 @@
 #include "engine/nrbf/Format.h"
 
+#include <cstring>
 #include <initializer_list>
 
 namespace engine::nrbf::format {
@@ -32,6 +33,14 @@ bool IsValidUtf8(std::string_view text, std::size_t& bad) {
     const std::size_t n = text.size();
     std::size_t i = 0;
     while (i < n) {
+        // Names and keys are mostly ASCII: skip eight such bytes at a time.
+        while (n - i >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, s + i, 8);
+            if (word & 0x8080808080808080u) break;
+            i += 8;
+        }
+        if (i == n) break;
         const unsigned char c = s[i];
         std::size_t length = 0;
         std::uint32_t point = 0;

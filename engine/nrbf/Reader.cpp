@@ -45,15 +45,16 @@ public:
     }
     bool I32(std::int32_t& out, const char* what) {
         if (!Need(4, what)) return false;
-        std::uint32_t bits = 0;
-        for (int i = 3; i >= 0; --i) bits = (bits << 8) | bytes_[offset_ + static_cast<std::size_t>(i)];
+        const std::uint8_t* p = bytes_.data() + offset_;
+        out = static_cast<std::int32_t>(
+            static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+            static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24);
         offset_ += 4;
-        out = static_cast<std::int32_t>(bits);
         return true;
     }
     // A LengthPrefixedString: a 7-bit encoded length (1 to 5 bytes) and that many bytes of UTF-8.
-    // The view points into the input.
-    bool String(std::string_view& out, const char* what) {
+    // The view points into the input. Without `validate` the caller checks the UTF-8 itself.
+    bool String(std::string_view& out, const char* what, bool validate = true) {
         const std::size_t start = offset_;
         std::uint32_t length = 0;
         for (int shift = 0;; shift += 7) {
@@ -71,7 +72,7 @@ public:
         }
         out = std::string_view(reinterpret_cast<const char*>(bytes_.data() + offset_), length);
         std::size_t bad = 0;
-        if (!format::IsValidUtf8(out, bad)) {
+        if (validate && !format::IsValidUtf8(out, bad)) {
             return Fail(offset_ + bad, std::string(what) + ": string is not valid UTF-8");
         }
         offset_ += length;
@@ -84,6 +85,7 @@ public:
         return true;
     }
     void Skip(std::size_t n) { offset_ += n; }
+    std::uint8_t Byte(std::size_t offset) const { return bytes_[offset]; }
     std::string_view Text(std::size_t offset, std::size_t length) const {
         return std::string_view(reinterpret_cast<const char*>(bytes_.data() + offset), length);
     }
@@ -110,7 +112,11 @@ public:
 
 private:
     bool Need(std::size_t n, const char* what) {
-        if (remaining() >= n) return true;
+        if (remaining() >= n) [[likely]]
+            return true;
+        return Short(n, what);
+    }
+    [[gnu::cold, gnu::noinline]] bool Short(std::size_t n, const char* what) {
         return Fail(offset_, std::string("the stream ends in the middle of ") + what + " (" +
                                  std::to_string(remaining()) + " bytes left, " + std::to_string(n) +
                                  " needed)");
@@ -126,16 +132,17 @@ private:
 enum class Shape : std::uint8_t { Dictionary, Comparer, Pair, IntList, StringList, Game };
 
 // How a member must be described in the file. Class means SystemClass or Class with `className`.
+// Names view static strings or the caller's schema, both of which outlive a read.
 struct ExpectedMember {
-    std::string name;
+    std::string_view name;
     BinaryType type = BinaryType::Primitive;
     PrimitiveType primitive = PrimitiveType::Int32;  // for Primitive and PrimitiveArray
-    std::string className;                           // for Class, without assembly names
+    std::string_view className;                      // for Class, without assembly names
     MemberKind schemaKind = MemberKind::Int32;       // for Game types
 };
 
 struct KnownType {
-    std::string name;  // without assembly names
+    std::string_view name;  // without assembly names
     Shape shape = Shape::Game;
     const RecordType* game = nullptr;
     std::vector<ExpectedMember> members;
@@ -143,48 +150,84 @@ struct KnownType {
 };
 
 ExpectedMember Primitive(std::string_view name, PrimitiveType type) {
-    return {std::string(name), BinaryType::Primitive, type, {}, {}};
+    return {name, BinaryType::Primitive, type, {}, {}};
 }
-ExpectedMember OfType(std::string_view name, BinaryType type, std::string className = {}) {
-    return {std::string(name), type, PrimitiveType::Int32, std::move(className), {}};
+ExpectedMember OfType(std::string_view name, BinaryType type, std::string_view className = {}) {
+    return {name, type, PrimitiveType::Int32, className, {}};
 }
 
-std::vector<KnownType> BuildKnownTypes(const Schema& schema) {
-    using format::WithoutAssemblyNames;
-    std::vector<KnownType> known;
-    known.push_back({WithoutAssemblyNames(format::DictionaryTypeName()),
+// The plain names of the .NET types of the save graph, made once per process, with the full names
+// that writers use for them (which then need no stripping).
+struct CollectionNames {
+    std::string dictionary, comparer, pair, pairArray, intList, stringList;
+    std::vector<std::pair<std::string, std::string_view>> full;  // full name, plain name
+};
+const CollectionNames& Collections() {
+    static const CollectionNames names = [] {
+        using format::WithoutAssemblyNames;
+        CollectionNames n{WithoutAssemblyNames(format::DictionaryTypeName()),
+                          WithoutAssemblyNames(format::ComparerTypeName()),
+                          WithoutAssemblyNames(format::PairTypeName()),
+                          WithoutAssemblyNames(format::PairArrayTypeName()),
+                          WithoutAssemblyNames(format::IntListTypeName()),
+                          WithoutAssemblyNames(format::StringListTypeName()),
+                          {}};
+        n.full = {{format::DictionaryTypeName(), n.dictionary},
+                  {format::ComparerTypeName(), n.comparer},
+                  {format::PairTypeName(), n.pair},
+                  {format::PairArrayTypeName(), n.pairArray},
+                  {format::IntListTypeName(), n.intList},
+                  {format::StringListTypeName(), n.stringList}};
+        return n;
+    }();
+    return names;
+}
+
+// The collection types, the same for every schema: built once per process.
+const std::vector<KnownType>& CollectionTypes() {
+    static const std::vector<KnownType> known = [] {
+        const CollectionNames& n = Collections();
+        std::vector<KnownType> k;
+        k.push_back({n.dictionary,
                      Shape::Dictionary,
                      nullptr,
                      {Primitive(format::kDictionaryVersion, PrimitiveType::Int32),
-                      OfType(format::kDictionaryComparer, BinaryType::Class,
-                             WithoutAssemblyNames(format::ComparerTypeName())),
+                      OfType(format::kDictionaryComparer, BinaryType::Class, n.comparer),
                       Primitive(format::kDictionaryHashSize, PrimitiveType::Int32),
-                      OfType(format::kDictionaryPairs, BinaryType::Class,
-                             WithoutAssemblyNames(format::PairArrayTypeName()))},
+                      OfType(format::kDictionaryPairs, BinaryType::Class, n.pairArray)},
                      3});
-    known.push_back({WithoutAssemblyNames(format::ComparerTypeName()), Shape::Comparer, nullptr, {}, 0});
-    known.push_back(
-        {WithoutAssemblyNames(format::PairTypeName()),
-         Shape::Pair,
-         nullptr,
-         {OfType(format::kPairKey, BinaryType::String), OfType(format::kPairValue, BinaryType::Object)},
-         2});
-    ExpectedMember intItems = OfType(format::kListItems, BinaryType::PrimitiveArray);
-    known.push_back({WithoutAssemblyNames(format::IntListTypeName()),
+        k.push_back({n.comparer, Shape::Comparer, nullptr, {}, 0});
+        k.push_back(
+            {n.pair,
+             Shape::Pair,
+             nullptr,
+             {OfType(format::kPairKey, BinaryType::String), OfType(format::kPairValue, BinaryType::Object)},
+             2});
+        k.push_back({n.intList,
                      Shape::IntList,
                      nullptr,
-                     {intItems, Primitive(format::kListSize, PrimitiveType::Int32),
+                     {OfType(format::kListItems, BinaryType::PrimitiveArray),
+                      Primitive(format::kListSize, PrimitiveType::Int32),
                       Primitive(format::kListVersion, PrimitiveType::Int32)},
                      3});
-    known.push_back({WithoutAssemblyNames(format::StringListTypeName()),
+        k.push_back({n.stringList,
                      Shape::StringList,
                      nullptr,
                      {OfType(format::kListItems, BinaryType::StringArray),
                       Primitive(format::kListSize, PrimitiveType::Int32),
                       Primitive(format::kListVersion, PrimitiveType::Int32)},
                      3});
+        return k;
+    }();
+    return known;
+}
+
+std::vector<KnownType> BuildGameTypes(const Schema& schema) {
+    std::vector<KnownType> known;
+    known.reserve(schema.types.size());
     for (const RecordType& type : schema.types) {
         KnownType k{type.fullName, Shape::Game, &type, {}, type.members.size()};
+        k.members.reserve(type.members.size());
         for (const MemberSpec& declared : type.members) {
             ExpectedMember m;
             switch (declared.kind) {
@@ -199,7 +242,7 @@ std::vector<KnownType> BuildKnownTypes(const Schema& schema) {
                     break;
             }
             m.schemaKind = declared.kind;
-            k.members.push_back(std::move(m));
+            k.members.push_back(m);
         }
         known.push_back(std::move(k));
     }
@@ -215,7 +258,7 @@ std::string Describe(const ExpectedMember& m) {
         case BinaryType::Object:
             return "Object";
         case BinaryType::Class:
-            return "class " + m.className;
+            return "class " + std::string(m.className);
         case BinaryType::StringArray:
             return "String[]";
         case BinaryType::PrimitiveArray:
@@ -320,15 +363,17 @@ constexpr std::uint32_t kTopLevel = kClassRecords | kString | Bit(RecordKind::Bi
 class Parser {
 public:
     Parser(std::span<const std::uint8_t> bytes, const Schema& schema, const ReadLimits& limits)
-        : in_(bytes),
-          known_(BuildKnownTypes(schema)),
-          pairTypeName_(format::WithoutAssemblyNames(format::PairTypeName())),
-          limits_(limits) {}
+        : in_(bytes), gameTypes_(BuildGameTypes(schema)), limits_(limits) {
+        plainNames_.reserve(kPlainNames);
+    }
 
     // Phase 1: reads every record up to MessageEnd.
     bool ParseStream() {
         if (in_.size() == 0) return Fail(0, "the stream is empty");
         if (in_.size() > 0xFFFFFFFFu) return Fail(0, "the stream is larger than 4 GiB");
+        // A save's records average some fifty bytes: room for that many saves most regrowth.
+        objects_.reserve(in_.size() / 64 + 16);
+        slots_.reserve(in_.size() / 32 + 16);
         if (!ParseHeader()) return false;
         for (;;) {
             const std::size_t at = in_.offset();
@@ -368,6 +413,12 @@ public:
 
     // The object with `id`, or nullptr.
     Object* FindObject(std::int32_t id) {
+        if (!byId_.empty()) {
+            const std::int64_t at = std::int64_t{id} - firstId_;
+            if (at < 0 || at >= static_cast<std::int64_t>(byId_.size())) return nullptr;
+            const std::uint32_t entry = byId_[static_cast<std::size_t>(at)];
+            return entry == 0 ? nullptr : &objects_[entry - 1];
+        }
         auto it = std::lower_bound(
             index_.begin(), index_.end(), id,
             [](const std::pair<std::int32_t, std::uint32_t>& e, std::int32_t v) { return e.first < v; });
@@ -399,7 +450,7 @@ private:
 
     bool ParseLibrary(std::size_t at) {
         std::int32_t id = 0;
-        std::string name;
+        std::string_view name;
         if (!in_.I32(id, "a BinaryLibrary record") || !in_.String(name, "a BinaryLibrary name")) return false;
         if (!libraries_.insert(id).second)
             return Fail(at, "library id " + std::to_string(id) + " is defined twice");
@@ -560,14 +611,14 @@ private:
                 break;
             case BinaryType::SystemClass:
             case BinaryType::Class: {
-                std::string name;
-                if (!in_.String(name, "an array element type name")) return false;
+                std::string_view name;
+                if (!TypeName(name, "an array element type name")) return false;
                 if (elementType == static_cast<std::uint8_t>(BinaryType::Class)) {
                     std::int32_t library = 0;
                     if (!in_.I32(library, what) || !CheckLibrary(typeAt, library)) return false;
                 }
-                if (format::WithoutAssemblyNames(name) != pairTypeName_) {
-                    return Fail(typeAt, "unexpected type: an array of '" + name + "'");
+                if (Plain(name) != Collections().pair) {
+                    return Fail(typeAt, "unexpected type: an array of '" + std::string(name) + "'");
                 }
                 a.type = ObjectType::PairArray;
                 if (!ReadElements(a, kPairElement, depth)) return false;
@@ -609,42 +660,45 @@ private:
     bool ParseClassMetadata(std::size_t at, std::uint8_t kind, std::int32_t objectId,
                             std::uint32_t& metaIndex) {
         const std::size_t nameAt = in_.offset();
-        std::string name;
+        std::string_view name;
         std::int32_t count = 0;
-        if (!in_.String(name, "a class name")) return false;
+        if (!TypeName(name, "a class name")) return false;
         const std::size_t countAt = in_.offset();
         if (!in_.I32(count, "a member count")) return false;
         if (count < 0 || static_cast<std::size_t>(count) > in_.remaining()) {
-            return Fail(countAt, "member count " + std::to_string(count) + " of class '" + name +
+            return Fail(countAt, "member count " + std::to_string(count) + " of class '" + std::string(name) +
                                      "' does not fit in the rest of the stream (" +
                                      std::to_string(in_.remaining()) + " bytes left)");
         }
-        const std::string plainName = format::WithoutAssemblyNames(name);
-        const KnownType* type = nullptr;
-        for (const KnownType& k : known_) {
-            if (k.name == plainName) type = &k;
-        }
-        if (!type) return Fail(nameAt, "unexpected type '" + name + "'");
+        const KnownType* type = FindKnown(Plain(name));
+        if (!type) return Fail(nameAt, "unexpected type '" + std::string(name) + "'");
         const auto n = static_cast<std::size_t>(count);
         if (n < type->minMembers || n > type->members.size()) {
-            return Fail(countAt, "type '" + type->name + "' has " + std::to_string(n) +
+            return Fail(countAt, "type '" + std::string(type->name) + "' has " + std::to_string(n) +
                                      " members, expected " + std::to_string(type->members.size()));
         }
         for (std::size_t i = 0; i < n; ++i) {
             const std::size_t memberAt = in_.offset();
-            std::string member;
+            std::string_view member;
             if (!in_.String(member, "a member name")) return false;
             if (member != type->members[i].name) {
-                return Fail(memberAt, "type '" + type->name + "': member " + std::to_string(i + 1) + " is '" +
-                                          member + "', expected '" + type->members[i].name + "'");
+                return Fail(memberAt, "type '" + std::string(type->name) + "': member " +
+                                          std::to_string(i + 1) + " is '" + std::string(member) +
+                                          "', expected '" + std::string(type->members[i].name) + "'");
             }
         }
-        std::vector<std::uint8_t> binaryTypes(n);
-        for (std::size_t i = 0; i < n; ++i) {
-            if (!in_.U8(binaryTypes[i], "member types")) return false;
+        // The member types come first, then each one's additional information (n is at most the
+        // known type's member count).
+        const std::size_t typesAt = in_.offset();
+        if (n > in_.remaining()) {
+            std::uint8_t ignored = 0;
+            while (in_.U8(ignored, "member types")) {
+            }
+            return false;
         }
+        in_.Skip(n);
         for (std::size_t i = 0; i < n; ++i) {
-            if (!CheckMemberType(*type, type->members[i], binaryTypes[i])) return false;
+            if (!CheckMemberType(*type, type->members[i], in_.Byte(typesAt + i))) return false;
         }
         if (kind == static_cast<std::uint8_t>(RecordKind::ClassWithMembersAndTypes)) {
             const std::size_t libraryAt = in_.offset();
@@ -664,8 +718,8 @@ private:
     bool CheckMemberType(const KnownType& type, const ExpectedMember& expected, std::uint8_t binaryType) {
         const std::size_t at = in_.offset();
         const auto mismatch = [&](const std::string& found) {
-            return Fail(at, "type '" + type.name + "': member '" + expected.name + "' is " + found +
-                                ", expected " + Describe(expected));
+            return Fail(at, "type '" + std::string(type.name) + "': member '" + std::string(expected.name) +
+                                "' is " + found + ", expected " + Describe(expected));
         };
         switch (static_cast<BinaryType>(binaryType)) {
             case BinaryType::Primitive:
@@ -689,20 +743,20 @@ private:
                 return true;
             case BinaryType::SystemClass:
             case BinaryType::Class: {
-                std::string name;
-                if (!in_.String(name, "a member's class name")) return false;
+                std::string_view name;
+                if (!TypeName(name, "a member's class name")) return false;
                 if (binaryType == static_cast<std::uint8_t>(BinaryType::Class)) {
                     std::int32_t library = 0;
                     if (!in_.I32(library, "a member's library id") || !CheckLibrary(at, library))
                         return false;
                 }
-                const std::string plainName = format::WithoutAssemblyNames(name);
+                const std::string_view plainName = Plain(name);
                 // The reference serializer may describe an Object member by the class of the value
                 // it first met there (a KeyValuePair's value as Dictionary`2); values of any type
                 // of the graph may follow under that description.
                 const bool valueClass = expected.type == BinaryType::Object && IsValueType(plainName);
                 if (!valueClass && (expected.type != BinaryType::Class || plainName != expected.className)) {
-                    return mismatch("class '" + name + "'");
+                    return mismatch("class '" + std::string(name) + "'");
                 }
                 return true;
             }
@@ -711,12 +765,50 @@ private:
         }
     }
 
-    // Whether `plainName` is the type of a value that an Object slot may hold.
-    bool IsValueType(const std::string& plainName) const {
-        for (const KnownType& k : known_) {
-            if (k.name == plainName) return k.shape != Shape::Comparer && k.shape != Shape::Pair;
+    // A type name: one that writers use for the graph's collections is plain ASCII and needs no
+    // UTF-8 check (names are long and every KeyValuePair array repeats one).
+    bool TypeName(std::string_view& out, const char* what) {
+        if (!in_.String(out, what, false)) return false;
+        for (const auto& known : Collections().full) {
+            if (known.first == out) return true;
         }
-        return false;
+        std::size_t bad = 0;
+        if (format::IsValidUtf8(out, bad)) return true;
+        return Fail(in_.offset() - out.size() + bad, std::string(what) + ": string is not valid UTF-8");
+    }
+
+    // Whether `plainName` is the type of a value that an Object slot may hold.
+    bool IsValueType(std::string_view plainName) const {
+        const KnownType* k = FindKnown(plainName);
+        return k && k->shape != Shape::Comparer && k->shape != Shape::Pair;
+    }
+
+    // The known type named `plainName` (a schema type before a collection of the same name), or nullptr.
+    const KnownType* FindKnown(std::string_view plainName) const {
+        for (auto it = gameTypes_.rbegin(); it != gameTypes_.rend(); ++it) {
+            if (it->name == plainName) return &*it;
+        }
+        const std::vector<KnownType>& collections = CollectionTypes();
+        for (auto it = collections.rbegin(); it != collections.rend(); ++it) {
+            if (it->name == plainName) return &*it;
+        }
+        return nullptr;
+    }
+
+    // `name` without assembly names, valid until the next call. A stream repeats the same few names (every
+    // KeyValuePair array names its element type), so the last few spellings are remembered; the cache is
+    // small and fixed, so a stream of many distinct names costs a scan of it each.
+    std::string_view Plain(std::string_view name) {
+        for (const auto& [full, plain] : Collections().full) {
+            if (full == name) return plain;
+        }
+        for (const PlainName& known : plainNames_) {
+            if (known.raw == name) return known.plain;
+        }
+        std::string plain = format::WithoutAssemblyNames(name);
+        if (plainNames_.size() == kPlainNames) plainNames_.erase(plainNames_.begin());
+        plainNames_.push_back({name, std::move(plain)});
+        return plainNames_.back().plain;
     }
 
     // Fills the slots from `first` on; by index, since nested records grow the pool.
@@ -809,24 +901,48 @@ private:
 
     // Sorts the objects by id for lookup and rejects an id defined twice.
     bool IndexObjects() {
+        // Writers number objects 1, 2, 3, ... (value types -1, -2, ...): when the ids span not much
+        // more than their count, a table by id answers each look-up directly.
+        std::int64_t minId = 0, maxId = 0;
+        for (const Object& o : objects_) {
+            minId = std::min<std::int64_t>(minId, o.id);
+            maxId = std::max<std::int64_t>(maxId, o.id);
+        }
+        if (static_cast<std::uint64_t>(maxId - minId) <= 2 * objects_.size() + 16) {
+            firstId_ = minId;
+            byId_.assign(static_cast<std::size_t>(maxId - minId) + 1, 0);
+            for (std::uint32_t i = 0; i < objects_.size(); ++i) {
+                std::uint32_t& entry = byId_[static_cast<std::size_t>(objects_[i].id - minId)];
+                if (entry != 0) return DefinedTwice(objects_[entry - 1], objects_[i]);
+                entry = i + 1;
+            }
+            return true;
+        }
         index_.reserve(objects_.size());
         for (std::uint32_t i = 0; i < objects_.size(); ++i) index_.emplace_back(objects_[i].id, i);
         std::sort(index_.begin(), index_.end());
         for (std::size_t i = 1; i < index_.size(); ++i) {
             if (index_[i].first == index_[i - 1].first) {
-                const Object& first = objects_[index_[i - 1].second];
-                const Object& second = objects_[index_[i].second];
-                return Fail(second.offset, "object id " + std::to_string(second.id) +
-                                               " is defined twice (first at byte " +
-                                               std::to_string(first.offset) + ")");
+                return DefinedTwice(objects_[index_[i - 1].second], objects_[index_[i].second]);
             }
         }
         return true;
     }
 
+    bool DefinedTwice(const Object& first, const Object& second) {
+        return Fail(second.offset, "object id " + std::to_string(second.id) +
+                                       " is defined twice (first at byte " + std::to_string(first.offset) +
+                                       ")");
+    }
+
     Cursor in_;
-    std::vector<KnownType> known_;
-    std::string pairTypeName_;  // the only element type of a BinaryArray of classes
+    std::vector<KnownType> gameTypes_;  // the schema's types; the collections are CollectionTypes()
+    struct PlainName {
+        std::string_view raw;  // in the input
+        std::string plain;
+    };
+    static constexpr std::size_t kPlainNames = 8;
+    std::vector<PlainName> plainNames_;
     ReadLimits limits_;
     std::int32_t rootId_ = 0;
     std::unordered_set<std::int32_t> libraries_;
@@ -836,6 +952,8 @@ private:
     std::vector<Slot> slots_;        // members of class records, each record's contiguous
     std::vector<Element> elements_;  // elements of arrays of references, each array's contiguous
     std::vector<std::pair<std::int32_t, std::uint32_t>> index_;  // (id, index into objects_), sorted
+    std::vector<std::uint32_t> byId_;  // or, for dense ids: index into objects_ + 1 by id, 0 for none
+    std::int64_t firstId_ = 0;         // the id of byId_[0]
 };
 
 // ---- 5. Resolver -----------------------------------------------------------------------------
@@ -866,12 +984,12 @@ private:
 
     std::string TypeOf(const Object& object) const {
         if (object.type != ObjectType::Class) return ObjectTypeName(object.type);
-        return "'" + parser_.metas()[object.meta].type->name + "'";
+        return "'" + std::string(parser_.metas()[object.meta].type->name) + "'";
     }
 
     // Accounts for `bytes` of the graph being built; fails once the graph outgrows its budget.
     bool Spend(std::size_t bytes, std::size_t at) {
-        if (bytes <= budget_) {
+        if (bytes <= budget_) [[likely]] {
             budget_ -= bytes;
             return true;
         }
@@ -1017,14 +1135,16 @@ private:
                                     "a KeyValuePair array element refers to " + TypeOf(*pair));
             }
             const std::span<const Slot> keyValue = parser_.Members(*pair);
-            MapEntry entry;
-            if (!ResolveString(keyValue[0], "a Dictionary key", entry.key)) return false;
-            if (out.Find(entry.key)) {
+            std::string key;
+            if (!ResolveString(keyValue[0], "a Dictionary key", key)) return false;
+            Value* value = out.Add(std::move(key));
+            if (!value) {
+                const std::string_view text = parser_.Text(*parser_.FindObject(keyValue[0].number));
                 return parser_.Fail(keyValue[0].offset,
-                                    "the Dictionary holds the key \"" + entry.key + "\" twice");
+                                    "the Dictionary holds the key \"" + std::string(text) + "\" twice");
             }
-            if (!ResolveObjectSlot(keyValue[1], depth + 1, entry.value)) return false;
-            out.Insert(std::move(entry.key), std::move(entry.value));
+            // The value is resolved in place: the map's storage was reserved, so it does not move.
+            if (!ResolveObjectSlot(keyValue[1], depth + 1, *value)) return false;
         }
         return true;
     }

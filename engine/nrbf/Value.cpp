@@ -153,6 +153,12 @@ Map::const_iterator Map::end() const {
 }
 void Map::reserve(std::size_t count) {
     entries_.reserve(count);
+    // Size the index for `count` at once rather than rehashing as the entries arrive.
+    if (count > kLinearEntries && count * 2 > index_.size()) {
+        std::size_t slots = index_.empty() ? 32 : index_.size();
+        while (count * 2 > slots) slots *= 2;
+        Rehash(slots);
+    }
 }
 
 bool operator==(const Map& a, const Map& b) {
@@ -191,8 +197,15 @@ Value* Map::Find(std::string_view key) {
 }
 
 bool Map::Insert(std::string key, Value value) {
-    if (Find(key)) return false;
-    entries_.push_back(MapEntry{std::move(key), std::move(value)});
+    Value* added = Add(std::move(key));
+    if (!added) return false;
+    *added = std::move(value);
+    return true;
+}
+
+Value* Map::Add(std::string key) {
+    if (Find(key)) return nullptr;
+    entries_.push_back(MapEntry{std::move(key), Value()});
     // The index stays at most half full, so probes stay short.
     if (entries_.size() > kLinearEntries && entries_.size() * 2 > index_.size()) {
         std::size_t slots = index_.empty() ? 32 : index_.size();
@@ -201,7 +214,7 @@ bool Map::Insert(std::string key, Value value) {
     } else if (!index_.empty()) {
         Index(static_cast<std::uint32_t>(entries_.size() - 1));
     }
-    return true;
+    return &entries_.back().value;
 }
 
 void Map::Set(std::string key, Value value) {

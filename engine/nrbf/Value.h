@@ -118,6 +118,9 @@ public:
     Value* Find(std::string_view key);
     // Appends a new entry; false (and the map unchanged) when `key` is already present.
     bool Insert(std::string key, Value value);
+    // Appends a new entry holding null and returns its value, valid until the map next grows; nullptr
+    // (and the map unchanged) when `key` is already present.
+    Value* Add(std::string key);
     // Stores `value` under `key`: replaces an existing entry in place (its position is kept, as in a
     // .NET Dictionary) or appends a new one.
     void Set(std::string key, Value value);

@@ -56,6 +56,13 @@ TEST(NrbfReaderForms, AcceptsEveryLayoutOfTheGraph) {
              s.IntArray(30, {1, 2}).IntList(20, 0, 30, 2).Dictionary(50, 0, 7, 3, 9);
          },
          50, "map {\n  \"k\" = List<int> [1, 2]\n}\n"},
+        {"IdsAtTheEndsOfTheirRange",
+         [](StreamBuilder& s) {
+             s.Dictionary(2'147'483'647, 0, 7, 3, 9).Comparer(7).PairArray(9, 1);
+             s.Pair(-2'147'483'647, 0).String(11, "k").Ref(-2'147'483'646).IntArray(30, {4});
+             s.IntList(-2'147'483'646, 0, 30, 1);
+         },
+         2'147'483'647, "map {\n  \"k\" = List<int> [4]\n}\n"},
         {"MetadataReuseAndSharedStrings",
          [](StreamBuilder& s) {
              s.Dictionary(1, 0, 2, 3, 3).Comparer(2).PairArray(3, 2);
