@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs, or says how to.
-# Usage: scripts/deps.sh build|test|play
+# Usage: scripts/deps.sh build|test|play|bench
 # As root it installs what is missing; otherwise it prints the exact apt-get line and fails.
 set -euo pipefail
 
@@ -11,13 +11,17 @@ build=(cmake ninja-build g++ nlohmann-json3-dev libgtest-dev libgmock-dev libben
 # libegl-mesa0 and libgl1-mesa-dri: the software GL that draws offscreen when there is no GPU.
 test=(mono-mcs mono-runtime clang clang-format libclang-rt-14-dev "${web[@]}" chromium)
 play=(xvfb "${web[@]}")
+# The benchmarks' reference peers: the reference serializer under Mono (bench/save_codec.py) and a
+# dynamic-tree broadphase (trigger_pairs_bench). Benchmarks only: the game never links them.
+bench=(mono-mcs mono-runtime libbullet-dev)
 
 want=("${build[@]}")
 case "${1:-build}" in
   build) ;;
   test) want+=("${test[@]}") ;;
   play) want+=("${play[@]}") ;;
-  *) echo "usage: $0 build|test|play" >&2; exit 2 ;;
+  bench) want+=("${bench[@]}") ;;
+  *) echo "usage: $0 build|test|play|bench" >&2; exit 2 ;;
 esac
 
 # The browser tests' JS packages (playwright-core, no browser download) from the committed lock file.
