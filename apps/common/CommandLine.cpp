@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -38,6 +39,14 @@ unsigned long long CommandLine::Unsigned(const std::string& text) {
     if (text.empty() || failure != std::errc() || end != text.data() + text.size())
         throw std::invalid_argument(text);
     return value;
+}
+
+std::pair<int, int> CommandLine::Size(const std::string& text) {
+    int w = 0, h = 0;
+    char tail = 0;
+    if (std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 16 || h < 16 || w > 8192 || h > 8192)
+        throw std::invalid_argument("size");
+    return {w, h};
 }
 
 bool CommandLine::Parse(const std::function<bool(CommandLine&)>& take, const char* usage,

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace hayride::app {
 
@@ -24,6 +25,8 @@ public:
     static double Number(const std::string& text, double low, double high);
     static long long Integer(const std::string& text, long long low, long long high);
     static unsigned long long Unsigned(const std::string& text);
+    // A window or frame size "WxH" in pixels, each side in [16, 8192]; otherwise std::invalid_argument.
+    static std::pair<int, int> Size(const std::string& text);
 
     // Calls take for every argument; take returns false for one it does not know. False (with
     // error set) on --help, an unknown option or a bad value.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <tuple>
 
 #include "apps/common/AppSetup.h"
 #include "apps/common/AssetRoot.h"
@@ -121,13 +122,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         } else if (c.Is("--touches", v)) {
             o.touches = v;
         } else if (c.Is("--size", v)) {
-            int w = 0, h = 0;
-            char tail = 0;
-            if (std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 16 || h < 16 || w > 8192 ||
-                h > 8192)
-                throw std::invalid_argument("size");
-            o.width = w;
-            o.height = h;
+            std::tie(o.width, o.height) = app::CommandLine::Size(v);
         } else if (c.Is("--dump-scene", v)) {
             o.dumpScene = v;
         } else if (c.Is("--fps", v)) {

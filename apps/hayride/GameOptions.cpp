@@ -1,7 +1,7 @@
 #include "apps/hayride/GameOptions.h"
 
-#include <cstdio>
 #include <stdexcept>
+#include <tuple>
 
 #include "apps/common/CommandLine.h"
 
@@ -32,13 +32,7 @@ std::optional<GameOptions> ParseGameOptions(int argc, char** argv, std::string& 
         } else if (c.Is("--data-dir", v)) {
             o.dataDir = v;
         } else if (c.Is("--size", v)) {
-            int w = 0, h = 0;
-            char tail = 0;
-            if (std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 16 || h < 16 || w > 8192 ||
-                h > 8192)
-                throw std::invalid_argument("size");
-            o.width = w;
-            o.height = h;
+            std::tie(o.width, o.height) = CommandLine::Size(v);
             o.sizeGiven = true;
         } else if (c.Is("--stress", v)) {
             o.stress = static_cast<int>(CommandLine::Integer(v, 0, 1000000));

@@ -80,3 +80,11 @@ TEST(CommandLine, NumbersAreWholeFiniteAndInRange) {
     for (const char* bad : {"-1", "18446744073709551616", "0x10"})
         EXPECT_THROW(CommandLine::Unsigned(bad), std::invalid_argument) << bad;
 }
+
+TEST(CommandLine, SizesAreWidthByHeightWithinScreenBounds) {
+    EXPECT_EQ(CommandLine::Size("390x844"), std::make_pair(390, 844));
+    EXPECT_EQ(CommandLine::Size("16x8192"), std::make_pair(16, 8192));
+    for (const char* bad :
+         {"", "390", "390x", "x844", "390x844x2", "390x844px", "15x844", "390x8193", "-390x844"})
+        EXPECT_THROW(CommandLine::Size(bad), std::invalid_argument) << bad;
+}
