@@ -302,36 +302,30 @@ std::vector<Vector3> NavMesh::Funnel(const std::vector<int>& diagonalCells, Vect
     };
     Vector3 apex = start, left = start, right = start;
     size_t apexIndex = 0, leftIndex = 0, rightIndex = 0;
+    // Narrows one side of the funnel to p (sign 1 for the right side, -1 for the left). When p crosses
+    // the other side, that side's end is a corner of the path: the apex moves there and the walk goes
+    // on from its portal (i is set back; true).
+    auto narrow = [&](Vector3 p, size_t& i, Vector3& side, size_t& sideIndex, Vector3& other,
+                      size_t& otherIndex, float sign) {
+        if (sign * TriArea2(apex, side, p) <= 0.0f) {
+            if (SameXZ(apex, side) || sign * TriArea2(apex, other, p) > -kInLine) {
+                side = p;
+                sideIndex = i;
+            } else {
+                turn(other);
+                apex = other;
+                apexIndex = otherIndex;
+                side = other = apex;
+                sideIndex = otherIndex = apexIndex;
+                i = apexIndex;
+                return true;
+            }
+        }
+        return false;
+    };
     for (size_t i = 1; i < portals.size(); ++i) {
-        Vector3 l = portals[i].left, r = portals[i].right;
-        if (TriArea2(apex, right, r) <= 0.0f) {
-            if (SameXZ(apex, right) || TriArea2(apex, left, r) > -kInLine) {
-                right = r;
-                rightIndex = i;
-            } else {
-                turn(left);
-                apex = left;
-                apexIndex = leftIndex;
-                right = left = apex;
-                rightIndex = leftIndex = apexIndex;
-                i = apexIndex;
-                continue;
-            }
-        }
-        if (TriArea2(apex, left, l) >= 0.0f) {
-            if (SameXZ(apex, left) || TriArea2(apex, right, l) < kInLine) {
-                left = l;
-                leftIndex = i;
-            } else {
-                turn(right);
-                apex = right;
-                apexIndex = rightIndex;
-                right = left = apex;
-                rightIndex = leftIndex = apexIndex;
-                i = apexIndex;
-                continue;
-            }
-        }
+        if (narrow(portals[i].right, i, right, rightIndex, left, leftIndex, 1.0f)) continue;
+        narrow(portals[i].left, i, left, leftIndex, right, rightIndex, -1.0f);
     }
     if (!SameXZ(out.back(), end) || out.size() == 1) out.push_back(end);
     return out;
