@@ -1,17 +1,7 @@
 # hayride-save check against the build's levels: ctest -R hayride_save_check_scene.
 # Each case is a save written with the tool's `write` from JSON and checked against level 1; a misfit
 # is reported as one line and exits 1. Inputs: TOOL (the binary), WORK (a scratch folder).
-file(REMOVE_RECURSE "${WORK}")
-file(MAKE_DIRECTORY "${WORK}")
-
-function(run expected_status)
-  execute_process(COMMAND "${TOOL}" ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT status EQUAL expected_status)
-    message(FATAL_ERROR "hayride-save ${ARGN}: exit ${status}, expected ${expected_status}\n${out}\n${err}")
-  endif()
-  set(out "${out}" PARENT_SCOPE)
-  set(err "${err}" PARENT_SCOPE)
-endfunction()
+include("${CMAKE_CURRENT_LIST_DIR}/SaveToolRun.cmake")
 
 # save(NAME ENTITIES): WORK/NAME.sav written by `write` from {"entities": {ENTITIES}}.
 function(save name entities)

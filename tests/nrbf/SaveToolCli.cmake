@@ -1,16 +1,6 @@
 # Runs the hayride-save binary on real files: ctest -R hayride_save_cli.
 # Inputs: TOOL (the binary), DATA (tests/nrbf/data), WORK (a scratch folder).
-file(REMOVE_RECURSE "${WORK}")
-file(MAKE_DIRECTORY "${WORK}")
-
-function(run expected_status)
-  execute_process(COMMAND "${TOOL}" ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT status EQUAL expected_status)
-    message(FATAL_ERROR "hayride-save ${ARGN}: exit ${status}, expected ${expected_status}\n${out}\n${err}")
-  endif()
-  set(out "${out}" PARENT_SCOPE)
-  set(err "${err}" PARENT_SCOPE)
-endfunction()
+include("${CMAKE_CURRENT_LIST_DIR}/SaveToolRun.cmake")
 
 function(expect_match text pattern)
   if(NOT text MATCHES "${pattern}")
