@@ -158,13 +158,19 @@ struct Renderer::Impl {
         glBindVertexArray(m.vao);
         Upload(c);
         PointInstances(c.buffer);
-        glBindTexture(GL_TEXTURE_2D, Texture(c.texture));
-        glUniform1i(mesh.unlit, c.unlit ? 1 : 0);
+        DrawInstances(m, c.texture, c.unlit, c.count(), stats);
+    }
+
+    // Draws count instances of m from the instance buffer bound to its vertex array.
+    void DrawInstances(const GpuMesh& m, const std::string& texture, bool unlit, size_t count,
+                       RenderStats& stats) {
+        glBindTexture(GL_TEXTURE_2D, Texture(texture));
+        glUniform1i(mesh.unlit, unlit ? 1 : 0);
         glUniform2f(mesh.scroll, 0, 0);
         glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr,
-                                static_cast<GLsizei>(c.count()));
+                                static_cast<GLsizei>(count));
         ++stats.drawCalls;
-        stats.instances += c.count();
+        stats.instances += count;
     }
 
     static void Release(std::vector<SceneInstances>& list) {
@@ -239,13 +245,7 @@ struct Renderer::Impl {
         PointInstances(m.instances);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.data.size() * sizeof(float)), b.data.data(),
                      GL_STREAM_DRAW);
-        glBindTexture(GL_TEXTURE_2D, Texture(b.texture));
-        glUniform1i(mesh.unlit, b.unlit ? 1 : 0);
-        glUniform2f(mesh.scroll, 0, 0);
-        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr,
-                                static_cast<GLsizei>(b.count()));
-        ++stats.drawCalls;
-        stats.instances += b.count();
+        DrawInstances(m, b.texture, b.unlit, b.count(), stats);
     }
 
     void DrawSprites(const GpuSprites& s, const std::vector<float>& data, int floatsPer, RenderStats& stats) {
