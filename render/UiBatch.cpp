@@ -136,6 +136,27 @@ void ApplyFill(const engine::Image& img, Quad& q) {
     q.radial[3] = (img.fillClockwise ? -1.0f : 1.0f) * std::max(sweep * a, 1e-4f);
 }
 
+// A laid-out glyph as a quad: its corners (an italic one sheared to the right at the top), atlas
+// rectangle, colour and pixel size; outline and clipping are the caller's.
+Quad GlyphQuadOf(const GlyphQuad& g) {
+    Quad q;
+    q.shape = UiShape::Glyph;
+    q.corners[0] = g.min;
+    q.corners[1] = {g.min.x, g.max.y};
+    q.corners[2] = g.max;
+    q.corners[3] = {g.max.x, g.min.y};
+    if (g.italic) {
+        float shear = 0.2f * (g.max.y - g.min.y);
+        q.corners[1].x += shear;
+        q.corners[2].x += shear;
+    }
+    q.texMin = g.uvMin;
+    q.texMax = g.uvMax;
+    q.color = g.color;
+    q.radius = g.pixelSize;
+    return q;
+}
+
 // A screen rectangle that clips (a RectMask's), min and max corners in pixels.
 struct ScreenClip {
     Vector2 min{-1e9f, -1e9f}, max{1e9f, 1e9f};
@@ -318,27 +339,13 @@ private:
             LayoutText(atlas_, runs, engine::Rect::MinMax(mn, mx), text.alignment, ppu, text.lineSpacing);
         float groupAlpha = text.color.a > 0 ? alpha / text.color.a : 0;
         for (const GlyphQuad& g : block.glyphs) {
-            Quad q;
-            q.shape = UiShape::Glyph;
-            q.corners[0] = g.min;
-            q.corners[1] = {g.min.x, g.max.y};
-            q.corners[2] = g.max;
-            q.corners[3] = {g.max.x, g.min.y};
-            if (g.italic) {
-                float shear = 0.2f * (g.max.y - g.min.y);
-                q.corners[1].x += shear;
-                q.corners[2].x += shear;
-            }
-            q.texMin = g.uvMin;
-            q.texMax = g.uvMax;
-            q.color = g.color;
+            Quad q = GlyphQuadOf(g);
             q.color.a *= groupAlpha;
             float luminance = 0.3f * g.color.r + 0.59f * g.color.g + 0.11f * g.color.b;
             if (luminance > 0.65f) {
                 q.outline = {0.12f, 0.18f, 0.3f, 0.8f * q.color.a};
                 q.outlineWidth = 0.22f;
             }
-            q.radius = g.pixelSize;
             EmitClipped(q);
         }
     }
@@ -377,18 +384,9 @@ void AppendWorldText(const std::vector<WorldLabel>& labels, const CameraView& ca
         TextBlock block = LayoutText(atlas, {run}, engine::Rect::MinMax(centre - half, centre + half),
                                      engine::TextAnchor::MiddleCenter, pixelsPerUnit, 1.0f);
         for (const GlyphQuad& g : block.glyphs) {
-            Quad q;
-            q.shape = UiShape::Glyph;
-            q.corners[0] = g.min;
-            q.corners[1] = {g.min.x, g.max.y};
-            q.corners[2] = g.max;
-            q.corners[3] = {g.max.x, g.min.y};
-            q.texMin = g.uvMin;
-            q.texMax = g.uvMax;
-            q.color = g.color;
+            Quad q = GlyphQuadOf(g);
             q.outline = {0.12f, 0.18f, 0.3f, 0.85f * g.color.a};
             q.outlineWidth = 0.22f;
-            q.radius = g.pixelSize;
             render::Emit(batch, q);
         }
     }
