@@ -167,25 +167,7 @@ void PhysicsWorld::Simulate(float dt) {
         uint32_t sa = proxies_[k.colliderA].collider->serial_, sb = proxies_[k.colliderB].collider->serial_;
         now.push_back({k.key, sa < sb ? k.colliderA : k.colliderB, sa < sb ? k.colliderB : k.colliderA});
     }
-    std::sort(now.begin(), now.end());
-    now.erase(std::unique(now.begin(), now.end(), [](auto& x, auto& y) { return x.key == y.key; }),
-              now.end());
-    auto push = [&](EventKind kind, const Contact& k) {
-        Collider* a = proxies_[k.a].collider;
-        Collider* b = proxies_[k.b].collider;
-        collisionEvents_.push_back({kind, a, b, a->registration_, b->registration_});
-    };
-    size_t i = 0, j = 0;
-    while (i < touching_.size() || j < now.size()) {
-        if (j == now.size() || (i < touching_.size() && touching_[i].key < now[j].key))
-            push(EventKind::Exit, touching_[i++]);
-        else if (i == touching_.size() || now[j].key < touching_[i].key)
-            push(EventKind::Enter, now[j++]);
-        else {
-            ++i;
-            ++j;
-        }
-    }
+    DiffContacts(touching_, now, false, collisionEvents_);
     touching_.swap(now);
 }
 

@@ -235,29 +235,8 @@ void PhysicsWorld::FixedStep(float dt) {
         for (size_t j = i + 1; j < movingShapes_.size(); ++j)
             if (movingShapes_[i].bounds.Intersects(movingShapes_[j].bounds))
                 Consider(movingShapes_[i], movingShapes_[j].proxy, &movingShapes_[j].shape);
-    std::sort(found_.begin(), found_.end());
-    found_.erase(std::unique(found_.begin(), found_.end(), [](auto& x, auto& y) { return x.key == y.key; }),
-                 found_.end());
-
-    // Merge last step's pairs with this step's, both sorted by key.
     events_.clear();
-    auto push = [&](EventKind kind, const Contact& k) {
-        Collider* a = proxies_[k.a].collider;
-        Collider* b = proxies_[k.b].collider;
-        events_.push_back({kind, a, b, a->registration_, b->registration_});
-    };
-    size_t i = 0, j = 0;
-    while (i < contacts_.size() || j < found_.size()) {
-        if (j == found_.size() || (i < contacts_.size() && contacts_[i].key < found_[j].key)) {
-            push(EventKind::Exit, contacts_[i++]);
-        } else if (i == contacts_.size() || found_[j].key < contacts_[i].key) {
-            push(EventKind::Enter, found_[j++]);
-        } else {
-            push(EventKind::Stay, found_[j]);
-            ++i;
-            ++j;
-        }
-    }
+    DiffContacts(contacts_, found_, true, events_);
     contacts_.swap(found_);
     stats_.moving = moving_.size();
     stats_.still = grid_.size();
@@ -283,6 +262,31 @@ void PhysicsWorld::Consider(const MovingShape& m, uint32_t other, const WorldSha
     if (!Overlap(m.shape, *otherShape)) return;
     bool aFirst = a.serial_ < b.serial_;
     found_.push_back({PairKey(a.serial_, b.serial_), aFirst ? m.proxy : other, aFirst ? other : m.proxy});
+}
+
+void PhysicsWorld::DiffContacts(const std::vector<Contact>& was, std::vector<Contact>& now, bool withStay,
+                                std::vector<Event>& out) const {
+    std::sort(now.begin(), now.end());
+    now.erase(std::unique(now.begin(), now.end(), [](auto& x, auto& y) { return x.key == y.key; }),
+              now.end());
+    // Merge last step's pairs with this step's, both sorted by key.
+    auto push = [&](EventKind kind, const Contact& k) {
+        Collider* a = proxies_[k.a].collider;
+        Collider* b = proxies_[k.b].collider;
+        out.push_back({kind, a, b, a->registration_, b->registration_});
+    };
+    size_t i = 0, j = 0;
+    while (i < was.size() || j < now.size()) {
+        if (j == now.size() || (i < was.size() && was[i].key < now[j].key)) {
+            push(EventKind::Exit, was[i++]);
+        } else if (i == was.size() || now[j].key < was[i].key) {
+            push(EventKind::Enter, now[j++]);
+        } else {
+            if (withStay) push(EventKind::Stay, now[j]);
+            ++i;
+            ++j;
+        }
+    }
 }
 
 bool PhysicsWorld::StillValid(const Handle<Collider>& h, uint64_t registration) const {

@@ -191,6 +191,10 @@ private:
     void DeliverSide(EventKind kind, Collider& self, uint64_t selfRegistration, Collider& other,
                      uint64_t otherRegistration);
     bool StillValid(const Handle<Collider>& h, uint64_t registration) const;
+    // Sorts now by pair, one contact a pair, and appends to out the events that take was (sorted, last
+    // step's) to now: Enter, Exit, and Stay for pairs in both when withStay.
+    void DiffContacts(const std::vector<Contact>& was, std::vector<Contact>& now, bool withStay,
+                      std::vector<Event>& out) const;
     // Every registered collider whose current bounds may meet box (still, moving and pending).
     template <class F>
     void ForEachNear(const Bounds& box, F&& f);
