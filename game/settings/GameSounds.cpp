@@ -53,11 +53,16 @@ Tone Bell(int midiNote, float seconds, float volume) {
     return t;
 }
 
+// Notes played at their start times, normalised to peak, as a named clip.
+engine::AudioClipRef Sequenced(const char* name, const std::vector<Note>& notes, float peak) {
+    engine::synth::Signal s = engine::synth::Sequence(notes);
+    engine::synth::Normalize(s, peak);
+    return engine::synth::ToClip(name, std::move(s));
+}
+
 engine::AudioClipRef Use() {
     std::vector<Note> notes{{0.0f, Bell(84, 0.06f, 0.8f)}, {0.07f, Bell(91, 0.1f, 0.8f)}};  // C6, G6
-    engine::synth::Signal s = engine::synth::Sequence(notes);
-    engine::synth::Normalize(s, 0.6f);
-    return engine::synth::ToClip(kUseClipName, std::move(s));
+    return Sequenced(kUseClipName, notes, 0.6f);
 }
 
 engine::AudioClipRef Complete() {
@@ -70,9 +75,7 @@ engine::AudioClipRef Complete() {
     under.volume = 0.4f;
     under.envelope = Envelope{0.01f, 0.1f, 0.6f, 0.25f};
     notes.push_back({0.33f, under});
-    engine::synth::Signal s = engine::synth::Sequence(notes);
-    engine::synth::Normalize(s, 0.7f);
-    return engine::synth::ToClip(kCompleteClipName, std::move(s));
+    return Sequenced(kCompleteClipName, notes, 0.7f);
 }
 
 engine::AudioClipRef Sell() {
@@ -84,9 +87,7 @@ engine::AudioClipRef Sell() {
     tick.lowPass = 8000.0f;
     tick.envelope = Envelope{0.001f, 0.01f, 0.2f, 0.01f};
     notes.push_back({0.0f, tick});
-    engine::synth::Signal s = engine::synth::Sequence(notes);
-    engine::synth::Normalize(s, 0.55f);
-    return engine::synth::ToClip(kSellClipName, std::move(s));
+    return Sequenced(kSellClipName, notes, 0.55f);
 }
 
 }  // namespace
