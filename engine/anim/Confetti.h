@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Color.h"
+#include "engine/core/ConfettiRandom.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Vector3.h"
 #include "engine/scene/Component.h"
@@ -44,10 +45,9 @@ public:
     void Update() override;
 
 private:
-    float Next();
     std::vector<ConfettiFlake> flakes_;
     int bursts_ = 0;
-    uint32_t seed_ = 0x2545f491u;
+    ConfettiRandom random_{0x2545f491u};
 };
 
 }  // namespace engine

@@ -8,20 +8,6 @@
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
-namespace {
-
-const Color kPalette[] = {{0.96f, 0.26f, 0.32f, 1}, {1.0f, 0.78f, 0.18f, 1},  {0.25f, 0.75f, 0.38f, 1},
-                          {0.22f, 0.56f, 0.96f, 1}, {0.74f, 0.36f, 0.92f, 1}, {1.0f, 0.55f, 0.2f, 1}};
-
-}  // namespace
-
-float UiConfetti::Next() {
-    seed_ ^= seed_ << 13;
-    seed_ ^= seed_ >> 17;
-    seed_ ^= seed_ << 5;
-    return static_cast<float>(seed_ & 0xffffff) / static_cast<float>(0xffffff);
-}
-
 void UiConfetti::OnEnable() {
     Graphic::OnEnable();
     Burst();
@@ -43,15 +29,15 @@ void UiConfetti::Burst() {
         // Aimed up and toward the middle; a point on the middle line shoots straight up.
         const float side = origin.x < middle.x - 1 ? 1.0f : (origin.x > middle.x + 1 ? -1.0f : 0.0f);
         for (int i = 0; i < per; ++i) {
-            const float tilt = (side * aim + (2 * Next() - 1) * spread) * Mathf::Deg2Rad;
+            const float tilt = (side * aim + (2 * random_.Next() - 1) * spread) * Mathf::Deg2Rad;
             UiConfettiFlake f;
             f.position = origin;
-            f.velocity = Vector2{std::sin(tilt), std::cos(tilt)} * (speed * (0.55f + 0.45f * Next()));
-            f.angle = 360.0f * Next();
-            f.spin = (Next() < 0.5f ? -1.0f : 1.0f) * (90.0f + 270.0f * Next());
-            f.flip = 2.0f * Mathf::PI * Next();
-            f.flipRate = 4.0f + 8.0f * Next();
-            f.color = kPalette[static_cast<size_t>(Next() * 5.999f)];
+            f.velocity = Vector2{std::sin(tilt), std::cos(tilt)} * (speed * (0.55f + 0.45f * random_.Next()));
+            f.angle = 360.0f * random_.Next();
+            f.spin = (random_.Next() < 0.5f ? -1.0f : 1.0f) * (90.0f + 270.0f * random_.Next());
+            f.flip = 2.0f * Mathf::PI * random_.Next();
+            f.flipRate = 4.0f + 8.0f * random_.Next();
+            f.color = random_.NextColor();
             flakes_.push_back(f);
         }
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Color.h"
+#include "engine/core/ConfettiRandom.h"
 #include "engine/core/Vector2.h"
 #include "engine/ui/Graphic.h"
 
@@ -50,9 +51,8 @@ public:
     void Update() override;
 
 private:
-    float Next();
     std::vector<UiConfettiFlake> flakes_;
-    uint32_t seed_ = 0x9e3779b9u;
+    ConfettiRandom random_{0x9e3779b9u};
 };
 
 }  // namespace engine
