@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "apps/common/AssetRoot.h"
 #include "apps/common/GameHost.h"
 #include "apps/common/GameState.h"
 #include "apps/common/ScriptPlayer.h"
@@ -12,6 +13,7 @@
 
 namespace {
 
+using hayride::app::FindAssetRoot;
 using hayride::app::GameHost;
 using hayride::app::ScriptPlayer;
 
@@ -62,7 +64,7 @@ TEST(ScriptPlayer, EachPointerLiftsWhereItLastWasAndDueCommandsOnly) {
 // the same data folder starts where the first left off.
 TEST(GameHost, DrivesALevelSavesWhenHiddenAndResumes) {
     TempData data;
-    hayride::app::HostOptions options{HAYRIDE_ASSETS_DIR, data.path(), "1", ""};
+    hayride::app::HostOptions options{FindAssetRoot().assets, data.path(), "1", ""};
     nlohmann::json left;
     {
         GameHost host;
@@ -94,8 +96,8 @@ TEST(GameHost, ABadRequestIsStatusTwoWithAReason) {
         hayride::app::HostOptions options;
         const char* message;
     } cases[] = {
-        {{HAYRIDE_ASSETS_DIR, data.path(), "99", ""}, "no scene '99' in the build"},
-        {{HAYRIDE_ASSETS_DIR, data.path(), "nowhere", ""}, "no scene 'nowhere' in the build"},
+        {{FindAssetRoot().assets, data.path(), "99", ""}, "no scene '99' in the build"},
+        {{FindAssetRoot().assets, data.path(), "nowhere", ""}, "no scene 'nowhere' in the build"},
         {{data.path(), data.path(), "", ""}, "build.json"},
     };
     for (const Case& c : cases) {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "apps/common/AppSetup.h"
+#include "apps/common/AssetRoot.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/core/Random.h"
 #include "engine/io/DataFolder.h"
@@ -49,7 +50,7 @@ protected:
         world_.reset();
         world_ = std::make_unique<engine::World>(engine::StandardSystems());
         std::string error;
-        auto build = engine::BuildList::Load(HAYRIDE_ASSETS_DIR, error);
+        auto build = engine::BuildList::Load(app::FindAssetRoot().assets, error);
         ASSERT_TRUE(build) << error;
         manager().SetBuildList(*build);
     }

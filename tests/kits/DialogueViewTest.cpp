@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "apps/common/AppSetup.h"
+#include "apps/common/AssetRoot.h"
 #include "engine/assets/BuildList.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/core/Random.h"
@@ -30,7 +31,7 @@ TEST(DialogueView, ChoicesShowCorrectFirstAndTheChosenBranchEndsThePanel) {
     Random::InitState(7);
     World world(StandardSystems());
     std::string error;
-    auto build = BuildList::Load(HAYRIDE_ASSETS_DIR, error);
+    auto build = BuildList::Load(app::FindAssetRoot().assets, error);
     ASSERT_TRUE(build) << error;
     auto& manager = world.system<SceneManager>();
     manager.SetBuildList(*build);

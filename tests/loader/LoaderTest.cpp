@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "apps/common/AssetRoot.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Log.h"
 #include "engine/io/Preferences.h"
@@ -30,7 +31,7 @@ engine::Preferences& Prefs() {
 }
 
 json LoaderData() {
-    std::ifstream in(std::string(HAYRIDE_ASSETS_DIR) + "/scenes/loader.json");
+    std::ifstream in(app::FindAssetRoot().assets + "/scenes/loader.json");
     return json::parse(in);
 }
 

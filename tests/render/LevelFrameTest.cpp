@@ -10,6 +10,7 @@
 #include <set>
 
 #include "apps/common/AppSetup.h"
+#include "apps/common/AssetRoot.h"
 #include "engine/anim/MeshRenderer.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/io/DataFolder.h"
@@ -68,7 +69,7 @@ protected:
 
     void LoadLevel1() {
         std::string error;
-        auto build = engine::BuildList::Load(HAYRIDE_ASSETS_DIR, error);
+        auto build = engine::BuildList::Load(hayride::app::FindAssetRoot().assets, error);
         ASSERT_TRUE(build) << error;
         auto& manager = world_->system<engine::SceneManager>();
         manager.SetBuildList(*build);
