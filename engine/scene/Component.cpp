@@ -8,9 +8,7 @@ namespace engine {
 
 Component::~Component() {
     // The object outlives its components (they are its last members to go), so its name is still there.
-    if (gameObject_)
-        RecordName("the " + (typeName().empty() ? std::string("component") : typeName()) + " of '" +
-                   gameObject_->name() + "'");
+    if (gameObject_) RecordName(gameObject_->name(), &typeName());
 }
 
 Transform& Component::transform() const {

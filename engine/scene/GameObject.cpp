@@ -12,7 +12,7 @@ GameObject::GameObject(Scene& scene, std::string name, std::unique_ptr<Transform
 }
 
 GameObject::~GameObject() {
-    RecordName("'" + name_ + "'");
+    RecordName(name_);
 }
 
 Component& GameObject::AttachComponent(std::unique_ptr<Component> component, uint32_t callbacks,

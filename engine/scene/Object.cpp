@@ -2,8 +2,12 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -17,7 +21,27 @@ struct Slot {
 struct ObjectTable {
     std::vector<Slot> slots{Slot{}};  // slot 0 stays empty so a zero id never resolves
     std::vector<uint32_t> free;
-    std::vector<std::string> names{std::string()};  // per slot: what its last object was
+    // What each slot's last object was (recorded as it dies): indices into `names` + 1, 0 for none.
+    // A scene's objects share few names, so each is kept once.
+    struct Death {
+        uint32_t name = 0;  // the object's, or the owner's of a component
+        uint32_t type = 0;  // a component's type name; 0 for an object
+    };
+    std::vector<Death> deaths{Death{}};
+    std::vector<std::string> names;
+    std::unordered_map<std::string, uint32_t> nameIndex;
+
+    uint32_t recent[4] = {0, 0, 0, 0};  // the last names interned: a scene's teardown repeats a few
+
+    uint32_t Intern(const std::string& name) {
+        for (uint32_t r : recent)
+            if (r != 0 && names[r - 1] == name) return r;
+        auto [it, added] = nameIndex.try_emplace(name, static_cast<uint32_t>(names.size()) + 1);
+        if (added) names.push_back(name);
+        std::copy(recent, recent + 3, recent + 1);
+        recent[0] = it->second;
+        return it->second;
+    }
 };
 
 #ifdef NDEBUG
@@ -50,7 +74,7 @@ Object::Object() {
     } else {
         index = static_cast<uint32_t>(t.slots.size());
         t.slots.push_back({});
-        t.names.emplace_back();
+        t.deaths.emplace_back();
     }
     t.slots[index].object = this;
     id_ = {index, t.slots[index].generation};
@@ -71,14 +95,24 @@ Object* Object::Resolve(ObjectId id) {
     return slot.generation == id.generation ? slot.object : nullptr;
 }
 
-void Object::RecordName(std::string description) const {
-    table().names[id_.index] = std::move(description);
+void Object::RecordName(const std::string& objectName, const std::string* componentType) const {
+    ObjectTable& t = table();
+    ObjectTable::Death& death = t.deaths[id_.index];
+    death.name = t.Intern(objectName);
+    static const std::string kUnnamed = "component";
+    death.type = componentType ? t.Intern(componentType->empty() ? kUnnamed : *componentType) : 0;
 }
 
 std::string Object::Describe(ObjectId id) {
     const ObjectTable& t = table();
     if (id.index == 0) return "an empty handle";
-    std::string name = id.index < t.names.size() ? t.names[id.index] : std::string();
+    std::string name;
+    if (id.index < t.deaths.size() && t.deaths[id.index].name != 0) {
+        const ObjectTable::Death& death = t.deaths[id.index];
+        const std::string& object = t.names[death.name - 1];
+        name =
+            death.type == 0 ? "'" + object + "'" : "the " + t.names[death.type - 1] + " of '" + object + "'";
+    }
     std::string which = "object #" + std::to_string(id.index) + "." + std::to_string(id.generation);
     if (id.index >= t.slots.size()) return which;
     const Slot& slot = t.slots[id.index];

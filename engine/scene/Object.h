@@ -33,8 +33,10 @@ public:
     static std::string Describe(ObjectId id);
 
 protected:
-    // Kept with the slot once this object is destroyed (called by the destructors that know a name).
-    void RecordName(std::string description) const;
+    // Kept with the slot once this object is destroyed (called by the destructors that know a name):
+    // the name of the object it was or belonged to and, for a component, its type name ("" for none).
+    // Costs no allocation per object: names are kept once each.
+    void RecordName(const std::string& objectName, const std::string* componentType = nullptr) const;
 
 protected:
     // A copy is a new object: it takes an id of its own.

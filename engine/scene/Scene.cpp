@@ -53,13 +53,19 @@ void Scene::Register(Component& c) {
 }
 
 void Scene::RegisterType(Component& c) {
-    std::type_index type(typeid(c));
-    for (TypeList& list : byType_)
-        if (list.type == type) {
-            list.items.push_back(&c);
-            return;
-        }
-    byType_.push_back({type, {&c}});
+    byType_[TypeListOf(c)].items.push_back(&c);
+}
+
+size_t Scene::TypeListOf(const Component& c) {
+    // By the address of the type's info first: comparing type_index values compares names.
+    const std::type_info& info = typeid(c);
+    if (auto it = typeLists_.find(&info); it != typeLists_.end()) return it->second;
+    const std::type_index type(info);
+    size_t i = 0;
+    while (i < byType_.size() && byType_[i].type != type) ++i;  // the same type seen through another info
+    if (i == byType_.size()) byType_.push_back({type, {}, false});
+    typeLists_.emplace(&info, i);
+    return i;
 }
 
 bool Scene::HierarchyBefore(const Component& a, const Component& b) {
@@ -93,9 +99,10 @@ bool Scene::HierarchyBefore(const Component& a, const Component& b) {
 }
 
 void Scene::MarkTypeDirty(const Component& c) {
-    std::type_index type(typeid(c));
-    if (std::find(dirtyTypes_.begin(), dirtyTypes_.end(), type) == dirtyTypes_.end())
-        dirtyTypes_.push_back(type);
+    const size_t list = TypeListOf(c);
+    if (byType_[list].dirty) return;
+    byType_[list].dirty = true;
+    dirtyTypes_.push_back(list);
 }
 
 void Scene::AfterAwake(std::function<void()> f) {
@@ -178,9 +185,10 @@ void Scene::Compact() {
     std::erase_if(fixedUpdaters_, doomed);
     std::erase_if(lateUpdaters_, doomed);
     std::erase_if(pauseListeners_, doomed);
-    for (std::type_index type : dirtyTypes_)
-        for (TypeList& list : byType_)
-            if (list.type == type) std::erase_if(list.items, doomed);
+    for (size_t list : dirtyTypes_) {
+        std::erase_if(byType_[list].items, doomed);
+        byType_[list].dirty = false;
+    }
     dirtyTypes_.clear();
     for (Component* c : doomedComponents_) {
         if (c->gameObject_->destroying_) continue;  // freed with its object below

@@ -7,6 +7,7 @@
 #include <string>
 #include <type_traits>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/scene/ChangeFeed.h"
@@ -114,6 +115,7 @@ private:
     static void MarkBorn(Transform& root);
     void Register(Component& component);
     void RegisterType(Component& component);
+    size_t TypeListOf(const Component& component);  // index into byType_, the list made if new
     void MarkTypeDirty(const Component& component);
     void Activate();
     // Destruction in two phases: TearDown runs OnDisable/OnDestroy and detaches; Compact frees.
@@ -139,9 +141,11 @@ private:
     struct TypeList {
         std::type_index type;
         std::vector<Component*> items;
+        bool dirty = false;  // holds components torn down since Compact
     };
     std::vector<TypeList> byType_;
-    std::vector<std::type_index> dirtyTypes_;  // lists holding components torn down since Compact
+    std::unordered_map<const std::type_info*, size_t> typeLists_;  // index into byType_ by type info
+    std::vector<size_t> dirtyTypes_;                               // the dirty lists' indices
     struct Resource {
         std::shared_ptr<const void> pointer;
         std::type_index type;
