@@ -8,6 +8,7 @@ namespace engine {
 GameObject::GameObject(Scene& scene, std::string name, std::unique_ptr<Transform> transform)
     : scene_(&scene), name_(std::move(name)), transform_(transform.get()) {
     transform->gameObject_ = this;
+    components_.reserve(4);  // room for a few components without regrowing
     components_.push_back(std::move(transform));
 }
 

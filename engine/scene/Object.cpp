@@ -16,18 +16,16 @@ namespace {
 struct Slot {
     Object* object = nullptr;
     uint32_t generation = 1;
+    // What the slot's last object was (recorded as it died): indices into ObjectTable::names + 1, 0
+    // for none.
+    uint32_t name = 0;  // the object's, or the owner's of a component
+    uint32_t type = 0;  // a component's type name; 0 for an object
 };
 
 struct ObjectTable {
     std::vector<Slot> slots{Slot{}};  // slot 0 stays empty so a zero id never resolves
     std::vector<uint32_t> free;
-    // What each slot's last object was (recorded as it dies): indices into `names` + 1, 0 for none.
-    // A scene's objects share few names, so each is kept once.
-    struct Death {
-        uint32_t name = 0;  // the object's, or the owner's of a component
-        uint32_t type = 0;  // a component's type name; 0 for an object
-    };
-    std::vector<Death> deaths{Death{}};
+    // The names that dead objects had: a scene's objects share few, so each is kept once.
     std::vector<std::string> names;
     std::unordered_map<std::string, uint32_t> nameIndex;
 
@@ -74,7 +72,6 @@ Object::Object() {
     } else {
         index = static_cast<uint32_t>(t.slots.size());
         t.slots.push_back({});
-        t.deaths.emplace_back();
     }
     t.slots[index].object = this;
     id_ = {index, t.slots[index].generation};
@@ -97,7 +94,7 @@ Object* Object::Resolve(ObjectId id) {
 
 void Object::RecordName(const std::string& objectName, const std::string* componentType) const {
     ObjectTable& t = table();
-    ObjectTable::Death& death = t.deaths[id_.index];
+    Slot& death = t.slots[id_.index];
     death.name = t.Intern(objectName);
     static const std::string kUnnamed = "component";
     death.type = componentType ? t.Intern(componentType->empty() ? kUnnamed : *componentType) : 0;
@@ -107,8 +104,8 @@ std::string Object::Describe(ObjectId id) {
     const ObjectTable& t = table();
     if (id.index == 0) return "an empty handle";
     std::string name;
-    if (id.index < t.deaths.size() && t.deaths[id.index].name != 0) {
-        const ObjectTable::Death& death = t.deaths[id.index];
+    if (id.index < t.slots.size() && t.slots[id.index].name != 0) {
+        const Slot& death = t.slots[id.index];
         const std::string& object = t.names[death.name - 1];
         name =
             death.type == 0 ? "'" + object + "'" : "the " + t.names[death.type - 1] + " of '" + object + "'";
