@@ -3,7 +3,7 @@
 (250 x 400) crops of level 1's template at its spacing, measured side by side in one run.
 
     cmake --preset release && cmake --build --preset release
-    bench/scale.py [--build build/release] [--sizes 32x48,100x100,250x400] [--seconds 6]
+    bench/scale.py [--build build/release] [--sizes level1,100x100,250x400] [--seconds 6]
 
 The big levels are generated from the checked-in assets into BUILD/bench-levels/ (nothing large is
 checked in). Each figure comes from the release apps run as separate processes:

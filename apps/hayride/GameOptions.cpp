@@ -11,7 +11,7 @@ namespace {
 const char* kUsage =
     "usage: hayride [--scene N|NAME] [--data-dir DIR] [--size WxH] [--stats] [--stress N] [--assets DIR]\n"
     "       hayride --screenshot FILE.png --at SECONDS [--script FILE] [--scene N|NAME] [--data-dir DIR]\n"
-    "               [--size WxH] [--stats] [--stress N]\n"
+    "               [--size WxH] [--stats] [--stress N] [--assets DIR]\n"
     "See docs/play.md.";
 
 }  // namespace
