@@ -13,7 +13,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <variant>
 #include <vector>
 
@@ -360,6 +359,37 @@ constexpr std::uint32_t kTopLevel = kClassRecords | kString | Bit(RecordKind::Bi
 
 // ---- 4. Parser -------------------------------------------------------------------------------
 
+// Ids to indices: a stream has a handful of libraries and class metadata records, which a short list
+// holds without allocating per entry; past that a hash map takes over, so many stay linear.
+class IdMap {
+public:
+    const std::uint32_t* Find(std::int32_t id) const {
+        if (!hashed_.empty()) {
+            auto it = hashed_.find(id);
+            return it == hashed_.end() ? nullptr : &it->second;
+        }
+        for (const auto& [key, value] : few_)
+            if (key == id) return &value;
+        return nullptr;
+    }
+    // False when `id` is already present.
+    bool Insert(std::int32_t id, std::uint32_t value) {
+        if (Find(id)) return false;
+        if (hashed_.empty() && few_.size() < kFew) {
+            few_.emplace_back(id, value);
+            return true;
+        }
+        if (hashed_.empty()) hashed_.insert(few_.begin(), few_.end());
+        hashed_.emplace(id, value);
+        return true;
+    }
+
+private:
+    static constexpr std::size_t kFew = 16;
+    std::vector<std::pair<std::int32_t, std::uint32_t>> few_;
+    std::unordered_map<std::int32_t, std::uint32_t> hashed_;
+};
+
 class Parser {
 public:
     Parser(std::span<const std::uint8_t> bytes, const Schema& schema, const ReadLimits& limits)
@@ -374,6 +404,7 @@ public:
         // A save's records average some fifty bytes: room for that many saves most regrowth.
         objects_.reserve(in_.size() / 64 + 16);
         slots_.reserve(in_.size() / 32 + 16);
+        elements_.reserve(in_.size() / 64 + 16);
         if (!ParseHeader()) return false;
         for (;;) {
             const std::size_t at = in_.offset();
@@ -452,13 +483,13 @@ private:
         std::int32_t id = 0;
         std::string_view name;
         if (!in_.I32(id, "a BinaryLibrary record") || !in_.String(name, "a BinaryLibrary name")) return false;
-        if (!libraries_.insert(id).second)
+        if (!libraries_.Insert(id, 0))
             return Fail(at, "library id " + std::to_string(id) + " is defined twice");
         return true;
     }
 
     bool CheckLibrary(std::size_t at, std::int32_t id) {
-        if (libraries_.count(id)) return true;
+        if (libraries_.Find(id)) return true;
         return Fail(
             at, "library id " + std::to_string(id) + " is used before any BinaryLibrary record defines it");
     }
@@ -638,12 +669,12 @@ private:
         if (kind == static_cast<std::uint8_t>(RecordKind::ClassWithId)) {
             std::int32_t metadataId = 0;
             if (!in_.I32(metadataId, "a ClassWithId record")) return false;
-            auto it = metaIds_.find(metadataId);
-            if (it == metaIds_.end()) {
+            const std::uint32_t* meta = metaIds_.Find(metadataId);
+            if (!meta) {
                 return Fail(at, "ClassWithId refers to metadata id " + std::to_string(metadataId) +
                                     ", which no earlier class record defines");
             }
-            object.meta = it->second;
+            object.meta = *meta;
         } else if (!ParseClassMetadata(at, kind, object.id, object.meta)) {
             return false;
         }
@@ -708,7 +739,7 @@ private:
         }
         metaIndex = static_cast<std::uint32_t>(metas_.size());
         metas_.push_back({type, n});
-        if (!metaIds_.emplace(objectId, metaIndex).second) {
+        if (!metaIds_.Insert(objectId, metaIndex)) {
             return Fail(at, "metadata id " + std::to_string(objectId) + " is defined twice");
         }
         return true;
@@ -945,9 +976,9 @@ private:
     std::vector<PlainName> plainNames_;
     ReadLimits limits_;
     std::int32_t rootId_ = 0;
-    std::unordered_set<std::int32_t> libraries_;
+    IdMap libraries_;  // the values unused
     std::vector<ClassMeta> metas_;
-    std::unordered_map<std::int32_t, std::uint32_t> metaIds_;
+    IdMap metaIds_;  // metadata id to index into metas_
     std::vector<Object> objects_;
     std::vector<Slot> slots_;        // members of class records, each record's contiguous
     std::vector<Element> elements_;  // elements of arrays of references, each array's contiguous
