@@ -20,7 +20,7 @@ std::string RecordMisfit(const std::vector<nrbf::RecordType>& types, const nrbf:
                          const nrbf::Record& record, int depth) {
     if (record.type != type.fullName)
         return WithArticle(record.type) + " record, not " + WithArticle(type.fullName);
-    for (const nrbf::MemberSpec& m : type.members) {
+    for (const nrbf::MemberDecl& m : type.members) {
         const nrbf::MemberValue* v = record.Find(m.name);
         if (!v) return type.fullName + " has no member " + m.name;
         switch (m.kind) {

@@ -40,19 +40,19 @@ enum class SavedShape { BoxedInt, IntList, StringList, Record };
 // One member of a saved value record, bound to a component of type T.
 template <class T>
 struct SavedMember {
-    nrbf::MemberSpec spec;
+    nrbf::MemberDecl declared;             // its name and kind in the record type
     std::vector<nrbf::RecordType> nested;  // the nested record's type, for the schema
     std::function<nrbf::MemberValue(const T&)> get;
-    std::function<void(T&, const nrbf::MemberValue&)> set;  // the value is of spec's kind
+    std::function<void(T&, const nrbf::MemberValue&)> set;  // the value is of the declared kind
 
     template <class Base>
     requires std::is_base_of_v<Base, T> SavedMember(std::string name, std::int32_t Base::*member)
-        : spec{std::move(name), nrbf::MemberKind::Int32, {}},
+        : declared{std::move(name), nrbf::MemberKind::Int32, {}},
           get([member](const T& t) { return nrbf::MemberValue(t.*member); }),
           set([member](T& t, const nrbf::MemberValue& v) { t.*member = std::get<std::int32_t>(v); }) {}
     template <class Base>
     requires std::is_base_of_v<Base, T> SavedMember(std::string name, float Base::*member)
-        : spec{std::move(name), nrbf::MemberKind::Single, {}},
+        : declared{std::move(name), nrbf::MemberKind::Single, {}},
           get([member](const T& t) { return nrbf::MemberValue(t.*member); }),
           set([member](T& t, const nrbf::MemberValue& v) { t.*member = std::get<float>(v); }) {}
     // A nested record of type vectorType with float members x, y, z.
@@ -60,7 +60,7 @@ struct SavedMember {
     requires std::is_base_of_v<Base, T> SavedMember(std::string name, std::string vectorType,
                                                     Vector3 (Base::*getter)() const,
                                                     void (Base::*setter)(Vector3))
-        : spec{std::move(name), nrbf::MemberKind::Record, vectorType},
+        : declared{std::move(name), nrbf::MemberKind::Record, vectorType},
           nested{{vectorType,
                   {{"x", nrbf::MemberKind::Single, {}},
                    {"y", nrbf::MemberKind::Single, {}},

@@ -158,7 +158,7 @@ public:
         r.shape = SavedShape::Record;
         r.recordType = recordType;
         nrbf::RecordType own{recordType, {}};
-        for (auto& m : members) own.members.push_back(m.spec);
+        for (auto& m : members) own.members.push_back(m.declared);
         r.types.push_back(std::move(own));
         for (auto& m : members)
             for (auto& n : m.nested)
@@ -167,11 +167,12 @@ public:
                     r.types.push_back(n);
         r.capture = [recordType, members](const Component& c) {
             nrbf::Record record{recordType, {}};
-            for (auto& m : members) record.members.push_back({m.spec.name, m.get(static_cast<const T&>(c))});
+            for (auto& m : members)
+                record.members.push_back({m.declared.name, m.get(static_cast<const T&>(c))});
             return nrbf::Value(std::move(record));
         };
         r.apply = [members](Component& c, const nrbf::Value& v) {
-            for (auto& m : members) m.set(static_cast<T&>(c), *v.AsRecord()->Find(m.spec.name));
+            for (auto& m : members) m.set(static_cast<T&>(c), *v.AsRecord()->Find(m.declared.name));
         };
         return *this;
     }

@@ -227,7 +227,7 @@ std::vector<KnownType> BuildGameTypes(const Schema& schema) {
     for (const RecordType& type : schema.types) {
         KnownType k{type.fullName, Shape::Game, &type, {}, type.members.size()};
         k.members.reserve(type.members.size());
-        for (const MemberSpec& declared : type.members) {
+        for (const MemberDecl& declared : type.members) {
             ExpectedMember m;
             switch (declared.kind) {
                 case MemberKind::Int32:
@@ -1239,7 +1239,7 @@ private:
         out.type = type.fullName;
         out.members.reserve(type.members.size());
         for (std::size_t i = 0; i < type.members.size(); ++i) {
-            const MemberSpec& declared = type.members[i];
+            const MemberDecl& declared = type.members[i];
             const Slot& slot = slots[i];
             Member member{declared.name, {}};
             switch (declared.kind) {

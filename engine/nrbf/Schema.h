@@ -16,7 +16,7 @@ enum class MemberKind {
 };
 const char* MemberKindName(MemberKind kind);  // "int32", "single", "record"
 
-struct MemberSpec {
+struct MemberDecl {
     std::string name;
     MemberKind kind = MemberKind::Int32;
     std::string recordType;  // for MemberKind::Record: the full name of the referenced type
@@ -24,7 +24,7 @@ struct MemberSpec {
 
 struct RecordType {
     std::string fullName;             // e.g. "CapacityUpgradeManager+SaveData"
-    std::vector<MemberSpec> members;  // in declared order, which is also the serialised order
+    std::vector<MemberDecl> members;  // in declared order, which is also the serialised order
 };
 
 struct Schema {

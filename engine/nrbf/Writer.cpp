@@ -102,7 +102,7 @@ private:
                                   " members, the schema " + std::to_string(type->members.size()));
         }
         for (std::size_t i = 0; i < type->members.size(); ++i) {
-            const MemberSpec& declared = type->members[i];
+            const MemberDecl& declared = type->members[i];
             const Member& member = record.members[i];
             const std::size_t length = path.size();
             path += "." + member.name;
@@ -254,7 +254,7 @@ Layout ListLayout(bool ints) {
 
 Layout RecordLayout(const RecordType& type) {
     Layout layout{type.fullName, {}, true};
-    for (const MemberSpec& declared : type.members) {
+    for (const MemberDecl& declared : type.members) {
         switch (declared.kind) {
             case MemberKind::Int32:
                 layout.members.push_back({declared.name, BinaryType::Primitive, PrimitiveType::Int32});
