@@ -161,6 +161,9 @@ std::int64_t GetPrime(std::int64_t min) {
 
 // ---- 3. Output -------------------------------------------------------------------------------
 
+// Records are built in `bytes_`; an int array is not copied there but kept as a view into the graph
+// and spliced in by Take, so its bytes are copied once, into an output allocated at its exact size
+// (no zero-fill, no regrowth). The views live as long as the graph, which outlives the write.
 class Output {
 public:
     void U8(std::uint8_t v) { bytes_.push_back(v); }
@@ -183,17 +186,39 @@ public:
     }
     void Int32s(const IntList& values) {
         if constexpr (std::endian::native == std::endian::little) {
-            const std::size_t at = bytes_.size();
-            bytes_.resize(at + values.size() * 4);
-            if (!values.empty()) std::memcpy(bytes_.data() + at, values.data(), values.size() * 4);
+            if (values.empty()) return;
+            splices_.push_back({bytes_.size(), reinterpret_cast<const std::uint8_t*>(values.data()),
+                                values.size() * sizeof(std::int32_t)});
+            splicedBytes_ += splices_.back().size;
         } else {
             for (std::int32_t v : values) I32(v);
         }
     }
-    std::vector<std::uint8_t> Take() { return std::move(bytes_); }
+    std::vector<std::uint8_t> Take() {
+        if (splices_.empty()) return std::move(bytes_);
+        std::vector<std::uint8_t> out;
+        out.reserve(bytes_.size() + splicedBytes_);
+        std::size_t from = 0;
+        for (const Splice& splice : splices_) {
+            out.insert(out.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(from),
+                       bytes_.begin() + static_cast<std::ptrdiff_t>(splice.at));
+            out.insert(out.end(), splice.data, splice.data + splice.size);
+            from = splice.at;
+        }
+        out.insert(out.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(from), bytes_.end());
+        return out;
+    }
 
 private:
+    // `size` bytes at `data` that belong at offset `at` of bytes_ (before the byte there).
+    struct Splice {
+        std::size_t at;
+        const std::uint8_t* data;
+        std::size_t size;
+    };
     std::vector<std::uint8_t> bytes_;
+    std::vector<Splice> splices_;
+    std::size_t splicedBytes_ = 0;
 };
 
 // ---- 4. Writer -------------------------------------------------------------------------------
@@ -215,42 +240,67 @@ struct Pending {
     const void* data = nullptr;  // the Map, IntList, StringList or Record
 };
 
-// MemberTypeInfo of one member.
+// MemberTypeInfo of one member. The names are views into the collection names below or the
+// caller's schema, both of which outlive a write.
 struct MemberType {
     std::string_view name;
     BinaryType type;
     PrimitiveType primitive = PrimitiveType::Int32;  // Primitive, PrimitiveArray
-    std::string className = {};                      // SystemClass, Class
+    std::string_view className = {};                 // SystemClass, Class
 };
 
-// A class type as written: its name and members, and the id of the record that first wrote its
-// metadata (0 until then; later records of the type are ClassWithId).
+// A class type as written: its name and members.
 struct Layout {
-    std::string typeName;
+    std::string_view typeName;
     std::vector<MemberType> members;
     bool gameType = false;
-    std::int32_t metadataId = 0;
 };
 
-Layout DictionaryLayout(bool withPairs) {
-    Layout layout{format::DictionaryTypeName(),
-                  {{format::kDictionaryVersion, BinaryType::Primitive},
-                   {format::kDictionaryComparer, BinaryType::SystemClass, PrimitiveType::Int32,
-                    format::ComparerTypeName()},
-                   {format::kDictionaryHashSize, BinaryType::Primitive}}};
-    if (withPairs) {
-        layout.members.push_back({format::kDictionaryPairs, BinaryType::SystemClass, PrimitiveType::Int32,
-                                  format::PairArrayTypeName()});
-    }
-    return layout;
-}
+// The layouts of the .NET collections, built once: their names are long and every write uses them.
+struct CollectionLayouts {
+    const std::string dictionaryName = format::DictionaryTypeName();
+    const std::string comparerName = format::ComparerTypeName();
+    const std::string pairName = format::PairTypeName();
+    const std::string pairArrayName = format::PairArrayTypeName();
+    const std::string intListName = format::IntListTypeName();
+    const std::string stringListName = format::StringListTypeName();
 
-Layout ListLayout(bool ints) {
-    return {ints ? format::IntListTypeName() : format::StringListTypeName(),
-            {{format::kListItems, ints ? BinaryType::PrimitiveArray : BinaryType::StringArray},
-             {format::kListSize, BinaryType::Primitive},
-             {format::kListVersion, BinaryType::Primitive}}};
-}
+    const Layout emptyMap = DictionaryLayout(false);
+    const Layout map = DictionaryLayout(true);
+    const Layout comparer{comparerName, {}};
+    const Layout pair{pairName,
+                      {{format::kPairKey, BinaryType::String}, {format::kPairValue, BinaryType::Object}}};
+    const Layout intList = ListLayout(intListName, BinaryType::PrimitiveArray);
+    const Layout stringList = ListLayout(stringListName, BinaryType::StringArray);
+
+    static const CollectionLayouts& Get() {
+        static const CollectionLayouts layouts;
+        return layouts;
+    }
+
+private:
+    CollectionLayouts() = default;
+
+    Layout DictionaryLayout(bool withPairs) const {
+        Layout layout{
+            dictionaryName,
+            {{format::kDictionaryVersion, BinaryType::Primitive},
+             {format::kDictionaryComparer, BinaryType::SystemClass, PrimitiveType::Int32, comparerName},
+             {format::kDictionaryHashSize, BinaryType::Primitive}}};
+        if (withPairs) {
+            layout.members.push_back(
+                {format::kDictionaryPairs, BinaryType::SystemClass, PrimitiveType::Int32, pairArrayName});
+        }
+        return layout;
+    }
+
+    static Layout ListLayout(std::string_view name, BinaryType items) {
+        return {name,
+                {{format::kListItems, items},
+                 {format::kListSize, BinaryType::Primitive},
+                 {format::kListVersion, BinaryType::Primitive}}};
+    }
+};
 
 Layout RecordLayout(const RecordType& type) {
     Layout layout{type.fullName, {}, true};
@@ -273,16 +323,7 @@ Layout RecordLayout(const RecordType& type) {
 
 class Writer {
 public:
-    explicit Writer(const Schema& schema)
-        : schema_(schema),
-          pairTypeName_(format::PairTypeName()),
-          emptyMap_(DictionaryLayout(false)),
-          map_(DictionaryLayout(true)),
-          comparer_{format::ComparerTypeName(), {}},
-          pair_{pairTypeName_,
-                {{format::kPairKey, BinaryType::String}, {format::kPairValue, BinaryType::Object}}},
-          intList_(ListLayout(true)),
-          stringList_(ListLayout(false)) {}
+    explicit Writer(const Schema& schema) : schema_(schema), types_(CollectionLayouts::Get()) {}
 
     std::vector<std::uint8_t> WriteStream(const Map& root) {
         out_.Kind(RecordKind::SerializedStreamHeader);
@@ -354,14 +395,15 @@ private:
     }
 
     // The class record header: full metadata the first time a layout is written, ClassWithId after.
-    void ClassHeader(std::int32_t id, Layout& layout) {
-        if (layout.metadataId != 0) {
+    // `metadataId` is the id of the record that wrote the layout's metadata (0 until then).
+    void ClassHeader(std::int32_t id, const Layout& layout, std::int32_t& metadataId) {
+        if (metadataId != 0) {
             out_.Kind(RecordKind::ClassWithId);
             out_.I32(id);
-            out_.I32(layout.metadataId);
+            out_.I32(metadataId);
             return;
         }
-        layout.metadataId = id;
+        metadataId = id;
         out_.Kind(layout.gameType ? RecordKind::ClassWithMembersAndTypes
                                   : RecordKind::SystemClassWithMembersAndTypes);
         out_.I32(id);
@@ -390,7 +432,11 @@ private:
     }
 
     void WriteMap(std::int32_t id, const Map& map) {
-        ClassHeader(id, map.empty() ? emptyMap_ : map_);
+        if (map.empty()) {
+            ClassHeader(id, types_.emptyMap, emptyMapMetadata_);
+        } else {
+            ClassHeader(id, types_.map, mapMetadata_);
+        }
         out_.I32(static_cast<std::int32_t>(map.size()));  // Version: one per insertion
         if (comparerId_ == 0) {
             comparerId_ = Schedule(Pending::What::Comparer, nullptr);
@@ -402,7 +448,7 @@ private:
         if (!map.empty()) Reference(Schedule(Pending::What::PairArray, &map));
     }
 
-    void WriteComparer(std::int32_t id) { ClassHeader(id, comparer_); }
+    void WriteComparer(std::int32_t id) { ClassHeader(id, types_.comparer, comparerMetadata_); }
 
     void WritePairArray(std::int32_t id, const Map& map) {
         out_.Kind(RecordKind::BinaryArray);
@@ -411,12 +457,12 @@ private:
         out_.I32(1);  // rank
         out_.I32(static_cast<std::int32_t>(map.size()));
         out_.U8(static_cast<std::uint8_t>(BinaryType::SystemClass));
-        out_.String(pairTypeName_);
+        out_.String(types_.pairName);
         for (const MapEntry& entry : map) {
             // The reference serializer writes the game's library as soon as it meets a game type,
             // before the pair that holds it.
             if (entry.value.kind() == Kind::Record && libraryId_ == 0) WriteLibrary();
-            ClassHeader(-nextId_++, pair_);
+            ClassHeader(-nextId_++, types_.pair, pairMetadata_);
             WriteString(entry.key);
             WriteObjectSlot(entry.value);
         }
@@ -467,7 +513,11 @@ private:
     }
 
     void WriteList(std::int32_t id, Pending::What items, std::size_t size, const void* list) {
-        ClassHeader(id, items == Pending::What::IntArray ? intList_ : stringList_);
+        if (items == Pending::What::IntArray) {
+            ClassHeader(id, types_.intList, intListMetadata_);
+        } else {
+            ClassHeader(id, types_.stringList, stringListMetadata_);
+        }
         Reference(Schedule(items, list));
         out_.I32(static_cast<std::int32_t>(size));  // _size
         out_.I32(static_cast<std::int32_t>(size));  // _version: one per Add
@@ -475,10 +525,11 @@ private:
 
     void WriteRecord(std::int32_t id, const Record& record) {
         const RecordType* type = schema_.Find(record.type);  // validated
-        auto layout = records_.find(type);
-        if (layout == records_.end()) layout = records_.emplace(type, RecordLayout(*type)).first;
+        auto written = records_.find(type);
+        if (written == records_.end())
+            written = records_.emplace(type, WrittenRecord{RecordLayout(*type)}).first;
         if (libraryId_ == 0) WriteLibrary();
-        ClassHeader(id, layout->second);
+        ClassHeader(id, written->second.layout, written->second.metadataId);
         for (const Member& member : record.members) {
             if (const auto* i = std::get_if<std::int32_t>(&member.value)) {
                 out_.I32(*i);
@@ -496,9 +547,15 @@ private:
     Output out_;
     std::int32_t nextId_ = 1;
     std::deque<Pending> queue_;
-    const std::string pairTypeName_;
-    Layout emptyMap_, map_, comparer_, pair_, intList_, stringList_;
-    std::unordered_map<const RecordType*, Layout> records_;
+    const CollectionLayouts& types_;
+    // The ids of the records that wrote each layout's metadata (0 until one has).
+    std::int32_t emptyMapMetadata_ = 0, mapMetadata_ = 0, comparerMetadata_ = 0, pairMetadata_ = 0,
+                 intListMetadata_ = 0, stringListMetadata_ = 0;
+    struct WrittenRecord {
+        Layout layout;
+        std::int32_t metadataId = 0;
+    };
+    std::unordered_map<const RecordType*, WrittenRecord> records_;
     std::unordered_map<std::string_view, std::int32_t> strings_;  // views into the graph being written
     std::int32_t comparerId_ = 0;
     std::int32_t libraryId_ = 0;
