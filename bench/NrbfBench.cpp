@@ -1,6 +1,7 @@
 // Writing and reading the save file: a field of 100,000 harvested indices and a typical save of a
-// few entities. `nrbf_bench --write-samples DIR` writes both graphs as save files instead, for the
-// reference serializer's own timing of the same bytes (bench/save_codec.py puts the two side by side).
+// few entities, and the floor of writing the former (one copy of its bytes). `nrbf_bench --write-samples DIR`
+// writes both graphs as save files instead, for the reference serializer's own timing of the same bytes
+// (bench/save_codec.py puts the two side by side).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -67,11 +68,37 @@ void Read(benchmark::State& state, const Value& save) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
 
+// The floor of any write of `save`: one copy of its bytes, into a buffer allocated for them (as the
+// writer's output is) or into one reused across writes (as the reference serializer's stream is in
+// bench/SaveCodecBench.cs).
+void Copy(benchmark::State& state, const Value& save, bool reused) {
+    const std::vector<std::uint8_t> bytes = engine::nrbf::Write(save, hayride::SaveSchema()).value();
+    std::vector<std::uint8_t> kept;
+    kept.reserve(bytes.size());
+    for (auto _ : state) {
+        std::vector<std::uint8_t> fresh;
+        std::vector<std::uint8_t>& out = reused ? kept : fresh;
+        out.clear();
+        out.reserve(bytes.size());
+        out.insert(out.end(), bytes.begin(), bytes.end());
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["file_bytes"] = static_cast<double>(bytes.size());
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+
 void BM_WriteHarvested100000(benchmark::State& state) {
     Write(state, Save(100000, 0));
 }
 void BM_ReadHarvested100000(benchmark::State& state) {
     Read(state, Save(100000, 0));
+}
+void BM_CopyHarvested100000Fresh(benchmark::State& state) {
+    Copy(state, Save(100000, 0), false);
+}
+void BM_CopyHarvested100000Reused(benchmark::State& state) {
+    Copy(state, Save(100000, 0), true);
 }
 void BM_WriteTypicalSave(benchmark::State& state) {
     Write(state, Save(300, 20));
@@ -84,6 +111,8 @@ void BM_ReadTypicalSave(benchmark::State& state) {
 
 BENCHMARK(BM_WriteHarvested100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadHarvested100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CopyHarvested100000Fresh)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CopyHarvested100000Reused)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WriteTypicalSave)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadTypicalSave)->Unit(benchmark::kMicrosecond);
 

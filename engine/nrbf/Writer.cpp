@@ -166,6 +166,7 @@ std::int64_t GetPrime(std::int64_t min) {
 // (no zero-fill, no regrowth). The views live as long as the graph, which outlives the write.
 class Output {
 public:
+    Output() { bytes_.reserve(kInitialBytes); }
     void U8(std::uint8_t v) { bytes_.push_back(v); }
     void Kind(RecordKind kind) { U8(static_cast<std::uint8_t>(kind)); }
     void I32(std::int32_t v) {
@@ -216,6 +217,7 @@ private:
         const std::uint8_t* data;
         std::size_t size;
     };
+    static constexpr std::size_t kInitialBytes = 4096;  // a small save's records, without regrowth
     std::vector<std::uint8_t> bytes_;
     std::vector<Splice> splices_;
     std::size_t splicedBytes_ = 0;
