@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -16,29 +17,73 @@ namespace {
 struct Slot {
     Object* object = nullptr;
     uint32_t generation = 1;
-    // What the slot's last object was (recorded as it died): indices into ObjectTable::names + 1, 0
+    // What the slot's last object was (recorded as it died): an index into ObjectTable::deaths + 1, 0
     // for none.
+    uint32_t death = 0;
+};
+
+// A dead object's description: indices into ObjectTable::names + 1 (0 for none).
+struct Death {
     uint32_t name = 0;  // the object's, or the owner's of a component
     uint32_t type = 0;  // a component's type name; 0 for an object
 };
 
+// Slots live in fixed pages, so the table grows without moving (or briefly doubling) what it holds.
+class SlotPages {
+public:
+    static constexpr uint32_t kPageBits = 12;
+    static constexpr uint32_t kPageSize = 1u << kPageBits;
+
+    uint32_t size() const { return size_; }
+    Slot& operator[](uint32_t i) { return pages_[i >> kPageBits][i & (kPageSize - 1)]; }
+    const Slot& operator[](uint32_t i) const { return pages_[i >> kPageBits][i & (kPageSize - 1)]; }
+    uint32_t Add() {
+        if ((size_ & (kPageSize - 1)) == 0) pages_.push_back(std::make_unique<Slot[]>(kPageSize));
+        return size_++;
+    }
+
+private:
+    std::vector<std::unique_ptr<Slot[]>> pages_;
+    uint32_t size_ = 0;
+};
+
 struct ObjectTable {
-    std::vector<Slot> slots{Slot{}};  // slot 0 stays empty so a zero id never resolves
+    SlotPages slots;  // slot 0 stays empty so a zero id never resolves
     std::vector<uint32_t> free;
-    // The names that dead objects had: a scene's objects share few, so each is kept once.
+    // The names that dead objects had, and the (name, type) pairs they make: a scene's objects share
+    // few, so each is kept once.
     std::vector<std::string> names;
     std::unordered_map<std::string, uint32_t> nameIndex;
+    std::vector<Death> deaths;
+    std::unordered_map<uint64_t, uint32_t> deathIndex;  // (name << 32 | type) to index + 1
 
-    uint32_t recent[4] = {0, 0, 0, 0};  // the last names interned: a scene's teardown repeats a few
+    Death recent[4];  // the last descriptions recorded: a scene's teardown repeats a few
+    uint32_t recentIndex[4] = {0, 0, 0, 0};
+
+    ObjectTable() { slots.Add(); }
 
     uint32_t Intern(const std::string& name) {
-        for (uint32_t r : recent)
-            if (r != 0 && names[r - 1] == name) return r;
         auto [it, added] = nameIndex.try_emplace(name, static_cast<uint32_t>(names.size()) + 1);
         if (added) names.push_back(name);
-        std::copy(recent, recent + 3, recent + 1);
-        recent[0] = it->second;
         return it->second;
+    }
+    // The index + 1 of the description (name, type), added if new.
+    uint32_t Record(const std::string& name, const std::string* type) {
+        for (int r = 0; r < 4; ++r) {
+            if (recentIndex[r] == 0) continue;
+            const Death& d = recent[r];
+            if (names[d.name - 1] == name && (type ? d.type != 0 && names[d.type - 1] == *type : d.type == 0))
+                return recentIndex[r];
+        }
+        Death d{Intern(name), type ? Intern(*type) : 0};
+        auto [at, added] =
+            deathIndex.try_emplace(uint64_t{d.name} << 32 | d.type, static_cast<uint32_t>(deaths.size()) + 1);
+        if (added) deaths.push_back(d);
+        std::copy_backward(recent, recent + 3, recent + 4);
+        std::copy_backward(recentIndex, recentIndex + 3, recentIndex + 4);
+        recent[0] = d;
+        recentIndex[0] = at->second;
+        return recentIndex[0];
     }
 };
 
@@ -70,8 +115,7 @@ Object::Object() {
         index = t.free.back();
         t.free.pop_back();
     } else {
-        index = static_cast<uint32_t>(t.slots.size());
-        t.slots.push_back({});
+        index = t.slots.Add();
     }
     t.slots[index].object = this;
     id_ = {index, t.slots[index].generation};
@@ -94,18 +138,17 @@ Object* Object::Resolve(ObjectId id) {
 
 void Object::RecordName(const std::string& objectName, const std::string* componentType) const {
     ObjectTable& t = table();
-    Slot& death = t.slots[id_.index];
-    death.name = t.Intern(objectName);
     static const std::string kUnnamed = "component";
-    death.type = componentType ? t.Intern(componentType->empty() ? kUnnamed : *componentType) : 0;
+    t.slots[id_.index].death =
+        t.Record(objectName, componentType && componentType->empty() ? &kUnnamed : componentType);
 }
 
 std::string Object::Describe(ObjectId id) {
     const ObjectTable& t = table();
     if (id.index == 0) return "an empty handle";
     std::string name;
-    if (id.index < t.slots.size() && t.slots[id.index].name != 0) {
-        const Slot& death = t.slots[id.index];
+    if (id.index < t.slots.size() && t.slots[id.index].death != 0) {
+        const Death& death = t.deaths[t.slots[id.index].death - 1];
         const std::string& object = t.names[death.name - 1];
         name =
             death.type == 0 ? "'" + object + "'" : "the " + t.names[death.type - 1] + " of '" + object + "'";

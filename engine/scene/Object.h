@@ -4,10 +4,13 @@
 // Check a handle (`if (h)`, get()) before using an object that may be gone: reaching through a dead
 // one with -> or * is a programming error (see DeadHandleError).
 
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <typeinfo>
+
+#include "engine/scene/ObjectPool.h"
 
 namespace engine {
 
@@ -25,6 +28,10 @@ public:
     Object& operator=(const Object&) = delete;
 
     ObjectId id() const { return id_; }
+
+    // Objects and components are made in the scene's pooled storage (see ObjectPool.h).
+    static void* operator new(std::size_t size) { return object_pool::Allocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { object_pool::Free(block, size); }
 
     // Resolves an id to its live object, or nullptr once the object is gone.
     static Object* Resolve(ObjectId id);

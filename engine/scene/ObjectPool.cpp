@@ -1,0 +1,101 @@
+#include "engine/scene/ObjectPool.h"
+
+#include <cstdint>
+#include <new>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define HAYRIDE_POOL_BYPASS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HAYRIDE_POOL_BYPASS 1
+#endif
+#endif
+
+namespace engine::object_pool {
+#ifndef HAYRIDE_POOL_BYPASS
+namespace {
+
+constexpr std::size_t kGranule = 16;  // class i holds blocks of (i + 1) * 16 bytes
+constexpr std::size_t kClasses = 32;  // up to 512 bytes; larger objects go to the global allocator
+constexpr std::size_t kPageBytes = 64 * 1024;
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+struct Pool {
+    FreeBlock* free[kClasses] = {};
+    // The page being carved, and where its unused part starts.
+    std::byte* cursor = nullptr;
+    std::byte* end = nullptr;
+    std::vector<std::byte*> pages;  // never freed (see pool())
+
+    void* Carve(std::size_t bytes) {
+        if (static_cast<std::size_t>(end - cursor) < bytes) {
+            // The rest of the old page (less than one block) goes unused.
+            // The global allocator's blocks are aligned for any fundamental type (16 bytes here).
+            pages.push_back(static_cast<std::byte*>(::operator new(kPageBytes)));
+            cursor = pages.back();
+            end = cursor + kPageBytes;
+        }
+        void* block = cursor;
+        cursor += bytes;
+        return block;
+    }
+};
+
+Pool& pool() {
+    // Never destroyed: objects of static lifetime may be freed after any static pool would be.
+    static Pool* p = new Pool;
+    return *p;
+}
+
+std::size_t ClassOf(std::size_t size) {
+    return size == 0 ? 0 : (size - 1) / kGranule;
+}
+
+}  // namespace
+#endif
+
+void* Allocate(std::size_t size) {
+#ifdef HAYRIDE_POOL_BYPASS
+    return ::operator new(size);
+#else
+    const std::size_t c = ClassOf(size);
+    if (c >= kClasses) return ::operator new(size);
+    Pool& p = pool();
+    if (FreeBlock* b = p.free[c]) {
+        p.free[c] = b->next;
+        return b;
+    }
+    return p.Carve((c + 1) * kGranule);
+#endif
+}
+
+void Free(void* block, std::size_t size) noexcept {
+    if (!block) return;
+#ifdef HAYRIDE_POOL_BYPASS
+    ::operator delete(block, size);
+#else
+    const std::size_t c = ClassOf(size);
+    if (c >= kClasses) {
+        ::operator delete(block, size);
+        return;
+    }
+    Pool& p = pool();
+    auto* b = static_cast<FreeBlock*>(block);
+    b->next = p.free[c];
+    p.free[c] = b;
+#endif
+}
+
+std::size_t ReservedBytes() {
+#ifdef HAYRIDE_POOL_BYPASS
+    return 0;
+#else
+    return pool().pages.size() * kPageBytes;
+#endif
+}
+
+}  // namespace engine::object_pool

@@ -1,0 +1,21 @@
+#pragma once
+// Storage for scene objects and components: blocks of a few size classes carved from 64 KB pages, so a
+// field of many small objects costs no allocator header or search per object, and freeing one is a
+// push onto its class's free list. Freed blocks are reused by the next objects of their class; pages
+// are kept for the process's life (a level that follows reuses them). Main thread only, as the
+// scene is. Under the address sanitizer every block comes from the global allocator instead, so
+// use-after-free is still caught.
+
+#include <cstddef>
+
+namespace engine::object_pool {
+
+// A block of at least size bytes, aligned for any object.
+void* Allocate(std::size_t size);
+// Returns a block from Allocate(size), with the same size.
+void Free(void* block, std::size_t size) noexcept;
+
+// Bytes in pages the pool holds (used or free), for tests and statistics.
+std::size_t ReservedBytes();
+
+}  // namespace engine::object_pool
