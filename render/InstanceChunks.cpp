@@ -93,8 +93,9 @@ void InstanceChunks::Visit(const engine::Transform& t, const engine::Matrix4x4& 
     for (size_t i = 1; i < components.size(); ++i) {  // the first is the transform
         const engine::Component* c = components[i].get();
         if (typeid(*c) != typeid(engine::MeshRenderer)) continue;
-        if (c->enabled())
-            Place(*static_cast<const engine::MeshRenderer*>(c), world);
+        const auto& r = *static_cast<const engine::MeshRenderer*>(c);
+        if (r.enabled())
+            Place(r, r.hasMeshPose() ? world * r.meshMatrix() : world);
         else
             Remove(c->id());
     }

@@ -41,7 +41,16 @@ void RegisterAnimTypes(TypeRegistry& registry) {
     registry.Register<MeshRenderer>("MeshRenderer")
         .Field("mesh", &MeshRenderer::mesh)
         .Field("castShadows", &MeshRenderer::castShadows)
-        .Field("material", &MeshRenderer::material_);
+        .Field("meshOffset", &MeshRenderer::meshOffset)
+        .Field("meshScale", &MeshRenderer::meshScale)
+        .Field(
+            "material",
+            [](MeshRenderer& r, const nlohmann::json& j, FieldContext& ctx) {
+                FieldCodec<Material>::Read(j, r.material(), ctx);
+            },
+            [](const MeshRenderer& r, FieldWriter& w) {
+                return FieldCodec<Material>::Write(r.material(), w);
+            });
     registry.Register<ParticleSystem>("ParticleSystem")
         .Field("duration", &ParticleSystem::duration)
         .Field("looping", &ParticleSystem::looping)

@@ -1,8 +1,12 @@
 #pragma once
-// Draws one of the renderer's built-in shapes at its object's transform with its own material.
-// Models are composed in scene data from child objects, each with a mesh renderer.
+// Draws one of the renderer's built-in shapes at its object's transform, moved and scaled by the
+// renderer's own mesh pose, with its own material. Models are composed in scene data from child
+// objects, each with a mesh renderer; a model of one part needs no child: its mesh pose places it.
+
+#include <memory>
 
 #include "engine/anim/Material.h"
+#include "engine/core/Matrix4x4.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
 
@@ -17,21 +21,33 @@ enum class PrimitiveMesh { Box, Cylinder, Sphere, Capsule, Cone, Plane, Quad, Cr
 
 class MeshRenderer : public Component {
 public:
+    MeshRenderer() : material_(std::make_shared<Material>()) {}
+
     PrimitiveMesh mesh = PrimitiveMesh::Box;
     // Whether a soft blob shadow is drawn under the object.
     bool castShadows = false;
+    // The mesh's pose in its object's local space: its centre, and its scale before the object's.
+    Vector3 meshOffset;
+    Vector3 meshScale = Vector3::one();
+
+    // Whether the mesh pose moves or scales the mesh at all.
+    bool hasMeshPose() const { return meshOffset != Vector3::zero() || meshScale != Vector3::one(); }
+    // From the mesh's space to its object's local space.
+    Matrix4x4 meshMatrix() const { return Matrix4x4::TRS(meshOffset, Quaternion::identity(), meshScale); }
 
     // This renderer's own material instance; changing it goes through here, so a reader of the scene
-    // learns that the look changed (see ChangeFeed).
+    // learns that the look changed (see ChangeFeed). The copies of one template share its material
+    // until one of them asks for it here.
     Material& material() {
         if (attached()) transform().Changed();
-        return material_;
+        if (material_.use_count() > 1) material_ = std::make_shared<Material>(*material_);
+        return *material_;
     }
-    const Material& material() const { return material_; }
+    const Material& material() const { return *material_; }
 
 private:
     friend void RegisterAnimTypes(class TypeRegistry&);
-    Material material_;
+    std::shared_ptr<Material> material_;  // never null
 };
 
 }  // namespace engine

@@ -132,3 +132,24 @@ TEST_F(InstanceChunksTest, AnotherReaderForcesAFullRead) {
     EXPECT_EQ(first.Refresh(*scene_), 61u);
     EXPECT_EQ(Kept(first), Expected(*scene_));
 }
+
+// A renderer's mesh pose is drawn inside its object's pose: a one-part model needs no child object.
+TEST_F(InstanceChunksTest, AMeshPoseIsDrawnInsideItsObjectsPose) {
+    GameObject& crop = *crops_[2];
+    crop.transform().setLocalEulerAngles({0, -90, 0});
+    MeshRenderer& r = RendererOf(crop);
+    r.meshOffset = {0, 0.55f, 0};
+    r.meshScale = {0.2f, 1.1f, 0.2f};
+    InstanceChunks kept;
+    kept.Refresh(*scene_);
+    const Matrix4x4 want = crop.transform().localToWorldMatrix() * r.meshMatrix();
+    bool found = false;
+    for (const auto& c : kept.chunks())
+        for (size_t i = 0; i < c->count(); ++i) {
+            const float* d = c->data.data() + i * kInstanceFloats;
+            if (std::abs(d[12] - want.m[12]) > 1e-5f || std::abs(d[14] - want.m[14]) > 1e-5f) continue;
+            found = true;
+            for (int k = 0; k < 16; ++k) EXPECT_NEAR(d[k], want.m[static_cast<size_t>(k)], 1e-5f) << k;
+        }
+    EXPECT_TRUE(found);
+}
