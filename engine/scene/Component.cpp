@@ -34,7 +34,7 @@ void Component::setEnabled(bool enabled) {
     if (enabled && !enabledCalled_) {
         enabledCalled_ = true;
         w.Invoke(*this, "OnEnable", [&] { OnEnable(); });
-        if (!started_) w.QueueStart(*this);
+        if (!started_ && needsStart_) w.QueueStart(*this);
     } else if (!enabled && enabledCalled_) {
         enabledCalled_ = false;
         w.Invoke(*this, "OnDisable", [&] { OnDisable(); });

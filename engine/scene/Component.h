@@ -26,6 +26,7 @@ enum ComponentCallback : uint32_t {
     kFixedUpdate = 1u << 1,
     kLateUpdate = 1u << 2,
     kApplicationPause = 1u << 3,
+    kStart = 1u << 4,
 };
 
 class Component : public Object {
@@ -93,6 +94,9 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
     bool destroying_ = false;
+    // Waits for a Start pass: false for a type known to declare neither Start nor a per-frame update
+    // (the pass would do nothing for it; a field's crops skip the queue).
+    bool needsStart_ = true;
 };
 
 // The callbacks a component type declares, found by whether &T::Update still names Component's.
@@ -104,6 +108,7 @@ constexpr uint32_t ComponentCallbacks() {
     if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) mask |= kLateUpdate;
     if constexpr (!std::is_same_v<decltype(&T::OnApplicationPause), void (Component::*)(bool)>)
         mask |= kApplicationPause;
+    if constexpr (!std::is_same_v<decltype(&T::Start), void (Component::*)()>) mask |= kStart;
     return mask;
 }
 

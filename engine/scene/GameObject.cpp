@@ -21,6 +21,7 @@ Component& GameObject::AttachComponent(std::unique_ptr<Component> component, uin
     Component& c = *component;
     c.gameObject_ = this;
     c.callbacks_ = callbacks;
+    c.needsStart_ = (callbacks & (kStart | kUpdate | kFixedUpdate | kLateUpdate)) != 0;
     c.typeName_ = typeName;
     components_.push_back(std::move(component));
     scene_->Register(c);
@@ -32,7 +33,7 @@ Component& GameObject::AttachComponent(std::unique_ptr<Component> component, uin
         if (c.enabled_ && activeInHierarchy_ && !c.enabledCalled_) {
             c.enabledCalled_ = true;
             w.Invoke(c, "OnEnable", [&] { c.OnEnable(); });
-            w.QueueStart(c);
+            if (c.needsStart_) w.QueueStart(c);
         }
     }
     return c;
@@ -95,7 +96,7 @@ void GameObject::RunActivation() {
         if (c.enabled_ && activeInHierarchy_ && !c.enabledCalled_) {
             c.enabledCalled_ = true;
             w.Invoke(c, "OnEnable", [&] { c.OnEnable(); });
-            if (!c.started_) w.QueueStart(c);
+            if (!c.started_ && c.needsStart_) w.QueueStart(c);
         }
     }
     if (!activeInHierarchy_) return;
