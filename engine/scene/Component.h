@@ -87,8 +87,8 @@ private:
     friend class World;
 
     GameObject* gameObject_ = nullptr;
-    uint32_t callbacks_ = 0;
     const std::string* typeName_ = nullptr;
+    uint8_t callbacks_ = 0;  // ComponentCallback bits (packed with the flags below)
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

@@ -5,22 +5,22 @@
 
 namespace engine {
 
-GameObject::GameObject(Scene& scene, std::string name, std::unique_ptr<Transform> transform)
-    : scene_(&scene), name_(std::move(name)), transform_(transform.get()) {
+GameObject::GameObject(Scene& scene, std::string_view name, std::unique_ptr<Transform> transform)
+    : scene_(&scene), name_(&InternName(name)), transform_(transform.get()) {
     transform->gameObject_ = this;
     components_.reserve(4);  // room for a few components without regrowing
     components_.push_back(std::move(transform));
 }
 
 GameObject::~GameObject() {
-    RecordName(name_);
+    RecordName(*name_);
 }
 
 Component& GameObject::AttachComponent(std::unique_ptr<Component> component, uint32_t callbacks,
                                        const std::string* typeName) {
     Component& c = *component;
     c.gameObject_ = this;
-    c.callbacks_ = callbacks;
+    c.callbacks_ = static_cast<uint8_t>(callbacks);
     c.needsStart_ = (callbacks & (kStart | kUpdate | kFixedUpdate | kLateUpdate)) != 0;
     c.typeName_ = typeName;
     components_.push_back(std::move(component));

@@ -4,9 +4,11 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/NameTable.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
@@ -16,11 +18,11 @@ class Scene;
 class GameObject : public Object {
 public:
     // Created by Scene::CreateObject; owned by its scene.
-    GameObject(Scene& scene, std::string name, std::unique_ptr<Transform> transform);
+    GameObject(Scene& scene, std::string_view name, std::unique_ptr<Transform> transform);
     ~GameObject() override;
 
-    const std::string& name() const { return name_; }
-    void setName(std::string name) { name_ = std::move(name); }
+    const std::string& name() const { return *name_; }
+    void setName(std::string_view name) { name_ = &InternName(name); }
     Scene& scene() const { return *scene_; }
     Transform& transform() const { return *transform_; }
 
@@ -100,7 +102,7 @@ private:
     void Deactivate();
 
     Scene* scene_;
-    std::string name_;
+    const std::string* name_;  // kept in the name table (see NameTable.h)
     Transform* transform_;
     std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;

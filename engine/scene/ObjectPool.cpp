@@ -16,8 +16,8 @@ namespace engine::object_pool {
 #ifndef HAYRIDE_POOL_BYPASS
 namespace {
 
-constexpr std::size_t kGranule = 16;  // class i holds blocks of (i + 1) * 16 bytes
-constexpr std::size_t kClasses = 32;  // up to 512 bytes; larger objects go to the global allocator
+constexpr std::size_t kGranule = 8;   // class i holds blocks of (i + 1) * 8 bytes
+constexpr std::size_t kClasses = 64;  // up to 512 bytes; larger objects go to the global allocator
 constexpr std::size_t kPageBytes = 64 * 1024;
 
 struct FreeBlock {
@@ -32,13 +32,17 @@ struct Pool {
     std::vector<std::byte*> pages;  // never freed (see pool())
 
     void* Carve(std::size_t bytes) {
-        if (static_cast<std::size_t>(end - cursor) < bytes) {
-            // The rest of the old page (less than one block) goes unused.
-            // The global allocator's blocks are aligned for any fundamental type (16 bytes here).
+        // A type aligned to 16 has a size that is a multiple of 16, so only those blocks need it.
+        std::size_t pad = bytes % 16 == 0 ? reinterpret_cast<std::uintptr_t>(cursor) % 16 : 0;
+        if (static_cast<std::size_t>(end - cursor) < pad + bytes) {
+            // The rest of the old page (less than one block) goes unused. The global allocator's
+            // blocks are aligned for any fundamental type (16 bytes here).
             pages.push_back(static_cast<std::byte*>(::operator new(kPageBytes)));
             cursor = pages.back();
             end = cursor + kPageBytes;
+            pad = 0;
         }
+        cursor += pad;
         void* block = cursor;
         cursor += bytes;
         return block;

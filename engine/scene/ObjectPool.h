@@ -1,5 +1,5 @@
 #pragma once
-// Storage for scene objects and components: blocks of a few size classes carved from 64 KB pages, so a
+// Storage for scene objects and components: blocks of 8-byte size classes carved from 64 KB pages, so a
 // field of many small objects costs no allocator header or search per object, and freeing one is a
 // push onto its class's free list. Freed blocks are reused by the next objects of their class; pages
 // are kept for the process's life (a level that follows reuses them). Main thread only, as the
@@ -10,7 +10,8 @@
 
 namespace engine::object_pool {
 
-// A block of at least size bytes, aligned for any object.
+// A block of at least size bytes, aligned for any object of that size: to 16 bytes when size is a
+// multiple of 16 (a type's size is a multiple of its alignment), to 8 otherwise.
 void* Allocate(std::size_t size);
 // Returns a block from Allocate(size), with the same size.
 void Free(void* block, std::size_t size) noexcept;

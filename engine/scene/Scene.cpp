@@ -19,13 +19,13 @@ Scene::~Scene() {
     objects_.clear();
 }
 
-GameObject& Scene::CreateObject(std::string name, Transform* parent, ObjectBirth birth,
+GameObject& Scene::CreateObject(std::string_view name, Transform* parent, ObjectBirth birth,
                                 std::unique_ptr<Transform> transform) {
     if (!transform) transform = std::make_unique<Transform>();
     // A plain Transform has no Start; a transform kind may (its callbacks are not told here).
     const Transform& made = *transform;
     transform->needsStart_ = typeid(made) != typeid(Transform);
-    auto owned = std::make_unique<GameObject>(*this, std::move(name), std::move(transform));
+    auto owned = std::make_unique<GameObject>(*this, name, std::move(transform));
     GameObject& go = *owned;
     objects_.push_back(std::move(owned));
     go.transform_->parent_ = parent;

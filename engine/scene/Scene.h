@@ -38,7 +38,7 @@ public:
 
     // Creates an object as the last child of parent (or the last root). rectTransform gives it a
     // RectTransform-style transform created by makeTransform (the UI supplies one).
-    GameObject& CreateObject(std::string name, Transform* parent = nullptr,
+    GameObject& CreateObject(std::string_view name, Transform* parent = nullptr,
                              ObjectBirth birth = ObjectBirth::Now,
                              std::unique_ptr<Transform> transform = nullptr);
     // Brings a deferred object and its subtree into the lifecycle (wakes it if active).

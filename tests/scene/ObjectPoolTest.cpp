@@ -15,10 +15,10 @@ using namespace engine;
 
 TEST(ObjectPool, LiveBlocksAreAlignedAndDisjointAndFreedOnesAreReused) {
     std::vector<std::pair<unsigned char*, size_t>> live;
-    for (size_t size : {1, 8, 16, 17, 48, 96, 104, 128, 144, 500, 512, 513, 4000})
+    for (size_t size : {1, 8, 16, 17, 24, 48, 56, 96, 104, 128, 144, 500, 512, 513, 4000})
         for (int i = 0; i < 300; ++i) {
             auto* b = static_cast<unsigned char*>(object_pool::Allocate(size));
-            ASSERT_EQ(reinterpret_cast<uintptr_t>(b) % 16, 0u) << size;
+            ASSERT_EQ(reinterpret_cast<uintptr_t>(b) % (size % 16 == 0 ? 16 : 8), 0u) << size;
             std::memset(b, static_cast<int>(live.size() & 0xFF), size);
             live.push_back({b, size});
         }
@@ -32,12 +32,12 @@ TEST(ObjectPool, LiveBlocksAreAlignedAndDisjointAndFreedOnesAreReused) {
     const bool pooled = object_pool::ReservedBytes() > 0;  // not under the address sanitizer
     auto [block, size] = live[5];                          // a 1-byte block
     object_pool::Free(block, size);
-    void* again = object_pool::Allocate(9);  // the same 16-byte class
+    void* again = object_pool::Allocate(7);  // the same 8-byte class
     if (pooled) {
         EXPECT_EQ(again, block);
     }
     const size_t reserved = object_pool::ReservedBytes();
-    object_pool::Free(again, 9);
+    object_pool::Free(again, 7);
     for (size_t i = 0; i < live.size(); ++i)
         if (i != 5) object_pool::Free(live[i].first, live[i].second);
     for (auto& [b, s] : live) b = static_cast<unsigned char*>(object_pool::Allocate(s));
