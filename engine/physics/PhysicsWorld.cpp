@@ -43,11 +43,12 @@ bool Inside(const Bounds& inner, const Bounds& outer) {
 PhysicsWorld::PhysicsWorld(World& world) : world_(world) {}
 
 PhysicsWorld::~PhysicsWorld() {
-    for (Proxy& p : proxies_)
+    proxies_.ForEach([](Proxy& p) {
         if (p.state != State::Free && p.collider) {
             p.collider->physics_ = nullptr;
             p.collider->registration_ = 0;
         }
+    });
     for (Component* b : bodies_)
         if (auto* rb = dynamic_cast<Rigidbody*>(b)) rb->physics_ = nullptr;
 }

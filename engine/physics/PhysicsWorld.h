@@ -54,6 +54,7 @@
 #include <vector>
 
 #include "engine/core/Bounds.h"
+#include "engine/core/PagedVector.h"
 #include "engine/core/Vector3.h"
 #include "engine/physics/Shape.h"
 #include "engine/physics/SpatialGrid.h"
@@ -201,7 +202,7 @@ private:
 
     World& world_;
     SpatialGrid grid_;
-    std::vector<Proxy> proxies_;
+    PagedVector<Proxy> proxies_;  // paged: a field's colliders register without a doubling copy
     std::vector<uint32_t> free_;
     std::vector<uint32_t> pending_;  // registered since the last classification
     std::vector<uint32_t> moving_;

@@ -1,5 +1,7 @@
 #include "engine/scene/Object.h"
 
+#include "engine/core/PagedVector.h"
+
 #include <cxxabi.h>
 
 #include <algorithm>
@@ -28,27 +30,10 @@ struct Death {
     uint32_t type = 0;  // a component's type name; 0 for an object
 };
 
-// Slots live in fixed pages, so the table grows without moving (or briefly doubling) what it holds.
-class SlotPages {
-public:
-    static constexpr uint32_t kPageBits = 12;
-    static constexpr uint32_t kPageSize = 1u << kPageBits;
-
-    uint32_t size() const { return size_; }
-    Slot& operator[](uint32_t i) { return pages_[i >> kPageBits][i & (kPageSize - 1)]; }
-    const Slot& operator[](uint32_t i) const { return pages_[i >> kPageBits][i & (kPageSize - 1)]; }
-    uint32_t Add() {
-        if ((size_ & (kPageSize - 1)) == 0) pages_.push_back(std::make_unique<Slot[]>(kPageSize));
-        return size_++;
-    }
-
-private:
-    std::vector<std::unique_ptr<Slot[]>> pages_;
-    uint32_t size_ = 0;
-};
-
 struct ObjectTable {
-    SlotPages slots;  // slot 0 stays empty so a zero id never resolves
+    // In fixed pages, so the table grows without moving (or briefly doubling) what it holds. Slot 0
+    // stays empty so a zero id never resolves.
+    PagedVector<Slot> slots;
     std::vector<uint32_t> free;
     // The names that dead objects had, and the (name, type) pairs they make: a scene's objects share
     // few, so each is kept once.
@@ -60,7 +45,7 @@ struct ObjectTable {
     Death recent[4];  // the last descriptions recorded: a scene's teardown repeats a few
     uint32_t recentIndex[4] = {0, 0, 0, 0};
 
-    ObjectTable() { slots.Add(); }
+    ObjectTable() { slots.emplace_back(); }
 
     uint32_t Intern(const std::string& name) {
         auto [it, added] = nameIndex.try_emplace(name, static_cast<uint32_t>(names.size()) + 1);
@@ -108,20 +93,25 @@ ObjectTable& table() {
 
 }  // namespace
 
-Object::Object() {
+Object::Object() = default;
+
+void Object::TakeSlot() const {
     ObjectTable& t = table();
     uint32_t index;
     if (!t.free.empty()) {
         index = t.free.back();
         t.free.pop_back();
     } else {
-        index = t.slots.Add();
+        index = static_cast<uint32_t>(t.slots.size());
+        t.slots.emplace_back();
     }
-    t.slots[index].object = this;
+    // Slots hold the objects as the objects see themselves; the id is the object's, not its constness.
+    t.slots[index].object = const_cast<Object*>(this);
     id_ = {index, t.slots[index].generation};
 }
 
 Object::~Object() {
+    if (id_.index == 0) return;
     ObjectTable& t = table();
     Slot& slot = t.slots[id_.index];
     slot.object = nullptr;
@@ -137,6 +127,7 @@ Object* Object::Resolve(ObjectId id) {
 }
 
 void Object::RecordName(const std::string& objectName, const std::string* componentType) const {
+    if (id_.index == 0) return;  // nothing refers to it, so nothing will ask what it was
     ObjectTable& t = table();
     static const std::string kUnnamed = "component";
     t.slots[id_.index].death =

@@ -1,8 +1,8 @@
 #pragma once
-// Every scene object and component is an Object with a process-wide id. References that outlive a
-// frame are Handle<T>s: a handle to a destroyed object reads as empty (its slot's generation moved on).
-// Check a handle (`if (h)`, get()) before using an object that may be gone: reaching through a dead
-// one with -> or * is a programming error (see DeadHandleError).
+// Every scene object and component is an Object with a process-wide id (given when first asked for).
+// References that outlive a frame are Handle<T>s: a handle to a destroyed object reads as empty (its slot's
+// generation moved on). Check a handle (`if (h)`, get()) before using an object that may be gone: reaching
+// through a dead one with -> or * is a programming error (see DeadHandleError).
 
 #include <cstddef>
 #include <cstdint>
@@ -27,7 +27,14 @@ public:
     virtual ~Object();
     Object& operator=(const Object&) = delete;
 
-    ObjectId id() const { return id_; }
+    // The object's id, given when first asked for (an object nothing refers to takes no slot).
+    ObjectId id() const {
+        if (id_.index == 0) [[unlikely]]
+            TakeSlot();
+        return id_;
+    }
+    // Whether this object's id was ever asked for: only then can a handle or an id refer to it.
+    bool hasId() const { return id_.index != 0; }
 
     // Objects and components are made in the scene's pooled storage (see ObjectPool.h).
     static void* operator new(std::size_t size) { return object_pool::Allocate(size); }
@@ -50,7 +57,9 @@ protected:
     Object(const Object&) : Object() {}
 
 private:
-    ObjectId id_;
+    void TakeSlot() const;
+
+    mutable ObjectId id_;  // zero until asked for
 };
 
 // Thrown when code reaches through a dead or empty handle. In release builds the engine's callback

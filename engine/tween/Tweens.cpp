@@ -564,6 +564,7 @@ void Tweens::Sweep() {
 }
 
 int Tweens::Kill(const Object& target, bool complete) {
+    if (!target.hasId()) return 0;  // a tween binds to its target's id, so none is bound to it
     Batch batch(*this);
     // The tweens bound to target now; those that completion callbacks start are left running.
     const ObjectId id = target.id();

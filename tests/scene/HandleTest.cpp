@@ -114,3 +114,19 @@ TEST(Handle, DeadDereferenceInReleaseSkipsTheCallbackAndLogsOnce) {
     Log::SetSink(sink);
     SetDeadHandleAborts(previous);
 }
+
+// Ids are given when first asked for: objects nothing refers to take no slot, and dying leaves the
+// handles of others alone.
+TEST(Handle, IdsAreGivenWhenFirstAskedFor) {
+    auto quiet = std::make_unique<Plain>();
+    auto named = std::make_unique<Plain>();
+    EXPECT_FALSE(quiet->hasId());
+    Handle<Plain> h(named.get());
+    EXPECT_TRUE(named->hasId());
+    EXPECT_EQ(named->id(), h.id()) << "the id stays once given";
+    quiet.reset();
+    EXPECT_EQ(h.get(), named.get());
+    auto later = std::make_unique<Plain>();
+    EXPECT_NE(later->id(), named->id());
+    EXPECT_EQ(Object::Resolve(later->id()), later.get());
+}
