@@ -399,9 +399,7 @@ void SceneBuilder::FillGrids() {
         std::vector<CopyNode> plan;
         Flatten(*proto, -1, *data_.registry, plan);
         std::vector<GameObject*> made(plan.size());
-        for (const Handle<GameObject>& item : fill.items) {
-            GameObject* root = item.get();
-            if (!root) continue;
+        for (GameObject* root : fill.items) {
             for (size_t n = 0; n < plan.size(); ++n) {
                 const CopyNode& node = plan[n];
                 GameObject* go = root;

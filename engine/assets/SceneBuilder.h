@@ -61,7 +61,9 @@ private:
         IdScope* scope;
         std::string path;
         ObjectBirth birth;
-        std::vector<Handle<GameObject>> items;
+        // Nothing runs between making the items and filling them (they wake only once filled), so
+        // plain pointers hold; a handle would give each item an id slot it may never need.
+        std::vector<GameObject*> items;
     };
     std::vector<GridFill> grids_;
     std::vector<std::string> errors_;

@@ -80,8 +80,11 @@ public:
             if (T* c = t->gameObject().GetComponent<T>()) return c;
         return nullptr;
     }
+    // An object's components, in pooled storage (a few each: no allocator header per object).
+    using ComponentList =
+        std::vector<std::unique_ptr<Component>, object_pool::Allocator<std::unique_ptr<Component>>>;
     // All components in order, the Transform first.
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const ComponentList& components() const { return components_; }
 
     bool isDestroying() const { return destroying_; }
 
@@ -104,7 +107,7 @@ private:
     Scene* scene_;
     const std::string* name_;  // kept in the name table (see NameTable.h)
     Transform* transform_;
-    std::vector<std::unique_ptr<Component>> components_;
+    ComponentList components_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroying_ = false;

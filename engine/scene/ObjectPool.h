@@ -19,4 +19,19 @@ void Free(void* block, std::size_t size) noexcept;
 // Bytes in pages the pool holds (used or free), for tests and statistics.
 std::size_t ReservedBytes();
 
+// A standard allocator over the pool, for the small per-object lists (an object's components).
+template <class T>
+struct Allocator {
+    using value_type = T;
+    Allocator() = default;
+    template <class U>
+    Allocator(const Allocator<U>&) {}
+    T* allocate(std::size_t n) { return static_cast<T*>(Allocate(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { Free(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const Allocator<U>&) const {
+        return true;
+    }
+};
+
 }  // namespace engine::object_pool

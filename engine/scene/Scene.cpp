@@ -29,7 +29,7 @@ GameObject& Scene::CreateObject(std::string_view name, Transform* parent, Object
     GameObject& go = *owned;
     objects_.push_back(std::move(owned));
     go.transform_->parent_ = parent;
-    auto& siblings = parent ? parent->children_ : roots_;
+    auto& siblings = parent ? parent->ownChildren() : roots_;
     go.transform_->siblingIndex_ = static_cast<int>(siblings.size());
     siblings.push_back(go.transform_);
     RegisterType(*go.transform_);
@@ -147,7 +147,8 @@ void Scene::TearDown(Component& c) {
     w.StopRoutinesOf(c);
     c.destroying_ = true;
     MarkTypeDirty(c);
-    if (changes_.reader) changes_.destroyed.push_back(c.id());
+    // A reader knows a component only by the id it asked for.
+    if (changes_.reader && c.hasId()) changes_.destroyed.push_back(c.id());
     if (c.awoken_) w.Invoke(c, "OnDestroy", [&] { c.OnDestroy(); });
     doomedComponents_.push_back(&c);
     needsCompaction_ = true;
@@ -160,6 +161,10 @@ void Scene::TearDown(GameObject& root) {
     root.RefreshActivation();
     World& w = *world_;
     std::vector<GameObject*> subtree;
+    size_t count = 0;
+    auto counter = [&](GameObject&) { return ++count != 0; };
+    Walk(&root.transform(), counter);
+    subtree.reserve(count);  // a field's worth of objects, without a doubling copy
     auto collect = [&](GameObject& go) {
         subtree.push_back(&go);
         return true;
@@ -171,7 +176,7 @@ void Scene::TearDown(GameObject& root) {
             if (c->destroying_) continue;
             c->destroying_ = true;
             MarkTypeDirty(*c);
-            if (changes_.reader) changes_.destroyed.push_back(c->id());
+            if (changes_.reader && c->hasId()) changes_.destroyed.push_back(c->id());
             if (c->awoken_) w.Invoke(*c, "OnDestroy", [&] { c->OnDestroy(); });
         }
     }

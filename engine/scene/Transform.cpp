@@ -68,8 +68,15 @@ Transform* Transform::root() {
     return t;
 }
 
+const std::vector<Transform*> Transform::kNoChildren;
+
+std::vector<Transform*>& Transform::ownChildren() {
+    if (!children_) children_ = std::make_unique<std::vector<Transform*>>();
+    return *children_;
+}
+
 std::vector<Transform*>& Transform::siblings() {
-    return parent_ ? parent_->children_ : gameObject().scene().roots_;
+    return parent_ ? parent_->ownChildren() : gameObject().scene().roots_;
 }
 
 void Transform::Renumber(std::vector<Transform*>& list, size_t first) {
@@ -131,7 +138,7 @@ Transform* Transform::Find(std::string_view path) const {
         size_t slash = path.find('/');
         std::string_view name = path.substr(0, slash);
         const Transform* next = nullptr;
-        for (Transform* child : current->children_)
+        for (Transform* child : current->children())
             if (child->gameObject().name() == name) {
                 next = child;
                 break;

@@ -2,6 +2,7 @@
 // Position, rotation and scale of a GameObject relative to its parent, and the hierarchy itself:
 // the parent, the ordered children (sibling index) and re-parenting.
 
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -70,9 +71,9 @@ public:
     // Moves this transform under newParent (nullptr: a scene root) as its last child. With
     // worldPositionStays the world pose is kept; otherwise the local pose is.
     void SetParent(Transform* newParent, bool worldPositionStays = true);
-    int childCount() const { return static_cast<int>(children_.size()); }
-    Transform* GetChild(int index) const { return children_.at(static_cast<size_t>(index)); }
-    const std::vector<Transform*>& children() const { return children_; }
+    int childCount() const { return static_cast<int>(children().size()); }
+    Transform* GetChild(int index) const { return children().at(static_cast<size_t>(index)); }
+    const std::vector<Transform*>& children() const { return children_ ? *children_ : kNoChildren; }
     // Kept up to date by every change of the sibling list: constant time.
     int GetSiblingIndex() const { return siblingIndex_; }
     void SetSiblingIndex(int index);
@@ -93,6 +94,7 @@ private:
     friend class Scene;
 
     std::vector<Transform*>& siblings();
+    std::vector<Transform*>& ownChildren();  // children_, made if absent
     void detach();
     // Renumbers the siblings from position first on.
     static void Renumber(std::vector<Transform*>& list, size_t first);
@@ -102,7 +104,9 @@ private:
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
+    // Made with the first child: most transforms (a field's crops) have none.
+    std::unique_ptr<std::vector<Transform*>> children_;
+    static const std::vector<Transform*> kNoChildren;
     int siblingIndex_ = 0;
     bool listed_ = false;  // in the scene's change feed
 };

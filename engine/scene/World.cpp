@@ -275,11 +275,13 @@ void World::StopRoutine(RoutineHandle handle) {
 }
 
 void World::StopRoutinesOf(const Component& owner) {
+    if (!owner.hasId()) return;  // a routine keeps its owner's id, so none is owned by it
     for (auto& r : routines_)
         if (r->owner == owner.id()) r->finished = true;
 }
 
 void World::StopRoutinesOf(const GameObject& owner) {
+    if (!owner.hasId()) return;
     for (auto& r : routines_)
         if (r->ownerObject == owner.id()) r->finished = true;
 }
