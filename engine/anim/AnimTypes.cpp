@@ -41,8 +41,8 @@ void RegisterAnimTypes(TypeRegistry& registry) {
     registry.Register<MeshRenderer>("MeshRenderer")
         .Field("mesh", &MeshRenderer::mesh)
         .Field("castShadows", &MeshRenderer::castShadows)
-        .Field("meshOffset", &MeshRenderer::meshOffset)
-        .Field("meshScale", &MeshRenderer::meshScale)
+        .Field("meshOffset", &MeshRenderer::meshOffset, &MeshRenderer::setMeshOffset)
+        .Field("meshScale", &MeshRenderer::meshScale, &MeshRenderer::setMeshScale)
         .Field(
             "material",
             [](MeshRenderer& r, const nlohmann::json& j, FieldContext& ctx) {

@@ -21,33 +21,44 @@ enum class PrimitiveMesh { Box, Cylinder, Sphere, Capsule, Cone, Plane, Quad, Cr
 
 class MeshRenderer : public Component {
 public:
-    MeshRenderer() : material_(std::make_shared<Material>()) {}
+    MeshRenderer() : look_(std::make_shared<Look>()) {}
 
     PrimitiveMesh mesh = PrimitiveMesh::Box;
     // Whether a soft blob shadow is drawn under the object.
     bool castShadows = false;
-    // The mesh's pose in its object's local space: its centre, and its scale before the object's.
-    Vector3 meshOffset;
-    Vector3 meshScale = Vector3::one();
 
+    // The mesh's pose in its object's local space: its centre, and its scale before the object's.
+    Vector3 meshOffset() const { return look_->offset; }
+    Vector3 meshScale() const { return look_->scale; }
+    void setMeshOffset(Vector3 offset) { Own().offset = offset; }
+    void setMeshScale(Vector3 scale) { Own().scale = scale; }
     // Whether the mesh pose moves or scales the mesh at all.
-    bool hasMeshPose() const { return meshOffset != Vector3::zero() || meshScale != Vector3::one(); }
+    bool hasMeshPose() const { return look_->offset != Vector3::zero() || look_->scale != Vector3::one(); }
     // From the mesh's space to its object's local space.
-    Matrix4x4 meshMatrix() const { return Matrix4x4::TRS(meshOffset, Quaternion::identity(), meshScale); }
+    Matrix4x4 meshMatrix() const {
+        return Matrix4x4::TRS(look_->offset, Quaternion::identity(), look_->scale);
+    }
 
     // This renderer's own material instance; changing it goes through here, so a reader of the scene
-    // learns that the look changed (see ChangeFeed). The copies of one template share its material
-    // until one of them asks for it here.
-    Material& material() {
-        if (attached()) transform().Changed();
-        if (material_.use_count() > 1) material_ = std::make_shared<Material>(*material_);
-        return *material_;
-    }
-    const Material& material() const { return *material_; }
+    // learns that the look changed (see ChangeFeed).
+    Material& material() { return Own().material; }
+    const Material& material() const { return look_->material; }
 
 private:
-    friend void RegisterAnimTypes(class TypeRegistry&);
-    std::shared_ptr<Material> material_;  // never null
+    // The material and mesh pose: the copies of one template share their template's until one of
+    // them changes its own.
+    struct Look {
+        Material material;
+        Vector3 offset;
+        Vector3 scale = Vector3::one();
+    };
+    // This renderer's own look, copied if shared; tells a reader of the scene that it changed.
+    Look& Own() {
+        if (attached()) transform().Changed();
+        if (look_.use_count() > 1) look_ = std::make_shared<Look>(*look_);
+        return *look_;
+    }
+    std::shared_ptr<Look> look_;  // never null
 };
 
 }  // namespace engine

@@ -54,10 +54,11 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    // In this order so the members pack with `center` before them and a shape's fields after them.
+    uint32_t proxy_ = 0;  // its slot in physics_
     PhysicsWorld* physics_ = nullptr;
-    uint32_t proxy_ = 0;         // its slot there
-    uint32_t serial_ = 0;        // stable sort key, given at the first registration (never 0 then)
     uint64_t registration_ = 0;  // changes with every registration; 0 while unregistered
+    uint32_t serial_ = 0;        // stable sort key, given at the first registration (never 0 then)
 };
 
 // A box of `size` (local units) around `center`.

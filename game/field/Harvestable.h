@@ -11,6 +11,8 @@ class Transform;
 namespace hayride {
 
 class Harvestable : public engine::Component {
+    bool isCut_ = false;  // first, so it fills the end of the component's own fields (a crop is small)
+
 public:
     float minRotationMultiplier = 55;  // degrees; lower bound of the cut tilt
     float maxRotationMultiplier = 90;  // degrees; upper bound of the cut tilt
@@ -25,9 +27,6 @@ public:
 
     // Stops the item's own tweens without completing them.
     void OnDestroy() override;
-
-private:
-    bool isCut_ = false;
 };
 
 }  // namespace hayride

@@ -1,5 +1,5 @@
-// Mesh renderers: the copies of one template share its material until one of them changes its own,
-// and the mesh pose maps the mesh into its object's space.
+// Mesh renderers: the copies of one template share its look (material and mesh pose) until one of
+// them changes its own, and the mesh pose maps the mesh into its object's space.
 
 #include <gtest/gtest.h>
 
@@ -8,12 +8,16 @@
 
 using namespace engine;
 
-TEST(MeshRenderer, CopiesShareTheMaterialUntilOneChangesIt) {
+TEST(MeshRenderer, CopiesShareTheLookUntilOneChangesIt) {
     MeshRenderer original;
     original.material().color = {1, 0, 0, 1};
     MeshRenderer a(original), b(original);
+    b.setMeshScale({2, 2, 2});
+    EXPECT_EQ(a.meshScale(), Vector3::one());
+    EXPECT_EQ(original.meshScale(), Vector3::one());
     const MeshRenderer& ca = a;
-    EXPECT_EQ(&ca.material(), &static_cast<const MeshRenderer&>(b).material()) << "shared while unchanged";
+    EXPECT_EQ(&ca.material(), &static_cast<const MeshRenderer&>(original).material())
+        << "shared while unchanged";
     a.material().color = {0, 1, 0, 1};
     EXPECT_EQ(ca.material().color, (Color{0, 1, 0, 1}));
     EXPECT_EQ(static_cast<const MeshRenderer&>(b).material().color, (Color{1, 0, 0, 1}));
@@ -25,8 +29,8 @@ TEST(MeshRenderer, CopiesShareTheMaterialUntilOneChangesIt) {
 TEST(MeshRenderer, TheMeshPoseMovesAndScalesTheMeshInItsObjectsSpace) {
     MeshRenderer r;
     EXPECT_FALSE(r.hasMeshPose());
-    r.meshOffset = {0, 0.55f, 0};
-    r.meshScale = {0.2f, 1.1f, 0.2f};
+    r.setMeshOffset({0, 0.55f, 0});
+    r.setMeshScale({0.2f, 1.1f, 0.2f});
     ASSERT_TRUE(r.hasMeshPose());
     // The top of the unit mesh ends at the offset plus half the scaled height.
     Vector3 top = r.meshMatrix().MultiplyPoint({0.5f, 0.5f, 0});

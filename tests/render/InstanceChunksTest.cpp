@@ -138,8 +138,8 @@ TEST_F(InstanceChunksTest, AMeshPoseIsDrawnInsideItsObjectsPose) {
     GameObject& crop = *crops_[2];
     crop.transform().setLocalEulerAngles({0, -90, 0});
     MeshRenderer& r = RendererOf(crop);
-    r.meshOffset = {0, 0.55f, 0};
-    r.meshScale = {0.2f, 1.1f, 0.2f};
+    r.setMeshOffset({0, 0.55f, 0});
+    r.setMeshScale({0.2f, 1.1f, 0.2f});
     InstanceChunks kept;
     kept.Refresh(*scene_);
     const Matrix4x4 want = crop.transform().localToWorldMatrix() * r.meshMatrix();
