@@ -10,7 +10,8 @@ checked in). Each figure comes from the release apps run as separate processes:
   - logic, physics, gather, render, draw calls: `hayride --screenshot --stats` at 540 x 960 on the
     offscreen GL (llvmpipe here), driving along the fixed touch drive bench/scale-drive.txt;
   - load to first frame and peak memory: `hayride-sim --frames 1` (best of three; wall time of the whole
-    process, so it includes start-up), peak resident memory of that process;
+    process, so it includes start-up and teardown), peak resident memory of that process (through GNU
+    time when installed; otherwise the kernel's figure, which never reads below this script's own size);
   - autopilot: `hayride-sim --autopilot --seconds 60`, its wall time less the load, per frame.
 The table also gives each size's ratio to the first size.
 """
@@ -28,6 +29,7 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DRIVE = os.path.join(ROOT, "bench", "scale-drive.txt")
+TIME = "/usr/bin/time"  # GNU time (Debian's `time`, installed by scripts/deps.sh bench)
 
 
 def find_grid(node):
@@ -126,8 +128,15 @@ def measure(build, assets, seconds, data):
     sim = os.path.join(bin_, "hayride-sim", "hayride-sim")
     loads = []
     for i in range(3):
-        wall, rss, _ = run([sim, "--scene", "1", "--assets", assets, "--frames", "1", "--transcript", os.devnull,
-                            "--data-dir", os.path.join(data, f"load{i}")])
+        cmd = [sim, "--scene", "1", "--assets", assets, "--frames", "1", "--transcript", os.devnull,
+               "--data-dir", os.path.join(data, f"load{i}")]
+        # A child's own peak is read through GNU time: the peak the kernel reports to this script
+        # starts at this script's size (a fork copies it), which would hide a small level's.
+        timed = os.path.exists(TIME)
+        wall, rss, _ = run(([TIME, "-f", "peak %M", "-o", os.path.join(data, "peak")] if timed else []) + cmd)
+        if timed:
+            with open(os.path.join(data, "peak")) as f:
+                rss = int(f.read().split()[-1])
         loads.append((wall, rss))
     m["load"] = min(w for w, _ in loads) * 1000
     m["memory"] = max(r for _, r in loads) / 1024

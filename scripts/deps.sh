@@ -12,8 +12,9 @@ build=(cmake ninja-build g++ nlohmann-json3-dev libgtest-dev libgmock-dev libben
 test=(mono-mcs mono-runtime clang clang-format libclang-rt-14-dev "${web[@]}" chromium)
 play=(xvfb "${web[@]}")
 # The benchmarks' reference peers: the reference serializer under Mono (bench/save_codec.py) and a
-# dynamic-tree broadphase (trigger_pairs_bench). Benchmarks only: the game never links them.
-bench=(mono-mcs mono-runtime libbullet-dev)
+# dynamic-tree broadphase (trigger_pairs_bench), and GNU time for bench/scale.py's peak memory.
+# Benchmarks only: the game never links them.
+bench=(mono-mcs mono-runtime libbullet-dev time)
 
 want=("${build[@]}")
 case "${1:-build}" in
