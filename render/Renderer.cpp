@@ -4,13 +4,12 @@
 
 #include <algorithm>
 #include <chrono>
-#include <map>
 
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 #include "render/GlShader.h"
+#include "render/MeshTextures.h"
 #include "render/PrimitiveMeshes.h"
-#include "render/ProceduralTextures.h"
 #include "render/SceneGather.h"
 #include "render/Shaders.h"
 #include "render/UiBatch.h"
@@ -45,15 +44,15 @@ struct Renderer::Impl {
     GpuMesh meshes[kPrimitiveMeshCount];
     GpuSprites shadows, particles;
     GLuint uiVao = 0, uiVertices = 0, uiIndices = 0;
-    GLuint white = 0, atlasTexture = 0;
-    std::map<std::string, GLuint, std::less<>> textures;
+    GLuint atlasTexture = 0;
+    MeshTextures textures;
     FontAtlas font;
     SceneFrame frame;
     std::vector<SceneInstances> kept, dropped;
     UiBatch ui;
 
     struct {
-        GLint viewProjection, scroll, texture, unlit, light, camera, fogColor, fogRange;
+        GLint viewProjection, scroll, texture, layer, unlit, light, camera, fogColor, fogRange;
     } mesh{};
     struct {
         GLint viewProjection, groundY;
@@ -64,27 +63,6 @@ struct Renderer::Impl {
     struct {
         GLint screen, atlas;
     } uiu{};
-
-    GLuint Texture(const std::string& name) {
-        if (name.empty()) return white;
-        if (auto it = textures.find(name); it != textures.end()) return it->second;
-        GLuint id = white;
-        if (auto img = PaintTexture(name)) {
-            glGenTextures(1, &id);
-            glBindTexture(GL_TEXTURE_2D, id);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img->width, img->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                         img->rgba.data());
-            glGenerateMipmap(GL_TEXTURE_2D);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-        } else {
-            engine::Log::Warning("renderer: unknown texture '" + name + "', drawn as plain colour");
-        }
-        textures.emplace(name, id);
-        return id;
-    }
 
     void BuildMeshes() {
         for (int i = 0; i < kPrimitiveMeshCount; ++i) {
@@ -164,7 +142,7 @@ struct Renderer::Impl {
     // Draws count instances of m from the instance buffer bound to its vertex array.
     void DrawInstances(const GpuMesh& m, const std::string& texture, bool unlit, size_t count,
                        RenderStats& stats) {
-        glBindTexture(GL_TEXTURE_2D, Texture(texture));
+        glUniform1f(mesh.layer, textures.Layer(texture));
         glUniform1i(mesh.unlit, unlit ? 1 : 0);
         glUniform2f(mesh.scroll, 0, 0);
         glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr,
@@ -279,9 +257,6 @@ Renderer::~Renderer() {
     glDeleteVertexArrays(1, &r.uiVao);
     GLuint ub[] = {r.uiVertices, r.uiIndices};
     glDeleteBuffers(2, ub);
-    for (auto& [name, id] : r.textures)
-        if (id != r.white) glDeleteTextures(1, &id);
-    glDeleteTextures(1, &r.white);
     glDeleteTextures(1, &r.atlasTexture);
     for (GLuint p : {r.meshProgram, r.shadowProgram, r.particleProgram, r.uiProgram}) glDeleteProgram(p);
 }
@@ -302,9 +277,10 @@ bool Renderer::Initialize(std::string& error, const RendererOptions& options) {
 
     auto u = [](GLuint p, const char* name) { return glGetUniformLocation(p, name); };
     r.mesh = {u(r.meshProgram, "uViewProjection"), u(r.meshProgram, "uScroll"),
-              u(r.meshProgram, "uTexture"),        u(r.meshProgram, "uUnlit"),
-              u(r.meshProgram, "uLightDirection"), u(r.meshProgram, "uCameraPosition"),
-              u(r.meshProgram, "uFogColor"),       u(r.meshProgram, "uFogRange")};
+              u(r.meshProgram, "uTexture"),        u(r.meshProgram, "uLayer"),
+              u(r.meshProgram, "uUnlit"),          u(r.meshProgram, "uLightDirection"),
+              u(r.meshProgram, "uCameraPosition"), u(r.meshProgram, "uFogColor"),
+              u(r.meshProgram, "uFogRange")};
     r.shadow = {u(r.shadowProgram, "uViewProjection"), u(r.shadowProgram, "uGroundY")};
     r.particle = {u(r.particleProgram, "uViewProjection"), u(r.particleProgram, "uRight"),
                   u(r.particleProgram, "uUp")};
@@ -315,12 +291,7 @@ bool Renderer::Initialize(std::string& error, const RendererOptions& options) {
     r.BuildSprites(r.particles, 0.5f, kParticleFloats);
     r.BuildUi();
 
-    const uint8_t white[4] = {255, 255, 255, 255};
-    glGenTextures(1, &r.white);
-    glBindTexture(GL_TEXTURE_2D, r.white);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    r.textures.Create();
 
     std::string fontError;
     if (!r.font.Load(options.font, options.boldFont, fontError))
@@ -363,6 +334,7 @@ RenderStats Renderer::Render(const engine::World& world, int width, int height) 
     glUniformMatrix4fv(r.mesh.viewProjection, 1, GL_FALSE, cam.viewProjection.data());
     glUniform1i(r.mesh.texture, 0);
     glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, r.textures.texture());
     engine::Vector3 light = engine::Vector3(-0.45f, 1.0f, 0.3f).normalized();
     glUniform3f(r.mesh.light, light.x, light.y, light.z);
     glUniform3f(r.mesh.camera, cam.position.x, cam.position.y, cam.position.z);

@@ -3,8 +3,10 @@
 namespace hayride::render::shaders {
 
 // Per instance: the world matrix in four columns, the colour, the texture's scale and offset, the accent
-// colour (taken where the vertex is marked as accent). The
-// normal matrix of a rotation-and-scale matrix M is M * S^-2, with S^2 the squared column lengths.
+// colour (taken where the vertex is marked as accent). The normal matrix of a rotation-and-scale matrix M
+// is M * S^-2, with S^2 the squared column lengths. Light is a Lambert term plus a sky/ground ambient,
+// worked out per vertex: the meshes are small or flat, and a software rasteriser pays for every
+// instruction per pixel.
 const char* const kMeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -19,48 +21,47 @@ layout(location = 9) in vec4 iAccent;
 layout(location = 10) in float aAccent;
 uniform mat4 uViewProjection;
 uniform vec2 uScroll;
+uniform bool uUnlit;
+uniform vec3 uLightDirection;
 out vec3 vWorld;
-out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
-    vec3 s2 = max(vec3(dot(iModel0.xyz, iModel0.xyz), dot(iModel1.xyz, iModel1.xyz), dot(iModel2.xyz, iModel2.xyz)),
-                  vec3(1e-8));
+    vec4 colour = mix(iColor, iAccent, aAccent);
+    if (!uUnlit) {
+        vec3 s2 = max(vec3(dot(iModel0.xyz, iModel0.xyz), dot(iModel1.xyz, iModel1.xyz),
+                           dot(iModel2.xyz, iModel2.xyz)), vec3(1e-8));
+        vec3 n = normalize(mat3(model) * (aNormal / s2));
+        float diffuse = max(dot(n, uLightDirection), 0.0);
+        vec3 ambient = mix(vec3(0.62, 0.58, 0.52), vec3(0.78, 0.84, 0.95), 0.5 + 0.5 * n.y);
+        colour.rgb *= ambient * 0.62 + vec3(1.0, 0.97, 0.9) * diffuse * 0.55;
+    }
     vWorld = world.xyz;
-    vNormal = mat3(model) * (aNormal / s2);
     vUv = aUv * iUv.xy + iUv.zw + uScroll;
-    vColor = mix(iColor, iAccent, aAccent);
+    vColor = colour;
     gl_Position = uViewProjection * world;
 }
 )";
 
-// Lambert light plus a sky/ground ambient, then fog toward the sky colour with distance.
+// The lit colour times the texture's layer (layer 0 is white), then fog toward the sky colour with distance.
 const char* const kMeshFragment = R"(#version 300 es
 precision highp float;
+precision mediump sampler2DArray;
 in vec3 vWorld;
-in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
-uniform sampler2D uTexture;
-uniform bool uUnlit;
-uniform vec3 uLightDirection;
+uniform sampler2DArray uTexture;
+uniform float uLayer;
 uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 out vec4 fragColor;
 void main() {
-    vec4 base = texture(uTexture, vUv) * vColor;
-    vec3 colour = base.rgb;
-    if (!uUnlit) {
-        vec3 n = normalize(vNormal);
-        float diffuse = max(dot(n, uLightDirection), 0.0);
-        vec3 ambient = mix(vec3(0.62, 0.58, 0.52), vec3(0.78, 0.84, 0.95), 0.5 + 0.5 * n.y);
-        colour = base.rgb * (ambient * 0.62 + vec3(1.0, 0.97, 0.9) * diffuse * 0.55);
-    }
+    vec4 base = texture(uTexture, vec3(vUv, uLayer)) * vColor;
     float fog = smoothstep(uFogRange.x, uFogRange.y, distance(vWorld, uCameraPosition));
-    fragColor = vec4(mix(colour, uFogColor, fog), base.a);
+    fragColor = vec4(mix(base.rgb, uFogColor, fog), base.a);
 }
 )";
 
