@@ -1,13 +1,17 @@
 #include "render/CameraView.h"
 
 #include <cmath>
+#include <numbers>
+
+#include <cmath>
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
 namespace hayride::render {
 
-CameraView CameraView::From(const engine::Camera* camera, float aspect) {
+CameraView CameraView::From(const engine::Camera* camera, int width, int height) {
+    float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
     CameraView v;
     engine::Quaternion rotation = engine::Quaternion::Euler(60, 0, 0);
     v.position = {0, 20, -12};
@@ -26,6 +30,8 @@ CameraView CameraView::From(const engine::Camera* camera, float aspect) {
     v.forward = rotation * engine::Vector3::forward();
     engine::Matrix4x4 world = engine::Matrix4x4::TRS(v.position, rotation, engine::Vector3::one());
     v.view = engine::Matrix4x4::Scale({1, 1, -1}) * world.inverse();
+    v.tanHalfFov = std::tan(fov * 0.5f * std::numbers::pi_v<float> / 180.0f);
+    v.viewportHeight = height > 0 ? height : 1;
     v.projection = engine::Matrix4x4::Perspective(fov, aspect > 0 ? aspect : 1.0f, v.nearClip, v.farClip);
     v.viewProjection = v.projection * v.view;
     v.ExtractPlanes();
@@ -48,6 +54,12 @@ void CameraView::ExtractPlanes() {
 bool CameraView::SphereVisible(engine::Vector3 c, float radius) const {
     for (const auto& p : planes_)
         if (p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3] < -radius) return false;
+    return true;
+}
+
+bool CameraView::SphereInside(engine::Vector3 c, float radius) const {
+    for (const auto& p : planes_)
+        if (p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3] < radius) return false;
     return true;
 }
 

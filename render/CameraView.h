@@ -15,15 +15,24 @@ struct CameraView {
     engine::Vector3 right{1, 0, 0}, up{0, 1, 0}, forward{0, 0, 1};
     engine::Color background{0.55f, 0.78f, 0.95f, 1.0f};
     float nearClip = 0.3f, farClip = 1000.0f;
+    float tanHalfFov = 0.577f;  // tan(vertical field of view / 2)
+    int viewportHeight = 960;   // pixels
 
-    // The main camera's view, or a default view from above when camera is null; aspect = width / height.
-    static CameraView From(const engine::Camera* camera, float aspect);
+    // The main camera's view of a viewport (pixels), or a default view from above when camera is null.
+    static CameraView From(const engine::Camera* camera, int width, int height);
+    // The rows of pixels a metre standing at distance (world units) from the camera covers.
+    float PixelsPerMetre(float distance) const {
+        return 0.5f * static_cast<float>(viewportHeight) /
+               (tanHalfFov * (distance > 1e-3f ? distance : 1e-3f));
+    }
     // Where the fog has fully hidden the scene (world units from the camera): the draw distance.
     float fogEnd() const { return farClip < 140.0f ? farClip : 140.0f; }
     // Where the fog starts.
     float fogStart() const { return fogEnd() * 0.35f; }
     // Whether a sphere (world space) is at least partly inside the view volume.
     bool SphereVisible(engine::Vector3 centre, float radius) const;
+    // Whether a sphere (world space) is wholly inside the view volume.
+    bool SphereInside(engine::Vector3 centre, float radius) const;
 
 private:
     float planes_[6][4] = {};

@@ -246,7 +246,7 @@ void InstanceChunks::RemoveInstance(Slot& slot) {
 void InstanceChunks::FitBounds(InstanceChunk& c) {
     c.boundsStale = false;
     if (c.owners.empty()) {
-        c.radius = 0;
+        c.radius = c.reach = 0;
         return;
     }
     engine::Vector3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
@@ -259,6 +259,7 @@ void InstanceChunks::FitBounds(InstanceChunk& c) {
     }
     c.centre = (lo + hi) * 0.5f;
     c.radius = (hi - lo).magnitude() * 0.5f + reach;
+    c.reach = reach;
 }
 
 }  // namespace hayride::render

@@ -45,6 +45,7 @@ struct InstanceChunk {
     // Bounds of the instances' spheres, kept up to date by Refresh.
     engine::Vector3 centre;
     float radius = 0;
+    float reach = 0;  // the largest instance's sphere
     // Instances rewritten since the renderer last uploaded: [dirtyBegin, dirtyEnd).
     size_t dirtyBegin = 0, dirtyEnd = 0;
     // The GPU copy, owned by the renderer: buffer name and its room in instances.

@@ -21,9 +21,11 @@ void MeshTextures::Create() {
     while ((size_ >> levels) > 0) ++levels;
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D_ARRAY, texture_);
-    glTexStorage3D(GL_TEXTURE_2D_ARRAY, levels, GL_RGBA8, size_, size_, static_cast<GLsizei>(names.size() + 1));
+    glTexStorage3D(GL_TEXTURE_2D_ARRAY, levels, GL_RGBA8, size_, size_,
+                   static_cast<GLsizei>(names.size() + 1));
     std::vector<uint8_t> white(static_cast<size_t>(size_ * size_ * 4), 255);
-    glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, 0, size_, size_, 1, GL_RGBA, GL_UNSIGNED_BYTE, white.data());
+    glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, 0, size_, size_, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                    white.data());
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);

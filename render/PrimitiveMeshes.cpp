@@ -1,7 +1,11 @@
 #include "render/PrimitiveMeshes.h"
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <numbers>
+#include <utility>
+#include <vector>
 
 namespace hayride::render {
 namespace {
@@ -117,16 +121,61 @@ void SphereBand(Builder& b, int segments, int rings, float r, float cy, float la
         }
 }
 
+// A solid of revolution through profile points (y, radius) from the bottom up, its rings shared between
+// neighbouring bands (smooth shading, each vertex lit once): a point of radius 0 is a single tip
+// vertex. sides: the corners of each ring. accent: the vertices' accent flag.
+void Lathe(Builder& b, int sides, std::initializer_list<std::pair<float, float>> profile, float accent) {
+    const std::vector<std::pair<float, float>> p(profile);
+    std::vector<uint16_t> ringStart;
+    for (size_t j = 0; j < p.size(); ++j) {
+        auto [y, r] = p[j];
+        // The normal's slope: the mean of the slopes of the bands below and above this ring.
+        auto bandSlope = [&](size_t lower) {
+            return (p[lower].second - p[lower + 1].second) / (p[lower + 1].first - p[lower].first);
+        };
+        float slope = j == 0              ? bandSlope(0)
+                      : j + 1 == p.size() ? bandSlope(j - 1)
+                                          : 0.5f * (bandSlope(j - 1) + bandSlope(j));
+        ringStart.push_back(static_cast<uint16_t>(b.data.vertices.size()));
+        if (r == 0) {
+            b.Vertex(0, y, 0, 0, 1, 0, 0.5f, 1);
+            b.data.vertices.back().accent = accent;
+            continue;
+        }
+        float len = std::sqrt(1 + slope * slope);
+        for (int i = 0; i < sides; ++i) {
+            float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(sides);
+            float c = std::cos(a), s = std::sin(a);
+            b.Vertex(c * r, y, s * r, c / len, slope / len, s / len,
+                     static_cast<float>(i) / static_cast<float>(sides), y + 0.5f);
+            b.data.vertices.back().accent = accent;
+        }
+    }
+    for (size_t j = 0; j + 1 < p.size(); ++j) {
+        uint16_t lo = ringStart[j], hi = ringStart[j + 1];
+        bool tip = p[j + 1].second == 0;
+        for (int i = 0; i < sides; ++i) {
+            auto a = static_cast<uint16_t>(lo + i), a2 = static_cast<uint16_t>(lo + (i + 1) % sides);
+            if (tip) {
+                b.Triangle(a, a2, hi);
+            } else {
+                b.QuadIndices(a, static_cast<uint16_t>(hi + i), static_cast<uint16_t>(hi + (i + 1) % sides),
+                              a2);
+            }
+        }
+    }
+}
+
 // A crop item in the unit cube: a thin stalk (accent colour) from the bottom to two thirds up, under an
-// ear (main colour) that widens, runs straight and closes to a point at the top. distant: fewer sides.
+// ear (main colour) that widens, runs straight and closes to a point at the top. distant: fewer sides
+// and one band less, for crops drawn a few pixels wide.
 MeshData Crop(bool distant) {
     Builder b;
-    int stalkSides = distant ? 3 : 4, earSides = distant ? 4 : 6;
-    Side(b, stalkSides, -0.5f, 0.2f, 0.19f, 0.2f);
-    for (MeshVertex& v : b.data.vertices) v.accent = 1;
-    Side(b, earSides, 0.16f, 0.22f, distant ? 0.33f : 0.26f, 0.5f);
-    if (!distant) Side(b, earSides, 0.26f, 0.5f, 0.41f, 0.5f);
-    Side(b, earSides, distant ? 0.33f : 0.41f, 0.5f, 0.5f, 0.0f);
+    Lathe(b, 3, {{-0.5f, 0.2f}, {0.19f, 0.2f}}, 1);
+    if (distant)
+        Lathe(b, 3, {{0.16f, 0.22f}, {0.33f, 0.5f}, {0.5f, 0.0f}}, 0);
+    else
+        Lathe(b, 6, {{0.16f, 0.22f}, {0.26f, 0.5f}, {0.41f, 0.5f}, {0.5f, 0.0f}}, 0);
     return b.Finish();
 }
 

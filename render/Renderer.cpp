@@ -28,7 +28,7 @@ const void* Offset(size_t bytes) {
 }
 
 struct GpuMesh {
-    GLuint vao = 0, vertices = 0, indices = 0, instances = 0;
+    GLuint vao = 0, vertices = 0, indices = 0;
     GLsizei indexCount = 0;
 };
 
@@ -40,7 +40,16 @@ struct GpuSprites {
 }  // namespace
 
 struct Renderer::Impl {
-    GLuint meshProgram = 0, shadowProgram = 0, particleProgram = 0, uiProgram = 0;
+    // The mesh shader without and with a texture: most meshes have none, and a software rasteriser pays
+    // for the texture coordinates of every triangle.
+    struct MeshProgram {
+        GLuint id = 0;
+        GLint viewProjection = -1, texture = -1, layer = -1, unlit = -1, light = -1, fogColor = -1,
+              fogRange = -1, depthRange = -1;
+    };
+    MeshProgram plain, textured;
+    const MeshProgram* current = nullptr;
+    GLuint shadowProgram = 0, particleProgram = 0, uiProgram = 0;
     GpuMesh meshes[kPrimitiveMeshCount];
     GpuSprites shadows, particles;
     GLuint uiVao = 0, uiVertices = 0, uiIndices = 0;
@@ -51,9 +60,6 @@ struct Renderer::Impl {
     std::vector<SceneInstances> kept, dropped;
     UiBatch ui;
 
-    struct {
-        GLint viewProjection, scroll, texture, layer, unlit, light, camera, fogColor, fogRange;
-    } mesh{};
     struct {
         GLint viewProjection, groundY;
     } shadow{};
@@ -92,8 +98,6 @@ struct Renderer::Impl {
                          static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint16_t)), data.indices.data(),
                          GL_STATIC_DRAW);
             m.indexCount = static_cast<GLsizei>(data.indices.size());
-            glGenBuffers(1, &m.instances);
-            PointInstances(m.instances);
         }
         glBindVertexArray(0);
     }
@@ -142,9 +146,13 @@ struct Renderer::Impl {
     // Draws count instances of m from the instance buffer bound to its vertex array.
     void DrawInstances(const GpuMesh& m, const std::string& texture, bool unlit, size_t count,
                        RenderStats& stats) {
-        glUniform1f(mesh.layer, textures.Layer(texture));
-        glUniform1i(mesh.unlit, unlit ? 1 : 0);
-        glUniform2f(mesh.scroll, 0, 0);
+        const MeshProgram& p = texture.empty() ? plain : textured;
+        if (current != &p) {
+            glUseProgram(p.id);
+            current = &p;
+        }
+        if (!texture.empty()) glUniform1f(p.layer, textures.Layer(texture));
+        glUniform1i(p.unlit, unlit ? 1 : 0);
         glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr,
                                 static_cast<GLsizei>(count));
         ++stats.drawCalls;
@@ -217,10 +225,11 @@ struct Renderer::Impl {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
 
-    void DrawBatch(const InstanceBatch& b, RenderStats& stats) {
+    void DrawBatch(InstanceBatch& b, RenderStats& stats) {
         const GpuMesh& m = meshes[static_cast<int>(b.mesh)];
         glBindVertexArray(m.vao);
-        PointInstances(m.instances);
+        if (!b.buffer) glGenBuffers(1, &b.buffer);
+        PointInstances(b.buffer);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.data.size() * sizeof(float)), b.data.data(),
                      GL_STREAM_DRAW);
         DrawInstances(m, b.texture, b.unlit, b.count(), stats);
@@ -241,13 +250,15 @@ Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 
 Renderer::~Renderer() {
     Impl& r = *impl_;
-    if (!r.meshProgram) return;
+    if (!r.uiProgram) return;
     Impl::Release(r.kept);
     Impl::Release(r.dropped);
+    for (InstanceBatch& b : r.frame.batches)
+        if (b.buffer) glDeleteBuffers(1, &b.buffer);
     for (auto& m : r.meshes) {
         glDeleteVertexArrays(1, &m.vao);
-        GLuint b[] = {m.vertices, m.indices, m.instances};
-        glDeleteBuffers(3, b);
+        GLuint b[] = {m.vertices, m.indices};
+        glDeleteBuffers(2, b);
     }
     for (GpuSprites* s : {&r.shadows, &r.particles}) {
         glDeleteVertexArrays(1, &s->vao);
@@ -258,7 +269,8 @@ Renderer::~Renderer() {
     GLuint ub[] = {r.uiVertices, r.uiIndices};
     glDeleteBuffers(2, ub);
     glDeleteTextures(1, &r.atlasTexture);
-    for (GLuint p : {r.meshProgram, r.shadowProgram, r.particleProgram, r.uiProgram}) glDeleteProgram(p);
+    for (GLuint p : {r.plain.id, r.textured.id, r.shadowProgram, r.particleProgram, r.uiProgram})
+        glDeleteProgram(p);
 }
 
 const FontAtlas& Renderer::font() const {
@@ -267,20 +279,23 @@ const FontAtlas& Renderer::font() const {
 
 bool Renderer::Initialize(std::string& error, const RendererOptions& options) {
     Impl& r = *impl_;
-    r.meshProgram = CompileProgram(shaders::kMeshVertex, shaders::kMeshFragment, error);
-    if (r.meshProgram)
-        r.shadowProgram = CompileProgram(shaders::kShadowVertex, shaders::kShadowFragment, error);
+    for (Impl::MeshProgram* p : {&r.plain, &r.textured}) {
+        std::string head = p == &r.textured ? "#version 300 es\n#define TEXTURED\n" : "#version 300 es\n";
+        p->id = CompileProgram((head + shaders::kMeshVertex).c_str(), (head + shaders::kMeshFragment).c_str(),
+                               error);
+        if (!p->id) return false;
+        auto u = [&](const char* name) { return glGetUniformLocation(p->id, name); };
+        *p = {p->id,          u("uViewProjection"), u("uTexture"),
+              u("uLayer"),    u("uUnlit"),          u("uLightDirection"),
+              u("uFogColor"), u("uFogRange"),       u("uDepthRange")};
+    }
+    r.shadowProgram = CompileProgram(shaders::kShadowVertex, shaders::kShadowFragment, error);
     if (r.shadowProgram)
         r.particleProgram = CompileProgram(shaders::kParticleVertex, shaders::kParticleFragment, error);
     if (r.particleProgram) r.uiProgram = CompileProgram(shaders::kUiVertex, shaders::kUiFragment, error);
     if (!r.uiProgram) return false;
 
     auto u = [](GLuint p, const char* name) { return glGetUniformLocation(p, name); };
-    r.mesh = {u(r.meshProgram, "uViewProjection"), u(r.meshProgram, "uScroll"),
-              u(r.meshProgram, "uTexture"),        u(r.meshProgram, "uLayer"),
-              u(r.meshProgram, "uUnlit"),          u(r.meshProgram, "uLightDirection"),
-              u(r.meshProgram, "uCameraPosition"), u(r.meshProgram, "uFogColor"),
-              u(r.meshProgram, "uFogRange")};
     r.shadow = {u(r.shadowProgram, "uViewProjection"), u(r.shadowProgram, "uGroundY")};
     r.particle = {u(r.particleProgram, "uViewProjection"), u(r.particleProgram, "uRight"),
                   u(r.particleProgram, "uUp")};
@@ -308,8 +323,7 @@ RenderStats Renderer::Render(const engine::World& world, int width, int height) 
     Impl& r = *impl_;
     RenderStats stats;
     auto t0 = Clock::now();
-    GatherScene(world, height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f, r.frame,
-                r.kept, r.dropped);
+    GatherScene(world, width, height, r.frame, r.kept, r.dropped);
     Impl::Release(r.dropped);
     r.ui.Clear();
     AppendWorldText(r.frame.labels, r.frame.camera, {static_cast<float>(width), static_cast<float>(height)},
@@ -330,20 +344,31 @@ RenderStats Renderer::Render(const engine::World& world, int width, int height) 
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
-    glUseProgram(r.meshProgram);
-    glUniformMatrix4fv(r.mesh.viewProjection, 1, GL_FALSE, cam.viewProjection.data());
-    glUniform1i(r.mesh.texture, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D_ARRAY, r.textures.texture());
     engine::Vector3 light = engine::Vector3(-0.45f, 1.0f, 0.3f).normalized();
-    glUniform3f(r.mesh.light, light.x, light.y, light.z);
-    glUniform3f(r.mesh.camera, cam.position.x, cam.position.y, cam.position.z);
-    glUniform3f(r.mesh.fogColor, cam.background.r, cam.background.g, cam.background.b);
-    glUniform2f(r.mesh.fogRange, cam.fogStart(), cam.fogEnd());
-    for (const ChunkDraw& d : r.frame.chunks)
-        if (!d.chunk->transparent) r.DrawChunk(d, stats);
-    for (const InstanceBatch& b : r.frame.batches)
-        if (b.count() && !b.transparent) r.DrawBatch(b, stats);
+    for (const Impl::MeshProgram* p : {&r.plain, &r.textured}) {
+        glUseProgram(p->id);
+        glUniformMatrix4fv(p->viewProjection, 1, GL_FALSE, cam.viewProjection.data());
+        glUniform1i(p->texture, 0);
+        glUniform3f(p->light, light.x, light.y, light.z);
+        glUniform3f(p->fogColor, cam.background.r, cam.background.g, cam.background.b);
+        glUniform2f(p->fogRange, cam.fogStart(), cam.fogEnd());
+        glUniform2f(p->depthRange, cam.nearClip, cam.farClip);
+    }
+    r.current = &r.textured;
+    // Meshes of one shader after the other (the order of opaque draws does not matter).
+    auto drawMeshes = [&](bool transparent) {
+        for (bool withTexture : {false, true}) {
+            for (const ChunkDraw& d : r.frame.chunks)
+                if ((d.chunk->transparent > 0) == transparent && d.chunk->texture.empty() != withTexture)
+                    r.DrawChunk(d, stats);
+            for (InstanceBatch& b : r.frame.batches)
+                if (b.count() && b.transparent == transparent && b.texture.empty() != withTexture)
+                    r.DrawBatch(b, stats);
+        }
+    };
+    drawMeshes(false);
 
     // Blob shadows and see-through meshes blend over the opaque scene without writing depth.
     glEnable(GL_BLEND);
@@ -361,11 +386,8 @@ RenderStats Renderer::Render(const engine::World& world, int width, int height) 
         glEnable(GL_CULL_FACE);
         stats.shadows = r.frame.shadows.size() / kShadowFloats;
     }
-    glUseProgram(r.meshProgram);
-    for (const ChunkDraw& d : r.frame.chunks)
-        if (d.chunk->transparent) r.DrawChunk(d, stats);
-    for (const InstanceBatch& b : r.frame.batches)
-        if (b.count() && b.transparent) r.DrawBatch(b, stats);
+    r.current = nullptr;
+    drawMeshes(true);
 
     if (!r.frame.particles.empty()) {
         glUseProgram(r.particleProgram);

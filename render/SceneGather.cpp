@@ -29,6 +29,9 @@ void SceneFrame::Clear() {
 
 namespace {
 
+// Below this size on screen (rows of pixels a metre) a crop's distant form looks the same as its full one.
+constexpr float kCropDetailPixels = 48;
+
 // Whether c draws in the 3D pass: active and enabled, and not inside a canvas (the UI pass's).
 bool DrawsInWorld(const engine::Component& c) {
     if (!c.isActiveAndEnabled()) return false;
@@ -44,7 +47,10 @@ public:
     explicit Builder(SceneFrame& frame) : frame_(frame) {}
 
     // The kept chunks of one scene: whole chunks culled by their bounds, crops past the fog's end left
-    // out and from the fog's start on drawn in their cheaper form.
+    // out and, where a metre covers fewer than kCropDetailPixels rows, drawn in their cheaper form. A
+    // chunk wholly in view draws from its kept buffer; of one the view's edge cuts through, only the
+    // instances in view are drawn, copied into this frame's batch of its look (for a field seen from
+    // above that halves the crops drawn). Chunks with see-through instances stay whole, in their pass.
     void AddChunks(InstanceChunks& kept) {
         const CameraView& cam = frame_.camera;
         frame_.meshRenderers += kept.instances();
@@ -65,9 +71,13 @@ public:
                     frame_.culled += c.count();
                     continue;
                 }
-                if (nearest > cam.fogStart()) mesh = engine::PrimitiveMesh::CropFar;
+                if (nearest > cam.fogStart() || cam.PixelsPerMetre(nearest) < kCropDetailPixels)
+                    mesh = engine::PrimitiveMesh::CropFar;
             }
-            frame_.chunks.push_back({&c, mesh});
+            if (c.transparent || cam.SphereInside(c.centre, c.radius))
+                frame_.chunks.push_back({&c, mesh});
+            else
+                AddInstancesInView(c, mesh);
         }
     }
 
@@ -101,16 +111,28 @@ public:
     }
 
 private:
-    InstanceBatch& BatchFor(engine::PrimitiveMesh mesh, bool unlit) {
+    void AddInstancesInView(const InstanceChunk& c, engine::PrimitiveMesh mesh) {
+        const CameraView& cam = frame_.camera;
+        InstanceBatch& b = BatchFor(mesh, c.texture, c.unlit);
+        for (size_t i = 0; i < c.count(); ++i) {
+            const float* m = c.data.data() + i * kInstanceFloats;
+            if (cam.SphereVisible({m[12], m[13], m[14]}, c.reach))
+                b.data.insert(b.data.end(), m, m + kInstanceFloats);
+            else
+                ++frame_.culled;
+        }
+    }
+
+    InstanceBatch& BatchFor(engine::PrimitiveMesh mesh, const std::string& texture, bool unlit) {
         for (InstanceBatch& b : frame_.batches)
-            if (b.mesh == mesh && b.unlit == unlit && b.texture.empty()) return b;
-        frame_.batches.push_back({mesh, {}, unlit, false, {}});
+            if (b.mesh == mesh && b.unlit == unlit && b.texture == texture) return b;
+        frame_.batches.push_back({mesh, texture, unlit, false, {}, 0});
         return frame_.batches.back();
     }
 
     // A card or stick of the box mesh: the unit cube scaled and turned.
     void AddCard(const engine::Matrix4x4& m, engine::Color color, bool unlit) {
-        InstanceBatch& b = BatchFor(engine::PrimitiveMesh::Box, unlit);
+        InstanceBatch& b = BatchFor(engine::PrimitiveMesh::Box, {}, unlit);
         b.data.insert(b.data.end(), m.m.begin(), m.m.end());
         b.data.insert(b.data.end(), {color.r, color.g, color.b, color.a, 1, 1, 0, 0, 1, 1, 1, 1});
         if (color.a < 0.999f) b.transparent = true;
@@ -121,10 +143,10 @@ private:
 
 }  // namespace
 
-void GatherScene(const engine::World& world, float aspect, SceneFrame& frame,
+void GatherScene(const engine::World& world, int width, int height, SceneFrame& frame,
                  std::vector<SceneInstances>& kept, std::vector<SceneInstances>& dropped) {
     frame.Clear();
-    frame.camera = CameraView::From(engine::Camera::main(), aspect);
+    frame.camera = CameraView::From(engine::Camera::main(), width, height);
     // Kept instances of scenes that are gone are handed back.
     for (auto it = kept.begin(); it != kept.end();) {
         bool loaded = std::any_of(world.scenes().begin(), world.scenes().end(),

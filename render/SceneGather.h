@@ -33,6 +33,9 @@ struct InstanceBatch {
     bool unlit = false;
     bool transparent = false;  // some instance has alpha below 1: drawn after the opaque batches
     std::vector<float> data;   // kInstanceFloats per instance
+    // The batch's own GPU buffer, owned by the renderer: one buffer rewritten twice in a frame would make
+    // a software rasteriser finish the frame so far first.
+    unsigned buffer = 0;
     size_t count() const { return data.size() / kInstanceFloats; }
 };
 
@@ -63,10 +66,10 @@ struct SceneFrame {
     void Clear();
 };
 
-// Fills frame from world (cleared first); aspect is the viewport's width / height. kept holds the
+// Fills frame from world (cleared first) for a viewport of width x height pixels. kept holds the
 // instances of each scene across frames: entries of scenes no longer loaded move to dropped, whose
 // chunk buffers the caller releases.
-void GatherScene(const engine::World& world, float aspect, SceneFrame& frame,
+void GatherScene(const engine::World& world, int width, int height, SceneFrame& frame,
                  std::vector<SceneInstances>& kept, std::vector<SceneInstances>& dropped);
 
 }  // namespace hayride::render

@@ -5,9 +5,9 @@ namespace hayride::render::shaders {
 // Per instance: the world matrix in four columns, the colour, the texture's scale and offset, the accent
 // colour (taken where the vertex is marked as accent). The normal matrix of a rotation-and-scale matrix M
 // is M * S^-2, with S^2 the squared column lengths. Light is a Lambert term plus a sky/ground ambient,
-// worked out per vertex: the meshes are small or flat, and a software rasteriser pays for every
-// instruction per pixel.
-const char* const kMeshVertex = R"(#version 300 es
+// worked out per vertex: the meshes are small or flat, and a software rasteriser pays per pixel for
+// every instruction and per triangle for every value passed on. TEXTURED passes the texture coordinates.
+const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -20,12 +20,12 @@ layout(location = 8) in vec4 iUv;
 layout(location = 9) in vec4 iAccent;
 layout(location = 10) in float aAccent;
 uniform mat4 uViewProjection;
-uniform vec2 uScroll;
 uniform bool uUnlit;
 uniform vec3 uLightDirection;
-out vec3 vWorld;
-out vec2 vUv;
 out vec4 vColor;
+#ifdef TEXTURED
+out vec2 vUv;
+#endif
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -38,29 +38,38 @@ void main() {
         vec3 ambient = mix(vec3(0.62, 0.58, 0.52), vec3(0.78, 0.84, 0.95), 0.5 + 0.5 * n.y);
         colour.rgb *= ambient * 0.62 + vec3(1.0, 0.97, 0.9) * diffuse * 0.55;
     }
-    vWorld = world.xyz;
-    vUv = aUv * iUv.xy + iUv.zw + uScroll;
     vColor = colour;
+#ifdef TEXTURED
+    vUv = aUv * iUv.xy + iUv.zw;
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
 
-// The lit colour times the texture's layer (layer 0 is white), then fog toward the sky colour with distance.
-const char* const kMeshFragment = R"(#version 300 es
+// The lit colour (times the texture's layer when TEXTURED), then fog toward the sky colour with the
+// distance along the view, found from the pixel's depth (uDepthRange: the near and far clip planes).
+const char* const kMeshFragment = R"(
 precision highp float;
-precision mediump sampler2DArray;
-in vec3 vWorld;
-in vec2 vUv;
 in vec4 vColor;
-uniform sampler2DArray uTexture;
-uniform float uLayer;
-uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
+uniform vec2 uDepthRange;
+#ifdef TEXTURED
+precision mediump sampler2DArray;
+in vec2 vUv;
+uniform sampler2DArray uTexture;
+uniform float uLayer;
+#endif
 out vec4 fragColor;
 void main() {
+#ifdef TEXTURED
     vec4 base = texture(uTexture, vec3(vUv, uLayer)) * vColor;
-    float fog = smoothstep(uFogRange.x, uFogRange.y, distance(vWorld, uCameraPosition));
+#else
+    vec4 base = vColor;
+#endif
+    float n = uDepthRange.x, f = uDepthRange.y;
+    float depth = 2.0 * n * f / (f + n - (2.0 * gl_FragCoord.z - 1.0) * (f - n));
+    float fog = smoothstep(uFogRange.x, uFogRange.y, depth);
     fragColor = vec4(mix(base.rgb, uFogColor, fog), base.a);
 }
 )";

@@ -227,7 +227,7 @@ TEST_F(LevelFrameTest, FirstLevelShowsTheFieldAndTheStartLabel) {
     // hue to the soil than to the grass around it.
     const engine::MeshRenderer& soil = RendererNamed("Soil");
     const engine::MeshRenderer& grass = RendererNamed("Grass");
-    CameraView view = CameraView::From(engine::Camera::main(), static_cast<float>(width_) / height_);
+    CameraView view = CameraView::From(engine::Camera::main(), width_, height_);
     engine::Vector2 at = Project(view, soil.transform().position());
     ASSERT_TRUE(at.x >= 0 && at.x < width_ && at.y >= 0 && at.y < height_) << at.x << ", " << at.y;
     Rgb field = Patch(px, static_cast<int>(at.x), static_cast<int>(at.y), 6);
@@ -340,7 +340,7 @@ TEST_F(PhoneFrameTest, TheTutorialShotFramesTheStationAndItsMarker) {
     Save(px, "phone-tutorial-shot.png");
     EXPECT_GT(ColoursIn(px, 0, 0, width_, height_), 200u);
     // The marker, the shed's sign and its floor all land inside the picture, clear of its edges.
-    CameraView view = CameraView::From(engine::Camera::main(), static_cast<float>(width_) / height_);
+    CameraView view = CameraView::From(engine::Camera::main(), width_, height_);
     for (const char* name : {"Pointer", "Sign", "Floor"}) {
         engine::GameObject* part = FindObject([](engine::GameObject& g) { return g.name() == "Part Sell"; });
         engine::GameObject* station =
@@ -366,7 +366,7 @@ TEST_F(PhoneFrameTest, TheCropArrowShowsOnTheVehicle) {
     std::vector<uint8_t> px = Draw();
     Save(px, "phone-pointer.png");
     // The arrow's head in its own green, where it lands on the screen.
-    CameraView view = CameraView::From(engine::Camera::main(), static_cast<float>(width_) / height_);
+    CameraView view = CameraView::From(engine::Camera::main(), width_, height_);
     engine::MeshRenderer* head = nullptr;
     std::vector<engine::MeshRenderer*> renderers;
     world_->FindObjectOfType<HarvestablePointer>()->pointer->GetComponentsInChildren<engine::MeshRenderer>(

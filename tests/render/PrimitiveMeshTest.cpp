@@ -12,14 +12,19 @@ namespace {
 TEST(RenderPrimitiveMesh, ShapesFitTheUnitCubeAndWindOutward) {
     struct Case {
         engine::PrimitiveMesh mesh;
-        float extent[3];  // the shape's full size along x, y, z
+        float extent[3];              // the shape's full size along x, y, z
+        float centre[3] = {0, 0, 0};  // the middle of that extent (off the axis for three-sided shapes)
     };
     const Case cases[] = {
-        {engine::PrimitiveMesh::Box, {1, 1, 1}},     {engine::PrimitiveMesh::Cylinder, {1, 1, 1}},
-        {engine::PrimitiveMesh::Sphere, {1, 1, 1}},  {engine::PrimitiveMesh::Capsule, {0.5f, 1, 0.5f}},
-        {engine::PrimitiveMesh::Cone, {1, 1, 1}},    {engine::PrimitiveMesh::Plane, {1, 0, 1}},
-        {engine::PrimitiveMesh::Quad, {1, 1, 0}},    {engine::PrimitiveMesh::Crop, {1, 1, 0.866f}},
-        {engine::PrimitiveMesh::CropFar, {1, 1, 1}},
+        {engine::PrimitiveMesh::Box, {1, 1, 1}},
+        {engine::PrimitiveMesh::Cylinder, {1, 1, 1}},
+        {engine::PrimitiveMesh::Sphere, {1, 1, 1}},
+        {engine::PrimitiveMesh::Capsule, {0.5f, 1, 0.5f}},
+        {engine::PrimitiveMesh::Cone, {1, 1, 1}},
+        {engine::PrimitiveMesh::Plane, {1, 0, 1}},
+        {engine::PrimitiveMesh::Quad, {1, 1, 0}},
+        {engine::PrimitiveMesh::Crop, {1, 1, 0.866f}},
+        {engine::PrimitiveMesh::CropFar, {0.75f, 1, 0.866f}, {0.125f, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.mesh));
@@ -38,7 +43,7 @@ TEST(RenderPrimitiveMesh, ShapesFitTheUnitCubeAndWindOutward) {
         }
         for (int k = 0; k < 3; ++k) {
             EXPECT_NEAR(hi[k] - lo[k], c.extent[k], 1e-3f) << "axis " << k;
-            EXPECT_NEAR(hi[k] + lo[k], 0.0f, 1e-3f) << "axis " << k;
+            EXPECT_NEAR((hi[k] + lo[k]) * 0.5f, c.centre[k], 1e-3f) << "axis " << k;
         }
         for (size_t i = 0; i < m.indices.size(); i += 3) {
             ASSERT_LT(m.indices[i + 2], m.vertices.size());
