@@ -167,13 +167,13 @@ void Lathe(Builder& b, int sides, std::initializer_list<std::pair<float, float>>
 }
 
 // A crop item in the unit cube: a thin stalk (accent colour) from the bottom to two thirds up, under an
-// ear (main colour) that widens, runs straight and closes to a point at the top. distant: fewer sides
-// and one band less, for crops drawn a few pixels wide.
+// ear (main colour) that widens, runs straight and closes to a point at the top. distant: three sides
+// instead of six, for crops drawn a few pixels wide.
 MeshData Crop(bool distant) {
     Builder b;
     Lathe(b, 3, {{-0.5f, 0.2f}, {0.19f, 0.2f}}, 1);
     if (distant)
-        Lathe(b, 3, {{0.16f, 0.22f}, {0.33f, 0.5f}, {0.5f, 0.0f}}, 0);
+        Lathe(b, 3, {{0.16f, 0.25f}, {0.26f, 0.577f}, {0.41f, 0.577f}, {0.5f, 0.0f}}, 0);  // as wide as six
     else
         Lathe(b, 6, {{0.16f, 0.22f}, {0.26f, 0.5f}, {0.41f, 0.5f}, {0.5f, 0.0f}}, 0);
     return b.Finish();

@@ -24,7 +24,7 @@ TEST(RenderPrimitiveMesh, ShapesFitTheUnitCubeAndWindOutward) {
         {engine::PrimitiveMesh::Plane, {1, 0, 1}},
         {engine::PrimitiveMesh::Quad, {1, 1, 0}},
         {engine::PrimitiveMesh::Crop, {1, 1, 0.866f}},
-        {engine::PrimitiveMesh::CropFar, {0.75f, 1, 0.866f}, {0.125f, 0, 0}},
+        {engine::PrimitiveMesh::CropFar, {0.866f, 1, 1.0f}, {0.144f, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.mesh));
