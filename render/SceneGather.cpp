@@ -30,7 +30,7 @@ void SceneFrame::Clear() {
 namespace {
 
 // Below this size on screen (rows of pixels a metre) a crop's distant form looks the same as its full one.
-constexpr float kCropDetailPixels = 36;
+constexpr float kCropDetailPixels = 48;
 
 // Whether c draws in the 3D pass: active and enabled, and not inside a canvas (the UI pass's).
 bool DrawsInWorld(const engine::Component& c) {
