@@ -80,11 +80,11 @@ void* Allocate(std::size_t size) {
 void Free(void* block, std::size_t size) noexcept {
     if (!block) return;
 #ifdef HAYRIDE_POOL_BYPASS
-    ::operator delete(block, size);
+    ::operator delete(block);  // unsized: older clang leaves sized deallocation off
 #else
     const std::size_t c = ClassOf(size);
     if (c >= kClasses) {
-        ::operator delete(block, size);
+        ::operator delete(block);  // unsized: older clang leaves sized deallocation off
         return;
     }
     Pool& p = pool();
