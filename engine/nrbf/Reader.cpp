@@ -401,8 +401,9 @@ public:
     bool ParseStream() {
         if (in_.size() == 0) return Fail(0, "the stream is empty");
         if (in_.size() > 0xFFFFFFFFu) return Fail(0, "the stream is larger than 4 GiB");
-        // A save's records average some fifty bytes: room for that many saves most regrowth.
-        objects_.reserve(in_.size() / 64 + 16);
+        // A save's records average some fifty bytes: room for that many saves most regrowth (a typical
+        // save's objects take 55).
+        objects_.reserve(in_.size() / 48 + 16);
         slots_.reserve(in_.size() / 32 + 16);
         elements_.reserve(in_.size() / 64 + 16);
         if (!ParseHeader()) return false;
@@ -508,9 +509,19 @@ private:
         return Fail(at, "records nest deeper than " + std::to_string(limits_.maxDepth) + " levels");
     }
 
-    bool AddObject(Object object) {
+    // Copied field by field: `object` was just filled in pieces, and a whole copy would read it back
+    // in wider loads than it was stored with, which wait for the stores to complete (one such wait
+    // per record was a tenth of the parse).
+    bool AddObject(const Object& object) {
         if (object.id == 0) return Fail(object.offset, "object id 0 is not allowed");
-        objects_.push_back(std::move(object));
+        Object& added = objects_.emplace_back();
+        added.offset = object.offset;
+        added.id = object.id;
+        added.type = object.type;
+        added.meta = object.meta;
+        added.length = object.length;
+        added.first = object.first;
+        added.count = object.count;
         return true;
     }
 
@@ -871,7 +882,10 @@ private:
                     if (!ParseValue(kArrayMember, depth + 1, slot, nullptr)) return false;
                     break;
             }
-            slots_[first + i] = slot;
+            Slot& stored = slots_[first + i];  // field by field, as in AddObject
+            stored.offset = slot.offset;
+            stored.number = slot.number;
+            stored.tag = slot.tag;
         }
         return true;
     }

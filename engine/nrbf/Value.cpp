@@ -1,5 +1,6 @@
 #include "engine/nrbf/Value.h"
 
+#include <algorithm>
 #include <bit>
 #include <random>
 
@@ -94,9 +95,10 @@ namespace {
 // Below this many entries a scan is faster than hashing, and small maps (one per entity) stay small.
 constexpr std::size_t kLinearEntries = 8;
 
-// A polynomial hash modulo the prime 2^61 - 1 at a point chosen at random once per process: two
-// different keys of length n collide with probability below n / 2^61 whatever they are, so a file
-// cannot be crafted to collide (unlike a fixed, unkeyed hash).
+// A polynomial hash modulo the prime 2^61 - 1 at a point chosen at random once per process, whose
+// coefficients are the key's length and its bytes seven at a time: two different keys of length n
+// collide with probability below n / 2^61 whatever they are, so a file cannot be crafted to collide
+// (unlike a fixed, unkeyed hash).
 __extension__ using Wide = unsigned __int128;
 
 class KeyHash {
@@ -108,7 +110,13 @@ public:
     }
     std::uint64_t operator()(std::string_view key) const {
         std::uint64_t h = key.size();
-        for (unsigned char c : key) h = MulMod(h, point_) + c + 1;
+        for (std::size_t i = 0; i < key.size(); i += 7) {
+            const std::size_t end = std::min(key.size(), i + 7);
+            std::uint64_t chunk = 0;  // under 2^56, so it is a residue as it is
+            for (std::size_t j = i; j < end; ++j)
+                chunk |= std::uint64_t{static_cast<unsigned char>(key[j])} << (8 * (j - i));
+            h = MulMod(h, point_) + chunk;
+        }
         return MulMod(h, point_);
     }
 
@@ -204,7 +212,14 @@ bool Map::Insert(std::string key, Value value) {
 }
 
 Value* Map::Add(std::string key) {
-    if (Find(key)) return nullptr;
+    // With an index, the slot that shows the key absent is the one the new entry takes.
+    std::size_t slot = 0;
+    if (index_.empty()) {
+        if (Find(key)) return nullptr;
+    } else {
+        slot = Slot(key);
+        if (index_[slot] != 0) return nullptr;
+    }
     entries_.push_back(MapEntry{std::move(key), Value()});
     // The index stays at most half full, so probes stay short.
     if (entries_.size() > kLinearEntries && entries_.size() * 2 > index_.size()) {
@@ -212,7 +227,7 @@ Value* Map::Add(std::string key) {
         while (entries_.size() * 2 > slots) slots *= 2;
         Rehash(slots);
     } else if (!index_.empty()) {
-        Index(static_cast<std::uint32_t>(entries_.size() - 1));
+        index_[slot] = static_cast<std::uint32_t>(entries_.size());
     }
     return &entries_.back().value;
 }
