@@ -3,12 +3,13 @@
 (250 x 400) crops of level 1's template at its spacing, measured side by side in one run.
 
     cmake --preset release && cmake --build --preset release
-    bench/scale.py [--build build/release] [--sizes level1,100x100,250x400] [--seconds 6]
+    bench/scale.py [--build build/release] [--sizes level1,100x100,250x400] [--seconds 6] [--repeat 3]
 
 The big levels are generated from the checked-in assets into BUILD/bench-levels/ (nothing large is
 checked in). Each figure comes from the release apps run as separate processes:
   - logic, physics, gather, render, draw calls: `hayride --screenshot --stats` at 540 x 960 on the
-    offscreen GL (llvmpipe here), driving along the fixed touch drive bench/scale-drive.txt;
+    offscreen GL (llvmpipe here), driving along the fixed touch drive bench/scale-drive.txt, the median
+    of --repeat drives per size, the sizes' drives taken in turn;
   - load to first frame and peak memory: `hayride-sim --frames 1` (best of three; wall time of the whole
     process, so it includes start-up and teardown), peak resident memory of that process (through GNU
     time when installed; otherwise the kernel's figure, which never reads below this script's own size);
@@ -22,6 +23,7 @@ import json
 import os
 import re
 import shutil
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -112,19 +114,29 @@ STATS = re.compile(
     r"\s+draw calls (\d+)\s+instances (\d+) of (\d+)")
 
 
-def measure(build, assets, seconds, data):
-    bin_ = os.path.join(build, "apps")
-    m = {}
-    # Rendered frames while driving; the first stats line (start-up, first uploads) is left out.
-    _, _, out = run([os.path.join(bin_, "hayride", "hayride"), "--screenshot", os.path.join(data, "shot.png"),
-                     "--at", str(seconds), "--stats", "--size", "540x960", "--scene", "1", "--assets", assets,
-                     "--script", DRIVE, "--data-dir", os.path.join(data, "render")])
+def measure_render(build, assets, seconds, data):
+    """One drive's rendered frames; the first stats line (start-up, first uploads) is left out."""
+    _, _, out = run([os.path.join(build, "apps", "hayride", "hayride"), "--screenshot",
+                     os.path.join(data, "shot.png"), "--at", str(seconds), "--stats", "--size", "540x960", "--scene",
+                     "1", "--assets", assets, "--script", DRIVE, "--data-dir", tempfile.mkdtemp(dir=data)])
     rows = [tuple(float(x) for x in g.groups()) for g in STATS.finditer(out)]
     rows = rows[1:] or rows
     avg = [sum(r[i] for r in rows) / len(rows) for i in range(8)]
-    m["frame"], m["logic"], m["physics"], m["render"], m["gather"] = avg[:5]
+    m = dict(zip(["frame", "logic", "physics", "render", "gather"], avg[:5]))
     m["draws"], m["instances"], m["renderers"] = rows[-1][5], rows[-1][6], rows[-1][7]
     m["shot"] = os.path.join(data, "shot.png")
+    return m
+
+
+def median_of(runs):
+    """Each figure's median over the runs."""
+    return {k: (statistics.median(r[k] for r in runs) if isinstance(runs[0][k], float) else runs[-1][k])
+            for k in runs[0]}
+
+
+def measure(build, assets, data):
+    bin_ = os.path.join(build, "apps")
+    m = {}
     sim = os.path.join(bin_, "hayride-sim", "hayride-sim")
     loads = []
     for i in range(3):
@@ -159,15 +171,24 @@ def main():
     ap.add_argument("--build", default=os.path.join(ROOT, "build", "release"))
     ap.add_argument("--sizes", default="level1,100x100,250x400", help="COLUMNSxROWS or level1 (as checked in)")
     ap.add_argument("--seconds", type=float, default=6)
+    ap.add_argument("--repeat", type=int, default=3, help="drives per size, taken in turn across the sizes")
     a = ap.parse_args()
     sizes = [(0, 0) if s == "level1" else tuple(int(v) for v in s.split("x")) for s in a.sizes.split(",")]
     results = []
     with tempfile.TemporaryDirectory(prefix="hayride-scale-") as data:
+        levels = []
         for c, r in sizes:
-            assets = make_assets(a.build, c, r)
             d = os.path.join(data, f"{c}x{r}")
             os.makedirs(d)
-            results.append(measure(a.build, assets, a.seconds, d))
+            levels.append((make_assets(a.build, c, r), d))
+        # The drives take turns across the sizes so that a change in the machine's speed moves every
+        # size alike; each figure is the median of its size's drives.
+        drives = [[] for _ in sizes]
+        for _ in range(max(1, a.repeat)):
+            for i, (assets, d) in enumerate(levels):
+                drives[i].append(measure_render(a.build, assets, a.seconds, d))
+        for (c, r), (assets, d), runs in zip(sizes, levels, drives):
+            results.append({**median_of(runs), **measure(a.build, assets, d)})
             shot = os.path.join(a.build, "bench-levels", f"shot-{c}x{r}.png")
             os.makedirs(os.path.dirname(shot), exist_ok=True)
             shutil.copy(results[-1]["shot"], shot)
