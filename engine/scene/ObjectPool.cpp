@@ -77,7 +77,7 @@ void* Allocate(std::size_t size) {
 #endif
 }
 
-void Free(void* block, std::size_t size) noexcept {
+void Free(void* block, [[maybe_unused]] std::size_t size) noexcept {
     if (!block) return;
 #ifdef HAYRIDE_POOL_BYPASS
     ::operator delete(block);  // unsized: older clang leaves sized deallocation off
