@@ -16,6 +16,12 @@ void ReadLength(const nlohmann::json& j, float& v, FieldContext& ctx) {
     if (v < 0.0f) ctx.Fail("must not be negative");
 }
 
+// The reader of a length member of any collider or body.
+template <class Base>
+auto Length(float Base::*member) {
+    return [member](auto& c, const nlohmann::json& j, FieldContext& ctx) { ReadLength(j, c.*member, ctx); };
+}
+
 }  // namespace
 
 void RegisterPhysicsTypes(TypeRegistry& registry) {
@@ -29,21 +35,12 @@ void RegisterPhysicsTypes(TypeRegistry& registry) {
     registry.Register<SphereCollider>("SphereCollider")
         .Field("center", &SphereCollider::center)
         .Field("isTrigger", &SphereCollider::isTrigger)
-        .Field("radius", &SphereCollider::radius,
-               [](SphereCollider& c, const nlohmann::json& j, FieldContext& ctx) {
-                   ReadLength(j, c.radius, ctx);
-               });
+        .Field("radius", &SphereCollider::radius, Length(&SphereCollider::radius));
     registry.Register<CapsuleCollider>("CapsuleCollider")
         .Field("center", &CapsuleCollider::center)
         .Field("isTrigger", &CapsuleCollider::isTrigger)
-        .Field("radius", &CapsuleCollider::radius,
-               [](CapsuleCollider& c, const nlohmann::json& j, FieldContext& ctx) {
-                   ReadLength(j, c.radius, ctx);
-               })
-        .Field("height", &CapsuleCollider::height,
-               [](CapsuleCollider& c, const nlohmann::json& j, FieldContext& ctx) {
-                   ReadLength(j, c.height, ctx);
-               })
+        .Field("radius", &CapsuleCollider::radius, Length(&CapsuleCollider::radius))
+        .Field("height", &CapsuleCollider::height, Length(&CapsuleCollider::height))
         .Field("direction", &CapsuleCollider::direction,
                [](CapsuleCollider& c, const nlohmann::json& j, FieldContext& ctx) {
                    FieldCodec<int>::Read(j, c.direction, ctx);
@@ -51,18 +48,9 @@ void RegisterPhysicsTypes(TypeRegistry& registry) {
                });
     registry.Register<CharacterController>("CharacterController")
         .Field("center", &CharacterController::center)
-        .Field("radius", &CharacterController::radius,
-               [](CharacterController& c, const nlohmann::json& j, FieldContext& ctx) {
-                   ReadLength(j, c.radius, ctx);
-               })
-        .Field("height", &CharacterController::height,
-               [](CharacterController& c, const nlohmann::json& j, FieldContext& ctx) {
-                   ReadLength(j, c.height, ctx);
-               })
-        .Field("skinWidth", &CharacterController::skinWidth,
-               [](CharacterController& c, const nlohmann::json& j, FieldContext& ctx) {
-                   ReadLength(j, c.skinWidth, ctx);
-               })
+        .Field("radius", &CharacterController::radius, Length(&CharacterController::radius))
+        .Field("height", &CharacterController::height, Length(&CharacterController::height))
+        .Field("skinWidth", &CharacterController::skinWidth, Length(&CharacterController::skinWidth))
         .Field("stepOffset", &CharacterController::stepOffset)
         .Field("slopeLimit", &CharacterController::slopeLimit);
     registry.Register<Rigidbody>("Rigidbody")
@@ -73,8 +61,7 @@ void RegisterPhysicsTypes(TypeRegistry& registry) {
                    FieldCodec<float>::Read(j, b.mass, ctx);
                    if (!(b.mass > 0.0f)) ctx.Fail("must be greater than 0");
                })
-        .Field("drag", &Rigidbody::drag,
-               [](Rigidbody& b, const nlohmann::json& j, FieldContext& ctx) { ReadLength(j, b.drag, ctx); })
+        .Field("drag", &Rigidbody::drag, Length(&Rigidbody::drag))
         .Field("bounciness", &Rigidbody::bounciness)
         .Field("friction", &Rigidbody::friction)
         .Field("velocity", &Rigidbody::velocity);

@@ -159,6 +159,14 @@ protected:
         ASSERT_NE(sell, nullptr);
         ASSERT_TRUE(sell->GetComponent<TutorialPart>()->tutorialCamera->activeSelf());
     }
+    // Level 1 in its first tutorial part, drawn and saved as file: a picture, not a blank.
+    void DrawTutorialShot(const std::string& file) {
+        LoadLevel1();
+        EnterFirstTutorialPart();
+        std::vector<uint8_t> px = Draw();
+        Save(px, file);
+        EXPECT_GT(ColoursIn(px, 0, 0, width_, height_), 200u);
+    }
     // All but a few crops sold: the vehicle's crop arrow shows.
     void LeaveAFewCrops() {
         auto* field = world_->FindObjectOfType<FieldManager>();
@@ -317,11 +325,7 @@ TEST_F(LevelFrameTest, CompletionShowsTheLeaderboard) {
 
 // The tutorial's camera shot of the selling station, after the first part, with the vehicle's arrow.
 TEST_F(LevelFrameTest, TheTutorialShotShowsTheNextPart) {
-    LoadLevel1();
-    EnterFirstTutorialPart();
-    std::vector<uint8_t> px = Draw();
-    Save(px, "tutorial-shot.png");
-    EXPECT_GT(ColoursIn(px, 0, 0, width_, height_), 200u);
+    DrawTutorialShot("tutorial-shot.png");
 }
 
 // The same pictures on a phone held upright (390 x 844 points), where the view is narrowest.
@@ -334,11 +338,7 @@ protected:
 };
 
 TEST_F(PhoneFrameTest, TheTutorialShotFramesTheStationAndItsMarker) {
-    LoadLevel1();
-    EnterFirstTutorialPart();
-    std::vector<uint8_t> px = Draw();
-    Save(px, "phone-tutorial-shot.png");
-    EXPECT_GT(ColoursIn(px, 0, 0, width_, height_), 200u);
+    DrawTutorialShot("phone-tutorial-shot.png");
     // The marker, the shed's sign and its floor all land inside the picture, clear of its edges.
     CameraView view = CameraView::From(engine::Camera::main(), width_, height_);
     for (const char* name : {"Pointer", "Sign", "Floor"}) {
