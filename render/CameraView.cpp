@@ -63,4 +63,15 @@ bool CameraView::SphereInside(engine::Vector3 c, float radius) const {
     return true;
 }
 
+engine::Vector3 CameraView::LevelRight() const {
+    engine::Vector3 level{right.x, 0, right.z};
+    if (level.sqrMagnitude() < 1e-8f) level = {forward.z, 0, -forward.x};  // rolled onto its side
+    return level.sqrMagnitude() < 1e-8f ? engine::Vector3::right() : level.normalized();
+}
+
+engine::Vector3 CameraView::LevelBack() const {
+    engine::Vector3 back = engine::Vector3::Cross(LevelRight(), engine::Vector3::up());
+    return engine::Vector3::Dot(back, forward) > 0 ? -back : back;
+}
+
 }  // namespace hayride::render

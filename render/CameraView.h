@@ -29,6 +29,10 @@ struct CameraView {
     float fogEnd() const { return farClip < 140.0f ? farClip : 140.0f; }
     // Where the fog starts.
     float fogStart() const { return fogEnd() * 0.35f; }
+    // The camera's right and its backward direction, both level (in the ground's plane): the directions
+    // distant crops' cards stand across and face.
+    engine::Vector3 LevelRight() const;
+    engine::Vector3 LevelBack() const;
     // Whether a sphere (world space) is at least partly inside the view volume.
     bool SphereVisible(engine::Vector3 centre, float radius) const;
     // Whether a sphere (world space) is wholly inside the view volume.

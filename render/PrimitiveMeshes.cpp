@@ -167,15 +167,24 @@ void Lathe(Builder& b, int sides, std::initializer_list<std::pair<float, float>>
 }
 
 // A crop item in the unit cube: a thin stalk (accent colour) from the bottom to two thirds up, under an
-// ear (main colour) that widens, runs straight and closes to a point at the top. distant: three sides
-// instead of six, for crops drawn a few pixels wide.
-MeshData Crop(bool distant) {
+// ear (main colour) that widens, runs straight and closes to a point at the top. The distant form is
+// the card of render/Shaders.cpp's crop card, which draws this profile's outline.
+MeshData Crop() {
     Builder b;
     Lathe(b, 3, {{-0.5f, 0.2f}, {0.19f, 0.2f}}, 1);
-    if (distant)
-        Lathe(b, 3, {{0.16f, 0.25f}, {0.26f, 0.577f}, {0.41f, 0.577f}, {0.5f, 0.0f}}, 0);  // as wide as six
-    else
-        Lathe(b, 6, {{0.16f, 0.22f}, {0.26f, 0.5f}, {0.41f, 0.5f}, {0.5f, 0.0f}}, 0);
+    Lathe(b, 6, {{0.16f, 0.22f}, {0.26f, 0.5f}, {0.41f, 0.5f}, {0.5f, 0.0f}}, 0);
+    return b.Finish();
+}
+
+// The distant crop's card, in x-y facing -Z: as narrow as the stalk at the bottom, widening to the
+// ear's width below the ear, up to the top (which the card's shader raises with the view's slope).
+MeshData CropCard() {
+    Builder b;
+    const float corners[6][2] = {{-0.2f, -0.5f}, {0.2f, -0.5f}, {0.5f, 0.0f},
+                                 {0.5f, 0.5f},   {-0.5f, 0.5f}, {-0.5f, 0.0f}};
+    for (const auto& c : corners) b.Vertex(c[0], c[1], 0, 0, 0, -1, c[0] + 0.5f, c[1] + 0.5f);
+    b.QuadIndices(0, 1, 2, 5);
+    b.QuadIndices(5, 2, 3, 4);
     return b.Finish();
 }
 
@@ -230,9 +239,9 @@ MeshData BuildPrimitiveMesh(engine::PrimitiveMesh mesh) {
         case engine::PrimitiveMesh::Quad:
             return Flat(true);
         case engine::PrimitiveMesh::Crop:
-            return Crop(false);
+            return Crop();
         case engine::PrimitiveMesh::CropFar:
-            return Crop(true);
+            return CropCard();
     }
     return Box();
 }

@@ -40,14 +40,14 @@ struct GpuSprites {
 }  // namespace
 
 struct Renderer::Impl {
-    // The mesh shader without and with a texture: most meshes have none, and a software rasteriser pays
-    // for the texture coordinates of every triangle.
+    // The mesh shader without and with a texture (most meshes have none, and a software rasteriser pays
+    // for the texture coordinates of every triangle), and the distant crops' cards.
     struct MeshProgram {
         GLuint id = 0;
         GLint viewProjection = -1, texture = -1, layer = -1, unlit = -1, light = -1, fogColor = -1,
-              fogRange = -1, depthRange = -1;
+              fogRange = -1, depthRange = -1, cardRight = -1, cameraPosition = -1, alphaCut = -1;
     };
-    MeshProgram plain, textured;
+    MeshProgram plain, textured, card;
     const MeshProgram* current = nullptr;
     GLuint shadowProgram = 0, particleProgram = 0, uiProgram = 0;
     GpuMesh meshes[kPrimitiveMeshCount];
@@ -134,24 +134,28 @@ struct Renderer::Impl {
         c.dirtyBegin = c.dirtyEnd = 0;
     }
 
+    const MeshProgram& ProgramFor(engine::PrimitiveMesh mesh, const std::string& texture) const {
+        if (mesh == engine::PrimitiveMesh::CropFar) return card;
+        return texture.empty() ? plain : textured;
+    }
+
     void DrawChunk(const ChunkDraw& d, RenderStats& stats) {
         InstanceChunk& c = *d.chunk;
         const GpuMesh& m = meshes[static_cast<int>(d.mesh)];
         glBindVertexArray(m.vao);
         Upload(c);
         PointInstances(c.buffer);
-        DrawInstances(m, c.texture, c.unlit, c.count(), stats);
+        DrawInstances(m, ProgramFor(d.mesh, c.texture), c.texture, c.unlit, c.count(), stats);
     }
 
-    // Draws count instances of m from the instance buffer bound to its vertex array.
-    void DrawInstances(const GpuMesh& m, const std::string& texture, bool unlit, size_t count,
-                       RenderStats& stats) {
-        const MeshProgram& p = texture.empty() ? plain : textured;
+    // Draws count instances of m with program p from the instance buffer bound to m's vertex array.
+    void DrawInstances(const GpuMesh& m, const MeshProgram& p, const std::string& texture, bool unlit,
+                       size_t count, RenderStats& stats) {
         if (current != &p) {
             glUseProgram(p.id);
             current = &p;
         }
-        if (!texture.empty()) glUniform1f(p.layer, textures.Layer(texture));
+        if (&p == &textured) glUniform1f(p.layer, textures.Layer(texture));
         glUniform1i(p.unlit, unlit ? 1 : 0);
         glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr,
                                 static_cast<GLsizei>(count));
@@ -232,7 +236,7 @@ struct Renderer::Impl {
         PointInstances(b.buffer);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.data.size() * sizeof(float)), b.data.data(),
                      GL_STREAM_DRAW);
-        DrawInstances(m, b.texture, b.unlit, b.count(), stats);
+        DrawInstances(m, ProgramFor(b.mesh, b.texture), b.texture, b.unlit, b.count(), stats);
     }
 
     void DrawSprites(const GpuSprites& s, const std::vector<float>& data, int floatsPer, RenderStats& stats) {
@@ -269,7 +273,7 @@ Renderer::~Renderer() {
     GLuint ub[] = {r.uiVertices, r.uiIndices};
     glDeleteBuffers(2, ub);
     glDeleteTextures(1, &r.atlasTexture);
-    for (GLuint p : {r.plain.id, r.textured.id, r.shadowProgram, r.particleProgram, r.uiProgram})
+    for (GLuint p : {r.plain.id, r.textured.id, r.card.id, r.shadowProgram, r.particleProgram, r.uiProgram})
         glDeleteProgram(p);
 }
 
@@ -279,15 +283,21 @@ const FontAtlas& Renderer::font() const {
 
 bool Renderer::Initialize(std::string& error, const RendererOptions& options) {
     Impl& r = *impl_;
-    for (Impl::MeshProgram* p : {&r.plain, &r.textured}) {
+    for (Impl::MeshProgram* p : {&r.plain, &r.textured, &r.card}) {
         std::string head = p == &r.textured ? "#version 300 es\n#define TEXTURED\n" : "#version 300 es\n";
-        p->id = CompileProgram((head + shaders::kMeshVertex).c_str(), (head + shaders::kMeshFragment).c_str(),
-                               error);
+        std::string fragmentHead = head + "precision highp float;\n";
+        std::string vertex =
+            p == &r.card ? head + shaders::kCropCardVertex : head + shaders::kLight + shaders::kMeshVertex;
+        std::string fragment =
+            p == &r.card ? fragmentHead + shaders::kLight + shaders::kFog + shaders::kCropCardFragment
+                         : fragmentHead + shaders::kFog + shaders::kMeshFragment;
+        p->id = CompileProgram(vertex.c_str(), fragment.c_str(), error);
         if (!p->id) return false;
         auto u = [&](const char* name) { return glGetUniformLocation(p->id, name); };
-        *p = {p->id,          u("uViewProjection"), u("uTexture"),
-              u("uLayer"),    u("uUnlit"),          u("uLightDirection"),
-              u("uFogColor"), u("uFogRange"),       u("uDepthRange")};
+        *p = {p->id,           u("uViewProjection"), u("uTexture"),
+              u("uLayer"),     u("uUnlit"),          u("uLightDirection"),
+              u("uFogColor"),  u("uFogRange"),       u("uDepthRange"),
+              u("uCardRight"), u("uCameraPosition"), u("uAlphaCut")};
     }
     r.shadowProgram = CompileProgram(shaders::kShadowVertex, shaders::kShadowFragment, error);
     if (r.shadowProgram)
@@ -346,26 +356,51 @@ RenderStats Renderer::Render(const engine::World& world, int width, int height) 
     glDisable(GL_BLEND);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D_ARRAY, r.textures.texture());
-    engine::Vector3 light = engine::Vector3(-0.45f, 1.0f, 0.3f).normalized();
-    for (const Impl::MeshProgram* p : {&r.plain, &r.textured}) {
+    const engine::Vector3 light = engine::Vector3(-0.45f, 1.0f, 0.3f).normalized();
+    // Cards stand across the camera's level right, facing it: their light is the light along the card's
+    // right, up and toward the camera.
+    const engine::Vector3 cardRight = cam.LevelRight();
+    const engine::Vector3 cardLight{engine::Vector3::Dot(light, cardRight), light.y,
+                                    engine::Vector3::Dot(light, cam.LevelBack())};
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLES, &samples);
+    const bool multisampled = samples > 1;
+    for (const Impl::MeshProgram* p : {&r.plain, &r.textured, &r.card}) {
+        engine::Vector3 l = p == &r.card ? cardLight : light;
         glUseProgram(p->id);
         glUniformMatrix4fv(p->viewProjection, 1, GL_FALSE, cam.viewProjection.data());
         glUniform1i(p->texture, 0);
-        glUniform3f(p->light, light.x, light.y, light.z);
+        glUniform3f(p->light, l.x, l.y, l.z);
         glUniform3f(p->fogColor, cam.background.r, cam.background.g, cam.background.b);
         glUniform2f(p->fogRange, cam.fogStart(), cam.fogEnd());
         glUniform2f(p->depthRange, cam.nearClip, cam.farClip);
+        glUniform3f(p->cardRight, cardRight.x, cardRight.y, cardRight.z);
+        glUniform3f(p->cameraPosition, cam.position.x, cam.position.y, cam.position.z);
+        glUniform1f(p->alphaCut, multisampled ? 0.0f : 0.5f);
     }
-    r.current = &r.textured;
-    // Meshes of one shader after the other (the order of opaque draws does not matter).
+    r.current = &r.card;
+    // Meshes of one shader after the other (the order of opaque draws does not matter). Cards turn
+    // their edge's coverage into samples when opaque (alpha to coverage, the colour's alpha left as it
+    // is) and blend it when see-through; they have no back.
     auto drawMeshes = [&](bool transparent) {
-        for (bool withTexture : {false, true}) {
+        for (const Impl::MeshProgram* p : {&r.plain, &r.card, &r.textured}) {
+            const bool cardPass = p == &r.card;
+            if (cardPass) {
+                glDisable(GL_CULL_FACE);
+                if (!transparent && multisampled) glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+                if (!transparent) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+            }
             for (const ChunkDraw& d : r.frame.chunks)
-                if ((d.chunk->transparent > 0) == transparent && d.chunk->texture.empty() != withTexture)
+                if ((d.chunk->transparent > 0) == transparent && &r.ProgramFor(d.mesh, d.chunk->texture) == p)
                     r.DrawChunk(d, stats);
             for (InstanceBatch& b : r.frame.batches)
-                if (b.count() && b.transparent == transparent && b.texture.empty() != withTexture)
+                if (b.count() && b.transparent == transparent && &r.ProgramFor(b.mesh, b.texture) == p)
                     r.DrawBatch(b, stats);
+            if (cardPass) {
+                glEnable(GL_CULL_FACE);
+                glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+                glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            }
         }
     };
     drawMeshes(false);

@@ -2,11 +2,35 @@
 
 namespace hayride::render::shaders {
 
+// The light of the lit meshes, shared by the stages that light (GLSL, included ahead of them): a
+// Lambert term plus a sky/ground ambient, the factor a surface of unit normal n multiplies its colour by.
+const char* const kLight = R"(
+uniform vec3 uLightDirection;
+vec3 LightFactor(vec3 n) {
+    float diffuse = max(dot(n, uLightDirection), 0.0);
+    vec3 ambient = mix(vec3(0.62, 0.58, 0.52), vec3(0.78, 0.84, 0.95), 0.5 + 0.5 * n.y);
+    return ambient * 0.62 + vec3(1.0, 0.97, 0.9) * diffuse * 0.55;
+}
+)";
+
+// Fog toward the sky colour with the distance along the view, found from the pixel's depth
+// (uDepthRange: the near and far clip planes). Shared by the fragment stages of the 3D pass.
+const char* const kFog = R"(
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+uniform vec2 uDepthRange;
+vec3 Fogged(vec3 colour) {
+    float n = uDepthRange.x, f = uDepthRange.y;
+    float depth = 2.0 * n * f / (f + n - (2.0 * gl_FragCoord.z - 1.0) * (f - n));
+    return mix(colour, uFogColor, smoothstep(uFogRange.x, uFogRange.y, depth));
+}
+)";
+
 // Per instance: the world matrix in four columns, the colour, the texture's scale and offset, the accent
 // colour (taken where the vertex is marked as accent). The normal matrix of a rotation-and-scale matrix M
-// is M * S^-2, with S^2 the squared column lengths. Light is a Lambert term plus a sky/ground ambient,
-// worked out per vertex: the meshes are small or flat, and a software rasteriser pays per pixel for
-// every instruction and per triangle for every value passed on. TEXTURED passes the texture coordinates.
+// is M * S^-2, with S^2 the squared column lengths. Light is worked out per vertex: the meshes are small
+// or flat, and a software rasteriser pays per pixel for every instruction and per triangle for every
+// value passed on. TEXTURED passes the texture coordinates.
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -21,7 +45,6 @@ layout(location = 9) in vec4 iAccent;
 layout(location = 10) in float aAccent;
 uniform mat4 uViewProjection;
 uniform bool uUnlit;
-uniform vec3 uLightDirection;
 out vec4 vColor;
 #ifdef TEXTURED
 out vec2 vUv;
@@ -33,10 +56,7 @@ void main() {
     if (!uUnlit) {
         vec3 s2 = max(vec3(dot(iModel0.xyz, iModel0.xyz), dot(iModel1.xyz, iModel1.xyz),
                            dot(iModel2.xyz, iModel2.xyz)), vec3(1e-8));
-        vec3 n = normalize(mat3(model) * (aNormal / s2));
-        float diffuse = max(dot(n, uLightDirection), 0.0);
-        vec3 ambient = mix(vec3(0.62, 0.58, 0.52), vec3(0.78, 0.84, 0.95), 0.5 + 0.5 * n.y);
-        colour.rgb *= ambient * 0.62 + vec3(1.0, 0.97, 0.9) * diffuse * 0.55;
+        colour.rgb *= LightFactor(normalize(mat3(model) * (aNormal / s2)));
     }
     vColor = colour;
 #ifdef TEXTURED
@@ -46,14 +66,9 @@ void main() {
 }
 )";
 
-// The lit colour (times the texture's layer when TEXTURED), then fog toward the sky colour with the
-// distance along the view, found from the pixel's depth (uDepthRange: the near and far clip planes).
+// The lit colour (times the texture's layer when TEXTURED), fogged.
 const char* const kMeshFragment = R"(
-precision highp float;
 in vec4 vColor;
-uniform vec3 uFogColor;
-uniform vec2 uFogRange;
-uniform vec2 uDepthRange;
 #ifdef TEXTURED
 precision mediump sampler2DArray;
 in vec2 vUv;
@@ -67,10 +82,87 @@ void main() {
 #else
     vec4 base = vColor;
 #endif
-    float n = uDepthRange.x, f = uDepthRange.y;
-    float depth = 2.0 * n * f / (f + n - (2.0 * gl_FragCoord.z - 1.0) * (f - n));
-    float fog = smoothstep(uFogRange.x, uFogRange.y, depth);
-    fragColor = vec4(mix(base.rgb, uFogColor, fog), base.a);
+    fragColor = vec4(Fogged(base.rgb), base.a);
+}
+)";
+
+// A distant crop as a card of the unit box's x and y: up the crop's own axis (its model's y column,
+// leaning as the crop leans) and across the view as wide as the crop (uCardRight: the camera's right,
+// level), facing the camera. Two triangles in place of the round form's dozens; the fragment stage cuts
+// the outline. Seen from above, the ear's round top and bottom show beyond its side view: vTop is how
+// far a round section of radius 1 reaches along the card (the view's slope, in the card's units), and
+// the card's top grows by the ear's share of it.
+const char* const kCropCardVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec4 iColor;
+layout(location = 9) in vec4 iAccent;
+uniform mat4 uViewProjection;
+uniform vec3 uCardRight;
+uniform vec3 uCameraPosition;
+out vec2 vLocal;
+flat out vec2 vView;
+flat out float vTop;
+flat out vec4 vColor;
+flat out vec4 vAccent;
+void main() {
+    float width = length(iModel0.xyz), height = max(length(iModel1.xyz), 1e-6);
+    vec3 toCamera = uCameraPosition - iModel3.xyz;
+    float slope = min(max(toCamera.y, 0.0) / max(length(toCamera.xz), 1e-3), 4.0);
+    float halfElevation = 0.5 * atan(slope);
+    vView = vec2(cos(halfElevation), sin(halfElevation));
+    vTop = slope * width / height;
+    float y = aPosition.y > 0.25 ? 0.48 + 0.3 * vTop : aPosition.y;
+    vec3 world = iModel3.xyz + iModel1.xyz * y + uCardRight * (aPosition.x * width);
+    vLocal = vec2(aPosition.x, y);
+    vColor = iColor;
+    vAccent = iAccent;
+    gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+// The crop's outline as the round form shows it: a stalk (half width 0.2 of the box, accent colour)
+// under an ear, an ellipse 0.9 wide from 0.16 to 0.5 whose round ends reach a further vTop of their half
+// width beyond its side view. Its edge is coverage over one pixel; it is lit as the round ear there
+// would be: the normal across the card (right), up and toward the camera, with the light given in those
+// directions. Coverage at or below uAlphaCut is cut (0 where alpha-to-coverage turns the rest into
+// samples; one half without multisampling).
+const char* const kCropCardFragment = R"(
+in vec2 vLocal;
+flat in vec2 vView;
+flat in float vTop;
+flat in vec4 vColor;
+flat in vec4 vAccent;
+uniform float uAlphaCut;
+uniform bool uUnlit;
+out vec4 fragColor;
+void main() {
+    vec2 e = vec2(vLocal.x / 0.5, (vLocal.y - 0.33) / (0.15 + 0.3 * vTop));
+    float f = 1.0 - length(e);
+    float ear = f / max(length(vec2(dFdx(f), dFdy(f))), 1e-4);
+    vec2 pixel = max(fwidth(vLocal), vec2(1e-4));
+    float stalk = min((0.2 - abs(vLocal.x)) / pixel.x, (0.3 - vLocal.y) / pixel.y);
+    float coverage = clamp(max(ear, stalk) + 0.5, 0.0, 1.0);
+    if (coverage <= uAlphaCut) discard;
+    bool onEar = ear > stalk;
+    vec4 base = onEar ? vColor : vAccent;
+    if (!uUnlit) {
+        vec3 n;
+        if (onEar) {
+            // The ear's visible side faces the camera, which looks down on it (vView: the cosine and
+            // sine of half its elevation): the normal turns up by that much.
+            n = vec3(e.x, e.y * 0.6, sqrt(max(1.0 - dot(e, e), 0.0)));
+            n = vec3(n.x, n.y * vView.x + n.z * vView.y, n.z * vView.x - n.y * vView.y);
+        } else {
+            float q = clamp(vLocal.x * 5.0, -1.0, 1.0);
+            n = vec3(q, 0.0, sqrt(1.0 - q * q));
+        }
+        base.rgb *= LightFactor(normalize(n));
+    }
+    fragColor = vec4(Fogged(base.rgb), base.a * coverage);
 }
 )";
 

@@ -1,11 +1,16 @@
 #pragma once
-// The GLSL ES 3.00 sources of the renderer's passes: lit instanced meshes, blob shadows, particles and
-// the UI (shapes and distance-field text).
+// The GLSL ES 3.00 sources of the renderer's passes: lit instanced meshes, distant crops as cards, blob
+// shadows, particles and the UI (shapes and distance-field text). kLight and kFog are pieces the 3D
+// pass's stages include ahead of their own source.
 
 namespace hayride::render::shaders {
 
+extern const char* const kLight;
+extern const char* const kFog;
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
+extern const char* const kCropCardVertex;
+extern const char* const kCropCardFragment;
 extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
 extern const char* const kParticleVertex;

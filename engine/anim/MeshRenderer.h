@@ -15,7 +15,8 @@ namespace engine {
 // The shapes the renderer builds in code; each fits a unit cube centred on the origin (the plane
 // and quad are 1 x 1 and flat: the plane in x-z facing +Y, the quad in x-y facing -Z).
 // Crop is a low-poly crop item in two parts: a stalk in the material's accent colour under an ear in
-// its main colour, spanning the cube's full height; CropFar is its cheaper form for distant crops,
+// its main colour, spanning the cube's full height; CropFar is its cheaper form for distant crops (a
+// card the renderer turns to the camera and cuts to the crop's outline),
 // which the renderer picks by itself (scene data names only Crop).
 enum class PrimitiveMesh { Box, Cylinder, Sphere, Capsule, Cone, Plane, Quad, Crop, CropFar };
 

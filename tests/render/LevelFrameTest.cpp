@@ -313,6 +313,63 @@ TEST_F(LevelFrameTest, DrawCallsDoNotGrowWithTheNumberOfCrops) {
     EXPECT_LE(many.drawCalls, 2 * tiles + 1);
 }
 
+// A distant crop is drawn as a card cut to the crop's outline; seen as the game's camera sees a field,
+// the cards cover about the pixels the round crops cover, in about their colour, whichever way each
+// crop is turned.
+TEST_F(LevelFrameTest, DistantCropCardsLookLikeTheRoundCrops) {
+    const engine::Color sky = engine::Camera().backgroundColor;
+    // A camera over 48 crops of the field's kind, each turned its own way, drawn in one form.
+    auto field = [&](engine::PrimitiveMesh mesh) {
+        world_ = std::make_unique<engine::World>(engine::StandardSystems());
+        engine::Scene& scene = world_->AddScene(std::make_unique<engine::Scene>("Crops"));
+        engine::GameObject& cam = scene.CreateObject("Camera");
+        cam.transform().setPosition({0, 5, -4.5f});  // near enough that the round form stays round
+        cam.transform().setEulerAngles({50, 0, 0});
+        cam.AddComponent<engine::Camera>();
+        for (int i = 0; i < 48; ++i) {
+            engine::GameObject& crop = scene.CreateObject("Crop");
+            crop.transform().setPosition(
+                {static_cast<float>(i % 8) * 0.7f - 2.45f, 0, static_cast<float>(i / 8) * 0.7f - 1.5f});
+            crop.transform().setEulerAngles({0, static_cast<float>(i) * 37.0f - 90, 0});
+            auto& r = crop.AddComponent<engine::MeshRenderer>();
+            r.mesh = mesh;
+            r.setMeshOffset({0, 0.55f, 0});
+            r.setMeshScale({0.2f, 1.1f, 0.2f});
+            r.material().color = {0.96f, 0.78f, 0.26f, 1};
+            r.material().accentColor = {0.79f, 0.6f, 0.18f, 1};
+        }
+    };
+    // The covered pixels (unlike the sky) and their mean colour.
+    auto look = [&](const std::vector<uint8_t>& px) {
+        size_t covered = 0;
+        Rgb sum{0, 0, 0};
+        for (int y = 0; y < height_; ++y)
+            for (int x = 0; x < width_; ++x) {
+                Rgb c = At(px, x, y);
+                if (std::fabs(c.r - sky.r) + std::fabs(c.g - sky.g) + std::fabs(c.b - sky.b) < 0.1f) continue;
+                ++covered;
+                sum = {sum.r + c.r, sum.g + c.g, sum.b + c.b};
+            }
+        const float n = static_cast<float>(std::max<size_t>(covered, 1));
+        return std::pair{covered, Rgb{sum.r / n, sum.g / n, sum.b / n}};
+    };
+    field(engine::PrimitiveMesh::Crop);
+    RenderStats stats;
+    std::vector<uint8_t> round = Draw(&stats);
+    Save(round, "crop-round.png");
+    auto [roundCovered, roundColour] = look(round);
+    ASSERT_EQ(stats.instances, 48u);  // all near enough to stay round
+    field(engine::PrimitiveMesh::CropFar);
+    std::vector<uint8_t> cards = Draw();
+    Save(cards, "crop-cards.png");
+    auto [cardCovered, cardColour] = look(cards);
+    ASSERT_GT(roundCovered, 2000u);
+    EXPECT_NEAR(static_cast<float>(cardCovered) / static_cast<float>(roundCovered), 1.0f, 0.2f);
+    EXPECT_NEAR(cardColour.r, roundColour.r, 0.06f);
+    EXPECT_NEAR(cardColour.g, roundColour.g, 0.06f);
+    EXPECT_NEAR(cardColour.b, roundColour.b, 0.06f);
+}
+
 // The completion screen with the leaderboard after the player's climb: the rows, their flags and the
 // player's row are drawn inside the scroll view.
 TEST_F(LevelFrameTest, CompletionShowsTheLeaderboard) {

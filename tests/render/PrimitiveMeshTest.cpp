@@ -16,15 +16,11 @@ TEST(RenderPrimitiveMesh, ShapesFitTheUnitCubeAndWindOutward) {
         float centre[3] = {0, 0, 0};  // the middle of that extent (off the axis for three-sided shapes)
     };
     const Case cases[] = {
-        {engine::PrimitiveMesh::Box, {1, 1, 1}},
-        {engine::PrimitiveMesh::Cylinder, {1, 1, 1}},
-        {engine::PrimitiveMesh::Sphere, {1, 1, 1}},
-        {engine::PrimitiveMesh::Capsule, {0.5f, 1, 0.5f}},
-        {engine::PrimitiveMesh::Cone, {1, 1, 1}},
-        {engine::PrimitiveMesh::Plane, {1, 0, 1}},
-        {engine::PrimitiveMesh::Quad, {1, 1, 0}},
-        {engine::PrimitiveMesh::Crop, {1, 1, 0.866f}},
-        {engine::PrimitiveMesh::CropFar, {0.866f, 1, 1.0f}, {0.144f, 0, 0}},
+        {engine::PrimitiveMesh::Box, {1, 1, 1}},     {engine::PrimitiveMesh::Cylinder, {1, 1, 1}},
+        {engine::PrimitiveMesh::Sphere, {1, 1, 1}},  {engine::PrimitiveMesh::Capsule, {0.5f, 1, 0.5f}},
+        {engine::PrimitiveMesh::Cone, {1, 1, 1}},    {engine::PrimitiveMesh::Plane, {1, 0, 1}},
+        {engine::PrimitiveMesh::Quad, {1, 1, 0}},    {engine::PrimitiveMesh::Crop, {1, 1, 0.866f}},
+        {engine::PrimitiveMesh::CropFar, {1, 1, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.mesh));
@@ -62,22 +58,21 @@ TEST(RenderPrimitiveMesh, ShapesFitTheUnitCubeAndWindOutward) {
     }
 }
 
-// A field draws one crop per item: a few dozen triangles at most, fewer for the distant form, the
-// stalk (lower part) in the accent colour and the ear (top) in the main one.
+// A field draws one crop per item: a few dozen triangles at most, the stalk (lower part) in the accent
+// colour and the ear (top) in the main one; the distant form is a card of a few triangles (its shader
+// colours it).
 TEST(PrimitiveMesh, CropIsLowPolyWithAnAccentedStalk) {
     MeshData nearForm = BuildPrimitiveMesh(engine::PrimitiveMesh::Crop);
-    MeshData farForm = BuildPrimitiveMesh(engine::PrimitiveMesh::CropFar);
     EXPECT_LE(nearForm.indices.size() / 3, 48u);
-    EXPECT_LT(farForm.indices.size(), nearForm.indices.size());
-    for (const MeshData* m : {&nearForm, &farForm})
-        for (const MeshVertex& v : m->vertices) {
-            if (v.position[1] < 0.1f) {
-                EXPECT_EQ(v.accent, 1.0f);
-            }
-            if (v.position[1] > 0.2f) {
-                EXPECT_EQ(v.accent, 0.0f);
-            }
+    EXPECT_LE(BuildPrimitiveMesh(engine::PrimitiveMesh::CropFar).indices.size() / 3, 4u);
+    for (const MeshVertex& v : nearForm.vertices) {
+        if (v.position[1] < 0.1f) {
+            EXPECT_EQ(v.accent, 1.0f);
         }
+        if (v.position[1] > 0.2f) {
+            EXPECT_EQ(v.accent, 0.0f);
+        }
+    }
 }
 
 }  // namespace
