@@ -287,7 +287,8 @@ bool Renderer::Initialize(std::string& error, const RendererOptions& options) {
         std::string head = p == &r.textured ? "#version 300 es\n#define TEXTURED\n" : "#version 300 es\n";
         std::string fragmentHead = head + "precision highp float;\n";
         std::string vertex =
-            p == &r.card ? head + shaders::kCropCardVertex : head + shaders::kLight + shaders::kMeshVertex;
+            head + shaders::kInstance +
+            (p == &r.card ? shaders::kCropCardVertex : std::string(shaders::kLight) + shaders::kMeshVertex);
         std::string fragment =
             p == &r.card ? fragmentHead + shaders::kLight + shaders::kFog + shaders::kCropCardFragment
                          : fragmentHead + shaders::kFog + shaders::kMeshFragment;

@@ -26,15 +26,9 @@ vec3 Fogged(vec3 colour) {
 }
 )";
 
-// Per instance: the world matrix in four columns, the colour, the texture's scale and offset, the accent
-// colour (taken where the vertex is marked as accent). The normal matrix of a rotation-and-scale matrix M
-// is M * S^-2, with S^2 the squared column lengths. Light is worked out per vertex: the meshes are small
-// or flat, and a software rasteriser pays per pixel for every instruction and per triangle for every
-// value passed on. TEXTURED passes the texture coordinates.
-const char* const kMeshVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
+// The per-instance attributes of the 3D pass's vertex stages: the world matrix in four columns, the
+// colour, the texture's scale and offset, the accent colour.
+const char* const kInstance = R"(
 layout(location = 3) in vec4 iModel0;
 layout(location = 4) in vec4 iModel1;
 layout(location = 5) in vec4 iModel2;
@@ -42,6 +36,16 @@ layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iUv;
 layout(location = 9) in vec4 iAccent;
+)";
+
+// The accent colour is taken where the vertex is marked as accent. The normal matrix of a rotation-and-scale
+// matrix M is M * S^-2, with S^2 the squared column lengths. Light is worked out per vertex: the meshes are
+// small or flat, and a software rasteriser pays per pixel for every instruction and per triangle for every
+// value passed on. TEXTURED passes the texture coordinates.
+const char* const kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
 layout(location = 10) in float aAccent;
 uniform mat4 uViewProjection;
 uniform bool uUnlit;
@@ -88,18 +92,12 @@ void main() {
 
 // A distant crop as a card of the unit box's x and y: up the crop's own axis (its model's y column,
 // leaning as the crop leans) and across the view as wide as the crop (uCardRight: the camera's right,
-// level), facing the camera. Two triangles in place of the round form's dozens; the fragment stage cuts
+// level), facing the camera. Four triangles in place of the round form's dozens; the fragment stage cuts
 // the outline. Seen from above, the ear's round top and bottom show beyond its side view: vTop is how
 // far a round section of radius 1 reaches along the card (the view's slope, in the card's units), and
 // the card's top grows by the ear's share of it.
 const char* const kCropCardVertex = R"(
 layout(location = 0) in vec3 aPosition;
-layout(location = 3) in vec4 iModel0;
-layout(location = 4) in vec4 iModel1;
-layout(location = 5) in vec4 iModel2;
-layout(location = 6) in vec4 iModel3;
-layout(location = 7) in vec4 iColor;
-layout(location = 9) in vec4 iAccent;
 uniform mat4 uViewProjection;
 uniform vec3 uCardRight;
 uniform vec3 uCameraPosition;

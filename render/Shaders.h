@@ -1,10 +1,11 @@
 #pragma once
 // The GLSL ES 3.00 sources of the renderer's passes: lit instanced meshes, distant crops as cards, blob
-// shadows, particles and the UI (shapes and distance-field text). kLight and kFog are pieces the 3D
-// pass's stages include ahead of their own source.
+// shadows, particles and the UI (shapes and distance-field text). kInstance, kLight and kFog are
+// pieces the 3D pass's stages include ahead of their own source.
 
 namespace hayride::render::shaders {
 
+extern const char* const kInstance;
 extern const char* const kLight;
 extern const char* const kFog;
 extern const char* const kMeshVertex;
