@@ -2,9 +2,13 @@
 // The view of the main camera as matrices for GL: the engine's left-handed camera (looking down +Z)
 // becomes GL's right-handed view space (looking down -Z) by flipping z in the view matrix.
 
+#include <cstddef>
+#include <cstdint>
+
 #include "engine/anim/Camera.h"
 #include "engine/core/Color.h"
 #include "engine/core/Matrix4x4.h"
+#include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
 
 namespace hayride::render {
@@ -37,6 +41,16 @@ struct CameraView {
     bool SphereVisible(engine::Vector3 centre, float radius) const;
     // Whether a sphere (world space) is wholly inside the view volume.
     bool SphereInside(engine::Vector3 centre, float radius) const;
+    // The planes of the view volume that a sphere (world space) reaches across, bit i for plane i. A
+    // sphere lying within this one can be out of view by those planes only (see SpheresVisible).
+    unsigned PlanesCrossed(engine::Vector3 centre, float radius) const;
+    // SphereVisible for count spheres of one radius, tested against the planes in mask alone (as
+    // PlanesCrossed gives them): inView[i] is 1 or 0 for the sphere centred at centres[i * stride].
+    void SpheresVisible(const float* centres, size_t stride, size_t count, float radius, unsigned planes,
+                        uint8_t* inView) const;
+    // The ground bounds (world x and z) of every centre, at a height in [low, high], of a sphere of the
+    // given radius that SphereVisible accepts; false when there is none.
+    bool Footprint(float low, float high, float radius, engine::Vector2& min, engine::Vector2& max) const;
 
 private:
     float planes_[6][4] = {};
