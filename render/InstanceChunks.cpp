@@ -28,6 +28,15 @@ bool HoldsCanvas(const engine::GameObject& go) {
     return false;
 }
 
+// The tile a ground coordinate lies in, clamped to [lo, hi] (a coordinate that is not a number to lo).
+int TileAt(float v, int lo, int hi) {
+    float t = std::floor(v / kChunkSize);
+    return !(t >= static_cast<float>(lo)) ? lo : t > static_cast<float>(hi) ? hi : static_cast<int>(t);
+}
+
+// Tiles as far out as an object can sensibly be; anything further shares the outermost.
+constexpr int kFarthestTile = 1 << 22;
+
 }  // namespace
 
 size_t InstanceChunks::KeyHash::operator()(const Key& k) const {
@@ -39,15 +48,19 @@ size_t InstanceChunks::KeyHash::operator()(const Key& k) const {
 }
 
 void InstanceChunks::Clear() {
-    for (auto& c : chunks_) {
-        c->data.clear();
-        c->owners.clear();
-        c->shadows.clear();
-        c->shadowOwners.clear();
-        c->transparent = 0;
-        c->dirtyBegin = c->dirtyEnd = 0;
-        c->boundsStale = true;
+    for (uint32_t i = 0; i < chunks_.size(); ++i) {
+        InstanceChunk& c = *chunks_[i];
+        c.data.clear();
+        c.spheres.clear();
+        c.owners.clear();
+        c.shadows.clear();
+        c.shadowOwners.clear();
+        c.transparent = 0;
+        c.dirtyBegin = c.dirtyEnd = 0;
+        MarkStale(i);
     }
+    centreLow_ = 0;
+    centreHigh_ = -1;
     slots_.clear();
     freeSlots_.clear();
     std::fill(slotOf_.begin(), slotOf_.end(), 0u);
@@ -76,8 +89,9 @@ size_t InstanceChunks::Refresh(engine::Scene& scene) {
                 RemoveSubtree(*t);
         }
     }
-    for (auto& c : chunks_)
-        if (c->boundsStale) FitBounds(*c);
+    for (uint32_t c : stale_) FitBounds(c);
+    stale_.clear();
+    if (tilesStale_) IndexTiles();
     return read_;
 }
 
@@ -110,8 +124,8 @@ void InstanceChunks::RemoveSubtree(const engine::Transform& t) {
 
 uint32_t InstanceChunks::ChunkFor(engine::PrimitiveMesh mesh, const engine::Material& m, engine::Vector3 at) {
     auto [tex, added] = textureIds_.try_emplace(m.texture, static_cast<uint32_t>(textureIds_.size()));
-    Key key{static_cast<int>(mesh), static_cast<int>(std::floor(at.x / kChunkSize)),
-            static_cast<int>(std::floor(at.z / kChunkSize)), tex->second, m.unlit};
+    Key key{static_cast<int>(mesh), TileAt(at.x, -kFarthestTile, kFarthestTile),
+            TileAt(at.z, -kFarthestTile, kFarthestTile), tex->second, m.unlit};
     auto [it, inserted] = chunkOf_.try_emplace(key, static_cast<uint32_t>(chunks_.size()));
     if (inserted) {
         auto c = std::make_unique<InstanceChunk>();
@@ -119,11 +133,76 @@ uint32_t InstanceChunks::ChunkFor(engine::PrimitiveMesh mesh, const engine::Mate
         c->texture = m.texture;
         c->unlit = m.unlit;
         chunks_.push_back(std::move(c));
+        isWide_.push_back(false);
+        tileOf_.push_back({key.cx, key.cz});
+        tilesStale_ = true;
     }
     return it->second;
 }
 
-void InstanceChunks::Touch(InstanceChunk& c, size_t at) {
+void InstanceChunks::IndexTiles() {
+    tilesStale_ = false;
+    int x0 = tileOf_[0].x, x1 = x0, z0 = tileOf_[0].z, z1 = z0;
+    for (Tile t : tileOf_) {
+        x0 = std::min(x0, t.x);
+        x1 = std::max(x1, t.x);
+        z0 = std::min(z0, t.z);
+        z1 = std::max(z1, t.z);
+    }
+    const size_t width = static_cast<size_t>(x1 - x0) + 1, depth = static_cast<size_t>(z1 - z0) + 1;
+    // Something far from the rest would spread the rectangle over mostly empty tiles.
+    if (width * depth > 16 * tileOf_.size() + 4096) {
+        gridWidth_ = gridDepth_ = 0;
+        tileStart_.clear();
+        tileChunks_.clear();
+        return;
+    }
+    gridX_ = x0;
+    gridZ_ = z0;
+    gridWidth_ = static_cast<int>(width);
+    gridDepth_ = static_cast<int>(depth);
+    auto cell = [&](Tile t) { return static_cast<size_t>(t.z - z0) * width + static_cast<size_t>(t.x - x0); };
+    tileStart_.assign(width * depth + 1, 0);
+    for (Tile t : tileOf_) ++tileStart_[cell(t) + 1];
+    for (size_t i = 1; i < tileStart_.size(); ++i) tileStart_[i] += tileStart_[i - 1];
+    tileChunks_.resize(tileOf_.size());
+    std::vector<uint32_t> next(tileStart_.begin(), tileStart_.end() - 1);
+    for (uint32_t c = 0; c < tileOf_.size(); ++c) tileChunks_[next[cell(tileOf_[c])]++] = c;
+}
+
+void InstanceChunks::ChunksNear(const CameraView& cam, float margin, std::vector<uint32_t>& out) const {
+    out.clear();
+    if (gridWidth_ == 0) {
+        for (uint32_t i = 0; i < chunks_.size(); ++i) out.push_back(i);
+        return;
+    }
+    engine::Vector2 lo, hi;
+    if (centreLow_ <= centreHigh_ &&
+        cam.Footprint(centreLow_, centreHigh_, kTileChunkRadius + margin, lo, hi)) {
+        // A chunk's centre lies in its tile, so the tiles under the footprint hold every chunk in view.
+        const int x0 = TileAt(lo.x, gridX_, gridX_ + gridWidth_ - 1) - gridX_;
+        const int x1 = TileAt(hi.x, gridX_, gridX_ + gridWidth_ - 1) - gridX_;
+        const int z0 = TileAt(lo.y, gridZ_, gridZ_ + gridDepth_ - 1) - gridZ_;
+        const int z1 = TileAt(hi.y, gridZ_, gridZ_ + gridDepth_ - 1) - gridZ_;
+        for (int z = z0; z <= z1; ++z) {
+            const size_t row = static_cast<size_t>(z) * static_cast<size_t>(gridWidth_);
+            for (uint32_t i = tileStart_[row + x0]; i < tileStart_[row + x1 + 1]; ++i)
+                if (uint32_t c = tileChunks_[i]; !isWide_[c]) out.push_back(c);
+        }
+    }
+    out.insert(out.end(), wide_.begin(), wide_.end());
+    std::sort(out.begin(), out.end());
+}
+
+void InstanceChunks::MarkStale(uint32_t chunk) {
+    InstanceChunk& c = *chunks_[chunk];
+    if (c.boundsStale) return;
+    c.boundsStale = true;
+    stale_.push_back(chunk);
+}
+
+void InstanceChunks::Touch(uint32_t chunk, size_t at) {
+    InstanceChunk& c = *chunks_[chunk];
     if (c.dirtyBegin >= c.dirtyEnd) {
         c.dirtyBegin = at;
         c.dirtyEnd = at + 1;
@@ -131,7 +210,7 @@ void InstanceChunks::Touch(InstanceChunk& c, size_t at) {
         c.dirtyBegin = std::min(c.dirtyBegin, at);
         c.dirtyEnd = std::max(c.dirtyEnd, at + 1);
     }
-    c.boundsStale = true;
+    MarkStale(chunk);
 }
 
 void InstanceChunks::Place(const engine::MeshRenderer& r, const engine::Matrix4x4& world) {
@@ -162,6 +241,7 @@ void InstanceChunks::Place(const engine::MeshRenderer& r, const engine::Matrix4x
         slot.at = static_cast<uint32_t>(c.owners.size());
         c.owners.push_back(index);
         c.data.resize(c.data.size() + kInstanceFloats, 1.0f);  // alpha 1 until written
+        c.spheres.resize(c.spheres.size() + kSphereFloats);
         ++live_;
     }
     float* d = c.data.data() + static_cast<size_t>(slot.at) * kInstanceFloats;
@@ -172,7 +252,10 @@ void InstanceChunks::Place(const engine::MeshRenderer& r, const engine::Matrix4x
                             m.accentColor.r,  m.accentColor.g,  m.accentColor.b,   m.accentColor.a};
     std::copy(look, look + 12, d + 16);
     if (d[kAlpha] < 0.999f) ++c.transparent;
-    Touch(c, slot.at);
+    const float sphere[kSphereFloats] = {centre.x, centre.y, centre.z, InstanceRadius(d)};
+    std::copy(sphere, sphere + kSphereFloats,
+              c.spheres.data() + static_cast<size_t>(slot.at) * kSphereFloats);
+    Touch(chunk, slot.at);
 
     // The blob covers the object's footprint (its x and z axes on the ground) with a soft margin.
     constexpr float kMargin = 0.65f;
@@ -232,18 +315,22 @@ void InstanceChunks::RemoveInstance(Slot& slot) {
     if (d[kAlpha] < 0.999f) --c.transparent;
     if (slot.at != last) {
         std::copy_n(c.data.data() + last * kInstanceFloats, kInstanceFloats, d);
+        std::copy_n(c.spheres.data() + last * kSphereFloats, kSphereFloats,
+                    c.spheres.data() + static_cast<size_t>(slot.at) * kSphereFloats);
         c.owners[slot.at] = c.owners[last];
         slots_[c.owners[slot.at]].at = slot.at;
-        Touch(c, slot.at);
+        Touch(slot.chunk, slot.at);
     }
     c.owners.pop_back();
     c.data.resize(last * kInstanceFloats);
-    c.boundsStale = true;
+    c.spheres.resize(last * kSphereFloats);
+    MarkStale(slot.chunk);
     slot.chunk = kNone;
     --live_;
 }
 
-void InstanceChunks::FitBounds(InstanceChunk& c) {
+void InstanceChunks::FitBounds(uint32_t chunk) {
+    InstanceChunk& c = *chunks_[chunk];
     c.boundsStale = false;
     if (c.owners.empty()) {
         c.radius = c.reach = 0;
@@ -252,14 +339,28 @@ void InstanceChunks::FitBounds(InstanceChunk& c) {
     engine::Vector3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
     float reach = 0;
     for (size_t i = 0; i < c.owners.size(); ++i) {
-        const float* m = c.data.data() + i * kInstanceFloats;
-        lo = {std::min(lo.x, m[12]), std::min(lo.y, m[13]), std::min(lo.z, m[14])};
-        hi = {std::max(hi.x, m[12]), std::max(hi.y, m[13]), std::max(hi.z, m[14])};
-        reach = std::max(reach, InstanceRadius(m));
+        const float* s = c.spheres.data() + i * kSphereFloats;
+        lo = {std::min(lo.x, s[0]), std::min(lo.y, s[1]), std::min(lo.z, s[2])};
+        hi = {std::max(hi.x, s[0]), std::max(hi.y, s[1]), std::max(hi.z, s[2])};
+        reach = std::max(reach, s[3]);
     }
     c.centre = (lo + hi) * 0.5f;
     c.radius = (hi - lo).magnitude() * 0.5f + reach;
     c.reach = reach;
+
+    bool wide = c.radius > kTileChunkRadius;
+    if (wide != isWide_[chunk]) {
+        isWide_[chunk] = wide;
+        if (wide)
+            wide_.push_back(chunk);
+        else
+            wide_.erase(std::find(wide_.begin(), wide_.end(), chunk));
+    }
+    if (!wide) {
+        if (centreLow_ > centreHigh_) centreLow_ = centreHigh_ = c.centre.y;
+        centreLow_ = std::min(centreLow_, c.centre.y);
+        centreHigh_ = std::max(centreHigh_, c.centre.y);
+    }
 }
 
 }  // namespace hayride::render

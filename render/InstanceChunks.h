@@ -3,7 +3,8 @@
 // lighting) and tile of the ground (kChunkSize metres square). After the first frame reads the whole
 // scene, a frame reads only the subtrees whose transforms changed and the renderers destroyed (the
 // scene's change feed) and rewrites just those instances; the renderer uploads the rewritten range of
-// each chunk and culls whole chunks by their bounds.
+// each chunk and culls whole chunks by their bounds. The chunks are indexed by tile, so that a frame
+// looks only at those under the view's footprint and not at every chunk of the field.
 
 #include <cstdint>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "engine/core/Matrix4x4.h"
 #include "engine/core/Vector3.h"
 #include "engine/scene/Object.h"
+#include "render/CameraView.h"
 
 namespace engine {
 class Scene;
@@ -26,18 +28,24 @@ namespace hayride::render {
 // Floats per mesh instance: the world matrix (16, column-major), the colour (4), the texture's scale
 // and offset (4), and the accent colour (4).
 constexpr int kInstanceFloats = 28;
+// Floats per instance's bounds: the centre (x, y, z) and the radius of the sphere the instance fits in.
+constexpr int kSphereFloats = 4;
 // Floats per blob shadow: centre (x, z), half axes on the ground (ax, az, bx, bz), strength, unused.
 constexpr int kShadowFloats = 8;
 // The side of a chunk's ground tile, metres.
 constexpr float kChunkSize = 6.0f;
 // The ground height blob shadows lie on.
 constexpr float kShadowGroundY = 0.0f;
+// The largest bounds (radius, metres) of a chunk found through its tile; a wider chunk is looked at
+// in every view.
+constexpr float kTileChunkRadius = kChunkSize;
 
 struct InstanceChunk {
     engine::PrimitiveMesh mesh = engine::PrimitiveMesh::Box;
     std::string texture;
     bool unlit = false;
     std::vector<float> data;       // kInstanceFloats per instance
+    std::vector<float> spheres;    // kSphereFloats per instance: what culling reads, packed tight
     std::vector<uint32_t> owners;  // the slot of each instance
     std::vector<float> shadows;    // kShadowFloats per shadow of this chunk's renderers
     std::vector<uint32_t> shadowOwners;
@@ -72,6 +80,10 @@ public:
     std::vector<std::unique_ptr<InstanceChunk>>& chunks() { return chunks_; }
     // Renderers with an instance.
     size_t instances() const { return live_; }
+    // Fills out with the indices (into chunks(), ascending) of every chunk whose bounds grown by margin
+    // metres cam.SphereVisible may accept: those of the tiles under the view's footprint and the wide
+    // ones. Other chunks may be among them; empty chunks too.
+    void ChunksNear(const CameraView& cam, float margin, std::vector<uint32_t>& out) const;
 
 private:
     struct Slot {
@@ -90,8 +102,9 @@ private:
     void RemoveInstance(Slot& slot);
     void RemoveShadow(Slot& slot);
     uint32_t ChunkFor(engine::PrimitiveMesh mesh, const engine::Material& m, engine::Vector3 at);
-    static void Touch(InstanceChunk& c, size_t at);
-    static void FitBounds(InstanceChunk& c);
+    void Touch(uint32_t chunk, size_t at);
+    void MarkStale(uint32_t chunk);
+    void FitBounds(uint32_t chunk);
 
     struct Key {
         int mesh, cx, cz;
@@ -105,6 +118,25 @@ private:
 
     std::vector<std::unique_ptr<InstanceChunk>> chunks_;
     std::unordered_map<Key, uint32_t, KeyHash> chunkOf_;
+    std::vector<uint32_t> stale_;  // chunks whose bounds are to be fitted again
+
+    // The tile index: the chunks grouped by tile over the rectangle of tiles that holds them, one row of
+    // tiles along x after another (tileStart_ has an offset into tileChunks_ per tile, and one more),
+    // rebuilt after chunks are added. Left empty when the rectangle is too sparse to be worth it: then
+    // every chunk is near.
+    struct Tile {
+        int x, z;
+    };
+    void IndexTiles();
+    std::vector<Tile> tileOf_;  // by chunk
+    int gridX_ = 0, gridZ_ = 0, gridWidth_ = 0, gridDepth_ = 0;
+    std::vector<uint32_t> tileStart_, tileChunks_;
+    bool tilesStale_ = false;
+    // The chunks wider than kTileChunkRadius, which the tile index leaves to this list.
+    std::vector<uint32_t> wide_;
+    std::vector<bool> isWide_;  // by chunk
+    // The heights the centres of the chunks found by tile have had since the scene was read.
+    float centreLow_ = 0, centreHigh_ = -1;
     std::unordered_map<std::string, uint32_t> textureIds_;
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;

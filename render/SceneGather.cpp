@@ -31,6 +31,8 @@ namespace {
 
 // Below this size on screen (rows of pixels a metre) a crop's distant form looks the same as its full one.
 constexpr float kCropDetailPixels = 48;
+// How far blob shadows reach past their objects' bounds, metres.
+constexpr float kShadowReach = 1.5f;
 
 // Whether c draws in the 3D pass: active and enabled, and not inside a canvas (the UI pass's).
 bool DrawsInWorld(const engine::Component& c) {
@@ -51,33 +53,31 @@ public:
     // chunk wholly in view draws from its kept buffer; of one the view's edge cuts through, only the
     // instances in view are drawn, copied into this frame's batch of its look (for a field seen from
     // above that halves the crops drawn). Chunks with see-through instances stay whole, in their pass.
+    // Only the chunks near the view are looked at, in the order the cache holds them.
     void AddChunks(InstanceChunks& kept) {
         const CameraView& cam = frame_.camera;
         frame_.meshRenderers += kept.instances();
-        for (auto& owned : kept.chunks()) {
-            InstanceChunk& c = *owned;
+        frame_.culled += kept.instances();  // less what is drawn
+        kept.ChunksNear(cam, kShadowReach, frame_.near);
+        for (uint32_t index : frame_.near) {
+            InstanceChunk& c = *kept.chunks()[index];
             if (c.count() == 0) continue;
-            // Shadows reach a little past their objects.
-            if (!c.shadows.empty() && cam.SphereVisible(c.centre, c.radius + 1.5f))
+            if (!c.shadows.empty() && cam.SphereVisible(c.centre, c.radius + kShadowReach))
                 frame_.shadows.insert(frame_.shadows.end(), c.shadows.begin(), c.shadows.end());
-            if (!cam.SphereVisible(c.centre, c.radius)) {
-                frame_.culled += c.count();
-                continue;
-            }
+            if (!cam.SphereVisible(c.centre, c.radius)) continue;
             engine::PrimitiveMesh mesh = c.mesh;
             if (mesh == engine::PrimitiveMesh::Crop) {
                 float nearest = std::max(0.0f, (c.centre - cam.position).magnitude() - c.radius);
-                if (nearest > cam.fogEnd()) {
-                    frame_.culled += c.count();
-                    continue;
-                }
+                if (nearest > cam.fogEnd()) continue;
                 if (nearest > cam.fogStart() || cam.PixelsPerMetre(nearest) < kCropDetailPixels)
                     mesh = engine::PrimitiveMesh::CropFar;
             }
-            if (c.transparent || cam.SphereInside(c.centre, c.radius))
+            if (c.transparent || cam.SphereInside(c.centre, c.radius)) {
                 frame_.chunks.push_back({&c, mesh});
-            else
+                frame_.culled -= c.count();
+            } else {
                 AddInstancesInView(c, mesh);
+            }
         }
     }
 
@@ -111,15 +111,27 @@ public:
     }
 
 private:
+    // Copies the instances of c in view into this frame's batch of its look (one draw for many chunks
+    // costs less than a draw for each). Every instance lies within the chunk's bounds, so only the view's
+    // planes those cross are tested (the bounds taken a centimetre wider against rounding); the test
+    // reads the packed spheres, and each run of instances in view is copied at once.
     void AddInstancesInView(const InstanceChunk& c, engine::PrimitiveMesh mesh) {
         const CameraView& cam = frame_.camera;
+        const size_t count = c.count();
+        std::vector<uint8_t>& in = frame_.inView;
+        in.resize(count + 1);
+        cam.SpheresVisible(c.spheres.data(), kSphereFloats, count, c.reach,
+                           cam.PlanesCrossed(c.centre, c.radius + 0.01f), in.data());
+        in[count] = 0;  // ends the last run
         InstanceBatch& b = BatchFor(mesh, c.texture, c.unlit);
-        for (size_t i = 0; i < c.count(); ++i) {
-            const float* m = c.data.data() + i * kInstanceFloats;
-            if (cam.SphereVisible({m[12], m[13], m[14]}, c.reach))
-                b.data.insert(b.data.end(), m, m + kInstanceFloats);
-            else
-                ++frame_.culled;
+        const float* data = c.data.data();
+        for (size_t i = 0; i < count; ++i) {
+            if (!in[i]) continue;
+            size_t end = i + 1;
+            while (in[end]) ++end;
+            b.data.insert(b.data.end(), data + i * kInstanceFloats, data + end * kInstanceFloats);
+            frame_.culled -= end - i;
+            i = end;
         }
     }
 

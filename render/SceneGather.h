@@ -60,8 +60,12 @@ struct SceneFrame {
     std::vector<engine::Canvas*> canvases;  // root canvases, hierarchy order
     std::vector<WorldLabel> labels;         // world texts, hierarchy order
     size_t meshRenderers = 0;               // active renderers kept
-    size_t culled = 0;                      // of those, in chunks out of view or past the draw distance
+    size_t culled = 0;                      // of those, not drawn: out of view or past the draw distance
     size_t rewritten = 0;                   // renderers read again this frame
+    // The gather's own, kept for their capacity: the chunks of a scene near the view, and which
+    // instances of a chunk are in view.
+    std::vector<uint32_t> near;
+    std::vector<uint8_t> inView;
 
     void Clear();
 };
