@@ -253,22 +253,25 @@ protected:
         return lo + (hi - lo) * static_cast<float>(next_ >> 40) / static_cast<float>(1 << 24);
     }
 
-    // Gathers views from all over (near and far, steep and level, wide and narrow, portrait and
-    // landscape), and a sweep looking straight down that takes every chunk across the view's edges, and
-    // compares each with a walk of every chunk.
+    // Gathers the view as it was, views from all over (near and far, steep and level, wide and narrow,
+    // portrait and landscape), and a sweep looking straight down that takes every chunk across the
+    // view's edges, and compares each with a walk of every chunk.
     void ExpectEveryViewAgrees(const char* what) {
-        for (int v = 0; v < 700; ++v) {
+        for (int v = -1; v < 700; ++v) {
             Transform& t = camera_->transform();
-            if (v < 300) {
+            if (v >= 0 && v < 300) {
                 t.setPosition({static_cast<float>(v) * 0.5f - 75, 20, 0});
                 t.setEulerAngles({90, 0, 0});
-            } else {
+                camera_->fieldOfView = 50;
+                camera_->farClipPlane = 1000;
+            } else if (v >= 300) {
                 t.setPosition({Uniform(-80, 80), Uniform(0.5f, 45), Uniform(-80, 80)});
                 t.setEulerAngles({Uniform(-20, 90), Uniform(0, 360), Uniform(-10, 10)});
+                camera_->fieldOfView = Uniform(25, 90);
+                camera_->farClipPlane = v % 4 == 3 ? Uniform(20, 200) : 1000;
             }
-            camera_->fieldOfView = v < 300 ? 50 : Uniform(25, 90);
-            camera_->farClipPlane = v % 4 == 3 ? Uniform(20, 200) : 1000;
-            const bool portrait = v % 2 == 0;
+            if (v >= 0) portrait_ = v % 2 == 0;
+            const bool portrait = portrait_;
             GatherScene(world_, portrait ? 540 : 960, portrait ? 960 : 540, frame_, kept_, dropped_);
             if (kept_.size() != 1) {
                 ADD_FAILURE() << "one scene, one cache";
@@ -289,6 +292,7 @@ protected:
     GameObject* field_ = nullptr;
     std::vector<GameObject*> boxes_;
     uint64_t next_ = 1;
+    bool portrait_ = true;
     SceneFrame frame_;
     std::vector<SceneInstances> kept_, dropped_;
 };
@@ -321,6 +325,16 @@ TEST_F(GatherViewTest, DrawsWhatAWalkOfEveryChunkWould) {
         {"the field lifted",
          [&] {
              field_->transform().setPosition({0, 9, 0});
+         }},
+        {"crops recoloured",
+         [&] {
+             for (int i = 0; i < 1600; i += 7)
+                 field_->transform()
+                     .GetChild(i)
+                     ->gameObject()
+                     .GetComponent<MeshRenderer>()
+                     ->material()
+                     .color = {1, 0, 0, 1};
          }},
         {"crops cut",
          [&] {
@@ -397,4 +411,34 @@ TEST(GatherEdgeTest, DrawsChunksSeenByTheEdgeOfTheirBounds) {
                 << c.what << ", step " << step;
         }
     }
+}
+
+// A scene switched for another: its kept instances are handed back, and the next frame draws the other.
+TEST(GatherEdgeTest, ASceneSwitchedOutIsHandedBack) {
+    auto build = [](float offset) {
+        auto scene = std::make_unique<Scene>("boxes");
+        GameObject& camera = scene->CreateObject("Camera");
+        camera.AddComponent<Camera>();
+        camera.transform().setPosition({0, 20, 0});
+        camera.transform().setEulerAngles({90, 0, 0});
+        for (int i = 0; i < 900; ++i) {
+            GameObject& box = scene->CreateObject("Box");
+            box.transform().setPosition(
+                {static_cast<float>(i % 30) * 2 - 30 + offset, 0.5f, static_cast<float>(i / 30) * 2 - 30});
+            box.AddComponent<MeshRenderer>();
+        }
+        return scene;
+    };
+    World world;
+    world.AddScene(build(0));
+    SceneFrame frame;
+    std::vector<SceneInstances> kept, dropped;
+    GatherScene(world, 540, 960, frame, kept, dropped);
+    ASSERT_FALSE(frame.batches.empty()) << "the view's edge cuts some chunks";
+    world.LoadSceneAtEndOfFrame([&] { return build(1); });
+    world.Tick(0.02f);
+    GatherScene(world, 540, 960, frame, kept, dropped);
+    EXPECT_EQ(dropped.size(), 1u);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_TRUE(Gathered(frame) == Everything(*kept[0].chunks, frame.camera));
 }
