@@ -8,6 +8,7 @@ void FrameStats::Add(const FrameSample& s, std::FILE* out) {
     sum_.logicMs += s.logicMs;
     sum_.physicsMs += s.physicsMs;
     sum_.renderMs += s.renderMs;
+    sum_.render.gatherMs += s.render.gatherMs;
     last_ = s.render;
     if (sum_.frameMs >= interval_ * 1000.0) Flush(out);
 }
@@ -20,7 +21,7 @@ void FrameStats::Flush(std::FILE* out) {
         "stats: %.1f fps  frame %.2f ms = logic %.2f + physics %.2f + render %.2f (+ wait/swap)  "
         "(gather %.2f)  draw calls %d  instances %zu of %zu  shadows %zu  particles %zu  ui quads %zu\n",
         sum_.frameMs > 0 ? n * 1000.0 / sum_.frameMs : 0.0, sum_.frameMs / n, sum_.logicMs / n,
-        sum_.physicsMs / n, sum_.renderMs / n, last_.gatherMs, last_.drawCalls, last_.instances,
+        sum_.physicsMs / n, sum_.renderMs / n, sum_.render.gatherMs / n, last_.drawCalls, last_.instances,
         last_.meshRenderers, last_.shadows, last_.particles, last_.uiQuads);
     std::fflush(out);
     frames_ = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // Frame timing for --stats: where each frame's time goes (logic, physics, render) and what the
-// renderer drew, averaged and printed every few seconds of real time.
+// renderer drew, averaged (the gather too; what was drawn is the last frame's) and printed every few
+// seconds of real time.
 
 #include <cstdio>
 
