@@ -37,21 +37,60 @@ std::string StemOf(const std::string& path) {
     return dot == std::string::npos ? base : base.substr(0, dot);
 }
 
-// Thrown by the parse callback when values nest past kMaxSceneJsonDepth.
-struct TooDeep {};
+// Walks the text once without building anything, to tell whether its values nest past
+// kMaxSceneJsonDepth before the parse builds them. A syntax error stops the walk; the parse that
+// follows reports it. (A parse callback would bound the depth too, but the library then rescans an
+// array at every element's end: quadratic in a long array.)
+class DepthScan {
+public:
+    bool tooDeep() const { return tooDeep_; }
+
+    bool null() { return Inside(); }
+    bool boolean(bool) { return Inside(); }
+    bool number_integer(json::number_integer_t) { return Inside(); }
+    bool number_unsigned(json::number_unsigned_t) { return Inside(); }
+    bool number_float(json::number_float_t, const json::string_t&) { return Inside(); }
+    bool string(json::string_t&) { return Inside(); }
+    bool binary(json::binary_t&) { return Inside(); }
+    bool key(json::string_t&) { return Inside(); }
+    bool start_object(std::size_t) { return Open(); }
+    bool end_object() { return Close(); }
+    bool start_array(std::size_t) { return Open(); }
+    bool end_array() { return Close(); }
+    bool parse_error(std::size_t, const std::string&, const json::exception&) { return false; }
+
+private:
+    // A value, key or container sits inside `open_` containers; past the bound the walk stops.
+    bool Inside() {
+        if (open_ > kMaxSceneJsonDepth) tooDeep_ = true;
+        return !tooDeep_;
+    }
+    bool Open() {
+        if (!Inside()) return false;
+        ++open_;
+        return true;
+    }
+    bool Close() {
+        --open_;
+        return true;
+    }
+
+    int open_ = 0;
+    bool tooDeep_ = false;
+};
 
 // Parses JSON with comments; on failure the error names the file, line and column, or the limit.
 std::optional<json> Parse(std::string_view text, const std::string& fileLabel, std::string& error) {
-    const json::parser_callback_t depthCheck = [](int depth, json::parse_event_t, json&) {
-        if (depth > kMaxSceneJsonDepth) throw TooDeep{};
-        return true;
-    };
-    try {
-        return json::parse(text.begin(), text.end(), depthCheck, true, /*ignore_comments=*/true);
-    } catch (const TooDeep&) {
+    DepthScan scan;
+    json::sax_parse(text.begin(), text.end(), &scan, json::input_format_t::json, /*strict=*/true,
+                    /*ignore_comments=*/true);
+    if (scan.tooDeep()) {
         error = fileLabel + ": values nest deeper than " + std::to_string(kMaxSceneJsonDepth) +
                 " levels (the limit for scene files)";
         return std::nullopt;
+    }
+    try {
+        return json::parse(text.begin(), text.end(), nullptr, true, /*ignore_comments=*/true);
     } catch (const json::parse_error& e) {
         // The parser reports the byte after the offending one.
         auto [line, col] = LineColumn(text, e.byte > 0 ? e.byte - 1 : 0);

@@ -409,3 +409,12 @@ TEST_F(SceneLoaderTest, OverridesPlaceAndRekeyIncludedObjects) {
         EXPECT_NE(broken.errors[0].find("bad.json"), std::string::npos) << broken.errors[0];
     }
 }
+
+// A long array of objects parses in time proportional to its length, also unoptimised (the depth
+// bound once rescanned an array at every element's end): the nameless objects are refused for
+// their names, soon.
+TEST_F(SceneLoaderTest, ALongArrayOfEmptyObjectsIsCheckedWholeAndRefused) {
+    auto r = Load(R"({"objects": [{})" + Repeat(", {}", 19999) + "]}");
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.errors[0], "test.json: ?: name: every object needs a name string");
+}
