@@ -1,20 +1,48 @@
 #include "engine/assets/BuildList.h"
 
-#include <fstream>
+#include <filesystem>
 #include <nlohmann/json.hpp>
+#include <system_error>
+
+#include "engine/assets/SceneLoader.h"
+#include "engine/io/AtomicFile.h"
 
 namespace engine {
+namespace {
+
+// Why a scene path of the list may not be opened, or empty when it names a file inside the assets
+// folder: relative, not climbing out after normalising, and not led out by a symbolic link inside.
+std::string PathFault(const std::string& assetsFolder, const std::string& path) {
+    namespace fs = std::filesystem;
+    if (path.empty()) return "is empty";
+    if (path.find('\0') != std::string::npos) return "holds a NUL";
+    if (path.front() == '/') return "is absolute";
+    const fs::path normal = fs::path(path).lexically_normal();
+    if (normal.empty() || *normal.begin() == "..") return "leaves the assets folder";
+    std::error_code error;
+    const fs::path root = fs::weakly_canonical(assetsFolder, error);
+    if (error) return {};  // the open that follows says what is wrong with the folder
+    const fs::path target = fs::weakly_canonical(root / normal, error);
+    if (error) return {};
+    const fs::path inside = target.lexically_relative(root);
+    if (inside.empty() || *inside.begin() == "..")
+        return "leads out of the assets folder through a symbolic link";
+    return {};
+}
+
+}  // namespace
 
 std::optional<BuildList> BuildList::Load(const std::string& assetsFolder, std::string& error) {
     const std::string file = assetsFolder + "/build.json";
-    std::ifstream in(file);
-    if (!in) {
-        error = file + ": cannot open the build list";
+    // Bounded like a scene file: a FIFO or a huge file in its place fails at once.
+    const ReadResult read = ReadFile(file, kMaxSceneBytes);
+    if (!read.ok()) {
+        error = file + ": cannot read the build list (" + read.error + ")";
         return std::nullopt;
     }
     nlohmann::json doc;
     try {
-        doc = nlohmann::json::parse(in, nullptr, true, true);
+        doc = nlohmann::json::parse(read.bytes.begin(), read.bytes.end(), nullptr, true, true);
     } catch (const nlohmann::json::exception& e) {
         error = file + ": " + e.what();
         return std::nullopt;
@@ -30,14 +58,21 @@ std::optional<BuildList> BuildList::Load(const std::string& assetsFolder, std::s
             error = file + ": \"" + key + "\" must be a list";
             return std::nullopt;
         }
+        auto& entries = key[1] == 'c' ? list.scenes : list.sandboxes;
         for (const auto& s : doc[key]) {
             if (!s.is_object() || !s.contains("name") || !s["name"].is_string() || !s.contains("path") ||
                 !s["path"].is_string()) {
                 error = file + ": every scene needs a \"name\" and a \"path\" string";
                 return std::nullopt;
             }
-            (key[1] == 'c' ? list.scenes : list.sandboxes)
-                .push_back({s["name"].get<std::string>(), assetsFolder + "/" + s["path"].get<std::string>()});
+            const std::string name = s["name"].get<std::string>();
+            const std::string path = s["path"].get<std::string>();
+            if (std::string fault = PathFault(assetsFolder, path); !fault.empty()) {
+                error = file + ": " + key + "[" + std::to_string(entries.size()) + "] " +
+                        nlohmann::json(name).dump() + ": path " + nlohmann::json(path).dump() + " " + fault;
+                return std::nullopt;
+            }
+            entries.push_back({name, assetsFolder + "/" + path});
         }
     }
     return list;

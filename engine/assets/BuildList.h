@@ -3,8 +3,9 @@
 // the sandboxes, scenes that can be opened by name or index but that the level cycle never reaches.
 //   { "scenes": [ { "name": "Loader", "path": "scenes/loader.json" }, ... ],
 //     "sandboxes": [ { "name": "kit-dialogue", "path": "scenes/kits/dialogue.json" }, ... ] }
-// Paths are relative to the assets folder. Sandbox build indices follow the scenes' (the first
-// sandbox's index is the scene count).
+// Paths are relative to the assets folder and stay inside it (no "..", no symbolic link out). The list
+// is read like a scene file, bounded by kMaxSceneBytes. Sandbox build indices follow the scenes' (the
+// first sandbox's index is the scene count).
 
 #include <optional>
 #include <string>
@@ -26,7 +27,8 @@ struct BuildList {
     // The entry of a build index (scene or sandbox); nullptr when out of range.
     const BuildEntry* Entry(int buildIndex) const;
 
-    // Reads assets/build.json from the assets folder; on failure returns nullopt and sets error.
+    // Reads assets/build.json from the assets folder; on failure returns nullopt and sets error, which
+    // names build.json (and the entry at fault).
     static std::optional<BuildList> Load(const std::string& assetsFolder, std::string& error);
     // Build index of the named scene or sandbox, or -1.
     int IndexOf(const std::string& name) const;
