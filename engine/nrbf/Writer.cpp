@@ -14,6 +14,7 @@
 #include <unordered_map>
 
 #include "engine/nrbf/Format.h"
+#include "engine/nrbf/Reader.h"
 
 namespace engine::nrbf {
 namespace {
@@ -584,7 +585,12 @@ Result<std::vector<std::uint8_t>> Write(const Value& root, const Schema& schema)
     Validator validator(schema);
     std::string path = "root";
     if (!validator.CheckValue(root, 0, path)) return Error{0, validator.failure()};
-    return Writer(schema).WriteStream(*map);
+    std::vector<std::uint8_t> bytes = Writer(schema).WriteStream(*map);
+    // A stream its readers refuse would be kept and then refused for ever.
+    if (bytes.size() > kMaxStreamBytes)
+        return Error{0, "the stream would take " + std::to_string(bytes.size()) + " bytes, more than the " +
+                            std::to_string(kMaxStreamBytes) + " bytes a save may hold"};
+    return bytes;
 }
 
 }  // namespace engine::nrbf

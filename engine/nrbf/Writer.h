@@ -29,7 +29,8 @@ inline constexpr int kMaxWriteDepth = 64;
 
 // Writes `root`, which must be a Map. Fails (offset 0, a message naming the path of the fault, e.g.
 // `root["player"]["PlayerMovement"]`) when the graph holds a record that the schema does not
-// describe, a duplicate map key, a string that is not UTF-8 or nesting deeper than kMaxWriteDepth.
+// describe, a duplicate map key, a string that is not UTF-8, nesting deeper than kMaxWriteDepth, or
+// when the stream would be larger than kMaxStreamBytes, the most its readers take from a file.
 Result<std::vector<std::uint8_t>> Write(const Value& root, const Schema& schema);
 
 // The bucket count of a .NET Dictionary after `count` insertions into a new one (0 for none).

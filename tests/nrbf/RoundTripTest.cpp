@@ -158,3 +158,23 @@ TEST(NrbfWriter, NamesThePathOfTheFault) {
     EXPECT_EQ(written.error().message.rfind("root[\"entity\"][\"PlayerMovement\"].rotation: ", 0), 0u)
         << written.error().message;
 }
+
+// The writer makes nothing its reader's callers refuse: a stream of exactly kMaxStreamBytes reads
+// back, one byte more is refused.
+TEST(NrbfWriter, RefusesAStreamLargerThanTheReadersCap) {
+    auto stream = [](std::size_t length) { return Entity("x", StringList{std::string(length, 'a')}); };
+    // Past 2 MiB a string's length prefix stays four bytes long up to the cap: the rest is fixed.
+    const std::size_t probe = std::size_t{4} << 20;
+    const std::size_t overhead = WriteOrDie(stream(probe)).size() - probe;
+
+    const std::vector<std::uint8_t> atCap = WriteOrDie(stream(kMaxStreamBytes - overhead));
+    ASSERT_EQ(atCap.size(), kMaxStreamBytes);
+    auto read = Read(atCap, Game());
+    EXPECT_TRUE(read.ok()) << read.error().ToString();
+
+    auto over = Write(stream(kMaxStreamBytes - overhead + 1), Game());
+    ASSERT_FALSE(over.ok());
+    EXPECT_EQ(over.error().message, "the stream would take " + std::to_string(kMaxStreamBytes + 1) +
+                                        " bytes, more than the " + std::to_string(kMaxStreamBytes) +
+                                        " bytes a save may hold");
+}
