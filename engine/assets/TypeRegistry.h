@@ -151,6 +151,24 @@ public:
         };
         return *this;
     }
+    // The saved record read and written through accessors, for state the component keeps elsewhere
+    // (a store it mirrors): the getter builds the record at every capture, the setter takes one
+    // that fits.
+    template <class V, class Base>
+    requires std::is_base_of_v<Base, T> &&
+        (std::is_same_v<V, std::int32_t> || std::is_same_v<V, std::vector<std::int32_t>>)TypeBuilder&
+        Saved(V (Base::*getter)() const, void (Base::*setter)(const V&)) {
+        SavedRecord& r = info_.saved.emplace();
+        r.shape = std::is_same_v<V, std::int32_t> ? SavedShape::BoxedInt : SavedShape::IntList;
+        r.capture = [getter](const Component& c) { return nrbf::Value((static_cast<const T&>(c).*getter)()); };
+        r.apply = [setter](Component& c, const nrbf::Value& v) {
+            if constexpr (std::is_same_v<V, std::int32_t>)
+                (static_cast<T&>(c).*setter)(*v.AsInt32());
+            else
+                (static_cast<T&>(c).*setter)(*v.AsIntList());
+        };
+        return *this;
+    }
     // The saved record: a value record of the full type name recordType ("Outer+Inner" for a
     // nested type) with these members, in declared (and serialised) order.
     TypeBuilder& Saved(std::string recordType, std::vector<SavedMember<T>> members) {

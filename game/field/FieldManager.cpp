@@ -4,7 +4,6 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
-#include "game/ambient/TransformExtensions.h"
 #include "game/field/Harvestable.h"
 #include "game/field/HarvestersManager.h"
 #include "game/field/LevelProgressBar.h"
@@ -77,9 +76,7 @@ void FieldManager::ApplyRestored() {
     levelManager = world().FindObjectOfType<LevelManager>();
     if (levelManager->HasPlayedLevel()) {
         // Played again after completion: a full field, and the replay's own saves count from now on.
-        harvestedIndices.clear();
-        flagged_ = static_cast<size_t>(-1);
-        SyncFlags();
+        StandAgain();
         levelManager->SetCurrentLevelAsUncompleted();
         return;
     }
@@ -97,15 +94,26 @@ void FieldManager::ApplyRestored() {
                                   " duplicate harvested indices dropped");
         harvestedIndices = std::move(unique);
     }
+    if (static_cast<int>(harvestedIndices.size()) == ChildCount()) {
+        // Every item sold means the level was completed: its completion mark went with the
+        // preferences, or a replay cleared it and ended before its first save. Restored as it
+        // stands, the field would have nothing to cut and the level no end; it is played again.
+        LogSaveFinding(*this, "the whole field is recorded harvested but the level is not marked completed; "
+                              "it is played again from a full field");
+        StandAgain();
+        return;
+    }
     engine::Transform& parent = *harvestablesParent;
     flagged_ = static_cast<size_t>(-1);
     SyncFlags();
-    if (static_cast<int>(harvestedIndices.size()) == parent.childCount()) {
-        TransformExtensions::DeactivateChildren(parent);
-        return;
-    }
     UpdateProgressBar();
     for (std::int32_t index : harvestedIndices) parent.GetChild(index)->gameObject().SetActive(false);
+}
+
+void FieldManager::StandAgain() {
+    harvestedIndices.clear();
+    flagged_ = static_cast<size_t>(-1);
+    SyncFlags();
 }
 
 Harvestable* FieldManager::FindStandingHarvestable() const {

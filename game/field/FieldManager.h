@@ -51,6 +51,8 @@ public:
     // starts with a full field and is marked uncompleted; otherwise duplicates are dropped (logged),
     // the bar is refreshed and the harvested items are deactivated.
     void ApplyRestored();
+    // Forgets the restored record: every item stands.
+    void StandAgain();
 
 private:
     int ChildCount() const;

@@ -44,6 +44,8 @@ void RegisterFlowTypes(engine::TypeRegistry& r) {
         .Field("completedIndexPrefix", &LevelManager::completedIndexPrefix)
         .Field("lastCompletedIndexPlayerPref", &LevelManager::lastCompletedIndexPlayerPref)
         .Field("lastCompletedNumberPlayerPref", &LevelManager::lastCompletedNumberPlayerPref)
+        .Saved(&LevelManager::MirroredProgress, &LevelManager::AdoptMirroredProgress)
+        .CheckSaved(&LevelManager::MirrorMisfit)
         .Method("ReloadLevel", &LevelManager::ReloadLevel)
         .Method("LoadNextLevel", &LevelManager::LoadNextLevel)
         .Method("LoadUncompletedLevel", &LevelManager::LoadUncompletedLevel);

@@ -56,6 +56,41 @@ bool LevelManager::HasPlayedLevel() const {
     return Prefs().HasKey(key) && Prefs().GetInt(key, 0) == 1;
 }
 
+std::vector<std::int32_t> LevelManager::MirroredProgress() const {
+    std::vector<std::int32_t> mirror{GetLastCompletedLevelIndex(), GetCurrentLevelNumber()};
+    for (int index = 0; index <= GetLastSceneIndex(); ++index)
+        mirror.push_back(Prefs().GetInt(CompletedKey(index), 0) == 1 ? 1 : 0);
+    return mirror;
+}
+
+void LevelManager::AdoptMirroredProgress(const std::vector<std::int32_t>& mirror) {
+    const int number = mirror[1];
+    if (number <= GetCurrentLevelNumber()) return;
+    engine::Log::Warning("preferences: the level progress is behind the save's (level " +
+                         std::to_string(GetCurrentLevelNumber()) + " against " + std::to_string(number) +
+                         "); taken from the save");
+    // The order of SaveCompletedLevel, so that a kill part-way leaves what a kill there always left.
+    Prefs().SetInt(lastCompletedNumberPlayerPref, number);
+    Prefs().SetInt(lastCompletedIndexPlayerPref, mirror[0]);
+    for (int index = 0; index + 2 < static_cast<int>(mirror.size()) && index <= GetLastSceneIndex(); ++index) {
+        const std::string key = CompletedKey(index);
+        if (mirror[static_cast<size_t>(index) + 2] == 1 || Prefs().HasKey(key))
+            Prefs().SetInt(key, mirror[static_cast<size_t>(index) + 2]);
+    }
+}
+
+std::string LevelManager::MirrorMisfit(const engine::nrbf::Value& record) const {
+    const std::vector<std::int32_t>& mirror = *record.AsIntList();
+    if (mirror.size() < 2) return "a level progress of " + std::to_string(mirror.size()) + " numbers (2 or more)";
+    if (mirror[0] < 0 || mirror[0] > GetLastSceneIndex())
+        return "last completed index " + std::to_string(mirror[0]) + " is not a scene of the build";
+    if (mirror[1] < 1) return "level number " + std::to_string(mirror[1]) + " is below 1";
+    for (size_t i = 2; i < mirror.size(); ++i)
+        if (mirror[i] != 0 && mirror[i] != 1)
+            return "completion mark " + std::to_string(mirror[i]) + " is neither 0 nor 1";
+    return {};
+}
+
 int LevelManager::GetNextSceneIndex(int sceneIndex) const {
     return IsLastLevel(sceneIndex) ? firstLevelSceneIndex : sceneIndex + 1;
 }

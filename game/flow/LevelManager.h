@@ -3,8 +3,11 @@
 // last completed scene, the level number shown to the player, and the scene at which play resumes.
 // Levels are the build indices from firstLevelSceneIndex to the last; after the last, play wraps.
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
+#include "engine/nrbf/Value.h"
 #include "engine/scene/Component.h"
 
 namespace hayride {
@@ -33,6 +36,16 @@ public:
     int GetUncompletedLevelIndex() const;
     // Whether the current level's completion key holds exactly 1.
     bool HasPlayedLevel() const;
+
+    // The progress as the save file mirrors it, so that either file can rebuild the other: the last
+    // completed index, the level number, then the completion mark (0 or 1) of every scene of the
+    // build, in build order.
+    std::vector<std::int32_t> MirroredProgress() const;
+    // Takes a mirror that is ahead of the preferences (a higher level number: the preferences were
+    // lost or damaged, or a kill came between the two files' writes), with one log line.
+    void AdoptMirroredProgress(const std::vector<std::int32_t>& mirror);
+    // Why a saved mirror cannot be progress (empty when it can).
+    std::string MirrorMisfit(const engine::nrbf::Value& record) const;
 
 private:
     int GetNextSceneIndex(int sceneIndex) const;

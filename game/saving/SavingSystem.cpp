@@ -5,7 +5,6 @@
 #include "engine/core/Log.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/DataFolder.h"
-#include "engine/io/Preferences.h"
 #include "engine/nrbf/Reader.h"
 #include "engine/nrbf/Writer.h"
 #include "engine/scene/World.h"
@@ -151,6 +150,7 @@ void SavingSystem::Load(const std::string& saveFile) {
     std::string path = GetPathFromSaveFile(saveFile);
     if (path.empty()) return;
     misfits_ = 0;
+    restoredPath_.clear();
     unfitPath_.clear();
     unfitBytes_.clear();
     blockedPath_.clear();
@@ -158,13 +158,9 @@ void SavingSystem::Load(const std::string& saveFile) {
         engine::Log::Info("removed " + std::to_string(removed) +
                           " temporary file(s) of an interrupted save beside " + path);
 
-    if (!hasSaved && engine::Preferences::Current().foundDamaged()) {
-        engine::Log::Warning("save: the preferences were damaged, so this is not a first launch; " + path +
-                             " is restored");
-    } else if (!hasSaved) {
-        WipeAside(path, "first launch");
-        return;
-    } else if (newer && wipeOnNewVersion) {
+    // A first launch is one where neither file exists: a save without a stored version belongs to a
+    // returning player whose preferences were lost or damaged, and it rebuilds their progress.
+    if (hasSaved && newer && wipeOnNewVersion) {
         WipeAside(path, "new app version");
         return;
     }
@@ -173,6 +169,9 @@ void SavingSystem::Load(const std::string& saveFile) {
     std::string error;
     std::vector<std::uint8_t> bytes;
     std::optional<engine::nrbf::Map> root = ReadFile(path, fault, error, &bytes);
+    if (!hasSaved && root && !root->empty())
+        engine::Log::Warning("save: the preferences hold no app version but " + path +
+                             " is there: a returning player, restored");
     if (!root && fault == ReadFault::Unreadable) {
         blockedPath_ = path;
         engine::Log::Error("save file " + path + " is there but cannot be read (" + error +
@@ -183,11 +182,23 @@ void SavingSystem::Load(const std::string& saveFile) {
         SetAside(path, error);
         return;
     }
-    misfits_ = RestoreFrom(*root);
+    misfits_ += RestoreFrom(*root);  // after the clamps counted while restoring
+    restoredPath_ = path;
     if (misfits_ > 0) {
         unfitPath_ = path;
         unfitBytes_ = std::move(bytes);
     }
+}
+
+void SavingSystem::CountClamped() {
+    ++misfits_;
+    if (restoredPath_.empty() || unfitPath_ == restoredPath_) return;
+    // Only this system writes the file, and a save since the load wrote the record back unclamped,
+    // so the file still holds what was found.
+    engine::ReadResult read = engine::ReadFile(restoredPath_, engine::nrbf::kMaxStreamBytes);
+    if (!read.ok()) return;  // the next save reads it as well, and writes nothing while it cannot
+    unfitPath_ = restoredPath_;
+    unfitBytes_ = std::move(read.bytes);
 }
 
 void SavingSystem::Delete(const std::string& saveFile) {

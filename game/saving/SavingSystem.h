@@ -4,13 +4,15 @@
 // entries of other levels survive. Nothing a player had is lost:
 // - the file is replaced atomically, and temporaries of a killed save are removed at the next load;
 // - a record that does not fit its component is logged and skipped (the component keeps its scene
-//   state, every other record is restored), and the file as found is copied aside once
-//   ("save.sav.unfit-<time>") before the first save that replaces it;
+//   state, every other record is restored), or clamped by its component and logged; either way the
+//   file as found is copied aside once ("save.sav.unfit-<time>") before the first save that
+//   replaces it;
 // - content that is not a save is moved aside ("save.sav.corrupt-<time>") and play is saved anew;
 // - a file that is there but cannot be read (permissions, I/O) stays where it is, and nothing is
 //   saved over it until a later load reads it;
-// - the first-launch wipe moves an old file aside ("save.sav.old-<time>") instead of deleting it,
-//   and does not run when the preferences were found damaged (their loss is no first launch);
+// - a first launch is one where neither the preferences nor the save exist: a save found without a
+//   stored app version is restored (the preferences were lost; the level progress the save mirrors
+//   rebuilds them), and the new-version wipe moves the old file aside ("save.sav.old-<time>");
 // - a failing save logs once, and once more when saving works again.
 
 #include <optional>
@@ -37,8 +39,12 @@ public:
     // plain file name.
     std::string GetPathFromSaveFile(const std::string& saveFile) const;
 
-    // How many records the last Load could not restore.
+    // How many records the last Load could not restore, or took only after changing them.
     int misfitCount() const { return misfits_; }
+    // A record of the last Load that its component changed to what the scene can hold (a level
+    // clamped into its track on start): counted as a misfit, so that the file as found is kept aside
+    // before the first save over it.
+    void CountClamped();
     // Whether saving over the file is held back because the last Load could not read it.
     bool savingBlocked() const { return !blockedPath_.empty(); }
 
@@ -52,7 +58,7 @@ private:
     int RestoreFrom(const engine::nrbf::Map& root) const;
     // Moves a file that is not a save aside under a name that keeps it.
     void SetAside(const std::string& path, const std::string& reason) const;
-    // The first-launch wipe: the old file goes aside, not away.
+    // The new-version wipe: the old file goes aside, not away.
     void WipeAside(const std::string& path, const std::string& why);
     // Before the first save after a load that found unfit records: copies the file as found aside.
     bool KeepUnfitCopy(const std::string& path);
@@ -62,6 +68,7 @@ private:
     std::string unfitPath_;                 // the file whose unfit records the next save replaces
     std::vector<std::uint8_t> unfitBytes_;  // that file as it was found
     std::string blockedPath_;               // a file that could not be read at load
+    std::string restoredPath_;              // the file the last Load restored, once it has
 };
 
 }  // namespace hayride

@@ -1,6 +1,7 @@
 // The field's record through the save file: sold items come back harvested, carried ones stand
 // again, a completed level played again starts full, and the restore rules on the real field.
 
+#include "engine/io/AppVersion.h"
 #include "engine/io/Preferences.h"
 #include "engine/nrbf/Reader.h"
 #include "game/flow/LevelManager.h"
@@ -86,6 +87,34 @@ TEST_F(FieldSaveTest, ACompletedLevelPlayedAgainStartsWithAFullFieldAndIsMarkedU
     EXPECT_EQ(inactiveCrops(), 10);
 }
 
+// A whole field sold means the level was completed. When its completion mark is gone (a replay
+// that cleared it ended before its first save; the preferences were lost after the level), the
+// record would leave nothing to cut and a level without an end: the field is played again.
+TEST_F(FieldSaveTest, AWholeFieldRecordWithoutItsCompletionMarkIsPlayedAgain) {
+    enum class Lost { ReplayEndedBeforeItsSave, PreferencesAfterTheLevel };
+    for (Lost lost : {Lost::ReplayEndedBeforeItsSave, Lost::PreferencesAfterTheLevel}) {
+        engine::Preferences::Current().DeleteAll();
+        engine::Preferences::Current().SetString("current_version", engine::AppVersion());
+        LoadFirstLevel();
+        WriteFieldRecord(AllBut({}));
+        Find<LevelManager>().SaveCompletedLevel();
+        Restart();
+        if (lost == Lost::ReplayEndedBeforeItsSave) {
+            LoadFirstLevel();  // the replay clears the mark, and ends with no save
+            ASSERT_FALSE(Find<LevelManager>().HasPlayedLevel());
+        } else {
+            engine::Preferences::Current().DeleteAll();
+        }
+        Restart();
+        LoadFirstLevel();
+
+        EXPECT_EQ(inactiveCrops(), 0) << "every crop stands";
+        EXPECT_EQ(field().GetRemainingCount(), kCrops);
+        EXPECT_TRUE(field().harvestedIndices.empty());
+        Restart();
+    }
+}
+
 // The field's declared record restored on the woken field (as the save front does it): which crops go and
 // what the bar shows.
 struct RestoreCase {
@@ -112,8 +141,7 @@ TEST_P(FieldRestoreTest, AppliesTheRecord) {
 
 INSTANTIATE_TEST_SUITE_P(Records, FieldRestoreTest,
                          ::testing::Values(RestoreCase{"Empty", 0, 0, 0.0f},
-                                           RestoreCase{"Some", 425, 425, 0.5f},
-                                           RestoreCase{"EveryCropLeavesTheBarAsAuthored", 850, 850, 0.0f}),
+                                           RestoreCase{"Some", 425, 425, 0.5f}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(FieldSaveTest, ARecordOfAnotherShapeOrOutsideTheFieldIsRefusedAndChangesNothing) {

@@ -172,21 +172,23 @@ TEST_F(SaveRecoveryTest, DamagedPreferencesDoNotCostTheSave) {
         Launch();
         EXPECT_EQ(Find<CurrencyManager>().GetCurrency(), 5000) << damaged;
         EXPECT_TRUE(engine::FileExists(SavePath())) << damaged;
-        EXPECT_EQ(LinesWith("save: the preferences were damaged"), 1) << AllLines();
+        EXPECT_EQ(LinesWith("a returning player, restored"), 1) << AllLines();
         Restart();
         engine::Preferences::SetCurrent(std::move(previous));
     }
 }
 
-TEST_F(SaveRecoveryTest, TheFirstLaunchWipeMovesTheOldSaveAside) {
+// Lost preferences (deleted, lost from the browser's storage, or the launch after damaged ones
+// ended on the loading bar) are no first launch while the save is there.
+TEST_F(SaveRecoveryTest, ASaveWithoutPreferencesIsAReturningPlayersAndIsRestored) {
     engine::Preferences::Current().DeleteAll();
-    const auto old = WriteSave({{"currency", nrbf::Map{{"Corvel.Currency.CurrencyManager", 5000}}}});
+    WriteSave({{"currency", nrbf::Map{{"Corvel.Currency.CurrencyManager", 5000}}}});
     Launch();
-    EXPECT_NE(Find<CurrencyManager>().GetCurrency(), 5000) << "the level starts fresh";
-    auto aside = FilesStartingWith("save.sav.old-");
-    ASSERT_EQ(aside.size(), 1u);
-    EXPECT_EQ(Bytes(aside[0]), old);
-    EXPECT_EQ(LinesWith("save: first launch: the earlier save is kept as"), 1) << AllLines();
+    EXPECT_EQ(Find<CurrencyManager>().GetCurrency(), 5000);
+    EXPECT_TRUE(FilesStartingWith("save.sav.old-").empty());
+    EXPECT_EQ(LinesWith("a returning player, restored"), 1) << AllLines();
+    Frame();
+    EXPECT_TRUE(engine::Preferences::Current().HasKey("current_version"));
 }
 
 // A save that is there but cannot be read stays where it is, and nothing is saved over it in this

@@ -14,11 +14,13 @@
 #include "engine/core/Log.h"
 #include "engine/io/Preferences.h"
 #include "engine/ui/Image.h"
+#include "game/economy/CurrencyManager.h"
 #include "game/flow/LevelLoader.h"
 #include "game/flow/LevelLoadingScreen.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/LoadingBar.h"
 #include "game/flow/SceneLoader.h"
+#include "game/saving/SavingWrapper.h"
 #include "tests/game/LevelFixture.h"
 
 using namespace hayride;
@@ -60,6 +62,16 @@ json& Managers(json& scene) {
     for (auto& o : scene["objects"])
         if (o["name"] == "Managers") return o;
     throw std::runtime_error("no Managers in the loader scene");
+}
+
+// The Managers' level manager and loader replaced by `loaders`; the profile, version and progress
+// components stay.
+void SwapLoaders(json& scene, json loaders) {
+    json& components = Managers(scene)["components"];
+    for (const json& component : components)
+        if (component.value("id", "") != "levelManager" && component.value("id", "") != "levelLoader")
+            loaders.push_back(component);
+    components = std::move(loaders);
 }
 
 // Hands out an operation whose progress the test sets.
@@ -171,6 +183,26 @@ TEST_F(LoaderTest, FreshInstallFillsTheBarOverItsRandomTimeThenLandsInLevelOne) 
     }
 }
 
+// Preferences lost after a level (deleted, damaged, lost from the browser's storage): the save's
+// mirror of the progress sends the player on from where they were, with what they had.
+TEST_F(LoaderTest, LostPreferencesAreRebuiltFromTheSaveBeforeTheLevelIsPicked) {
+    Prefs().DeleteAll();
+    LoadLevel(2);
+    Find<CurrencyManager>().AddCurrency(5000);
+    const int currency = Find<CurrencyManager>().GetCurrency();
+    Find<LevelManager>().SaveCompletedLevel();
+    Find<SavingWrapper>().Save();
+    Prefs().DeleteAll();
+    Restart();
+    OpenLoader();
+    EXPECT_GT(RunUntilLevel(12.0f), 0.0f);
+    EXPECT_EQ(ActiveIndex(), 3);
+    EXPECT_EQ(Prefs().GetInt("last_completed_level_number", -1), 2);
+    EXPECT_EQ(Prefs().GetInt("completed_level_2", -1), 1);
+    Frame();
+    EXPECT_EQ(Find<CurrencyManager>().GetCurrency(), currency);
+}
+
 TEST_F(LoaderTest, LandsWhereThePlayerResumes) {
     struct Case {
         const char* name;
@@ -234,15 +266,18 @@ TEST_F(LoaderTest, EqualBoundsOfSixSecondsRaiseTheEventAtSevenSeconds) {
 
 TEST_F(LoaderTest, LoadProgressShowsWhileTheBarFillsAndFullLoadCompletesIt) {
     OpenLoader([](json& scene) {
-        json& managers = Managers(scene);
-        managers["components"] = json::array(
-            {{{"type", "Corvel.Managers.LevelManager"}, {"id", "levelManager"}, {"firstLevelSceneIndex", 1}},
-             {{"type", "Corvel.SceneManagement.SceneLoader"}, {"id", "sceneLoader"}, {"mainMenu", "Loader"}},
-             {{"type", "Corvel.SceneManagement.LevelLoadingScreen"},
-              {"levelManager", "levelManager"},
-              {"sceneLoader", "sceneLoader"},
-              {"loadingBar", "loadingBar"},
-              {"loadOnStart", true}}});
+        SwapLoaders(scene,
+                    json::array({{{"type", "Corvel.Managers.LevelManager"},
+                                  {"id", "levelManager"},
+                                  {"firstLevelSceneIndex", 1}},
+                                 {{"type", "Corvel.SceneManagement.SceneLoader"},
+                                  {"id", "sceneLoader"},
+                                  {"mainMenu", "Loader"}},
+                                 {{"type", "Corvel.SceneManagement.LevelLoadingScreen"},
+                                  {"levelManager", "levelManager"},
+                                  {"sceneLoader", "sceneLoader"},
+                                  {"loadingBar", "loadingBar"},
+                                  {"loadOnStart", true}}}));
         OfType(scene, "Corvel.UI.LoadingBar")["onLoadingDone"] = json::array();
     });
     auto& screen = Find<LevelLoadingScreen>();
@@ -305,7 +340,7 @@ TEST_F(LoaderTest, LoadingOnStartSwitchesToTheResumeLevelAtOnce) {
         Restart();
         doneCount_ = 0;
         OpenLoader([&](json& scene) {
-            Managers(scene)["components"] = c.managers;
+            SwapLoaders(scene, c.managers);
             OfType(scene, "Corvel.UI.LoadingBar")["onLoadingDone"] = json::array();
         });
         float landed = RunUntilLevel(1.0f);
