@@ -1,5 +1,6 @@
 // libFuzzer target of the save-file reader. Besides "no crash, no leak, no undefined behaviour":
-// whatever the reader accepts, the writer writes, and reading that gives the same graph.
+// whatever the reader accepts, the writer writes (unless shared references make it larger than a
+// stream may be), and reading that gives the same graph.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -18,7 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     (void)engine::nrbf::ToText(read.value());
     auto written = engine::nrbf::Write(read.value(), schema);
-    if (!written.ok()) __builtin_trap();
+    if (!written.ok()) {
+        if (written.error().message.rfind("the stream would take ", 0) == 0) return 0;
+        __builtin_trap();
+    }
     auto again = engine::nrbf::Read(written.value(), schema);
     if (!again.ok() || !(again.value() == read.value())) __builtin_trap();
     return 0;

@@ -17,6 +17,7 @@ using engine::nrbf::Kind;
 using engine::nrbf::Map;
 using engine::nrbf::Member;
 using engine::nrbf::MemberKind;
+using engine::nrbf::NullRuns;
 using engine::nrbf::Record;
 using engine::nrbf::RecordRef;
 using engine::nrbf::RecordType;
@@ -102,6 +103,20 @@ Json RecordToJson(const Record& record) {
     return json;
 }
 
+// A List<string>'s elements, its nulls where they sat.
+Json StringItems(const Value& value) {
+    const StringList& list = *value.AsStringList();
+    const NullRuns& nulls = *value.StringListNulls();
+    Json items = Json::array();
+    auto run = nulls.begin();
+    for (std::size_t i = 0; i <= list.size(); ++i) {
+        if (run != nulls.end() && run->before == i)
+            for (std::uint32_t n = (run++)->count; n > 0; --n) items.push_back(nullptr);
+        if (i < list.size()) items.push_back(list[i]);
+    }
+    return items;
+}
+
 Json RecordValueToJson(const Value& value) {
     switch (value.kind()) {
         case Kind::Null:
@@ -111,7 +126,7 @@ Json RecordValueToJson(const Value& value) {
         case Kind::Ints:
             return Json{{"type", kIntListType}, {"items", *value.AsIntList()}};
         case Kind::Strings:
-            return Json{{"type", kStringListType}, {"items", *value.AsStringList()}};
+            return Json{{"type", kStringListType}, {"items", StringItems(value)}};
         case Kind::Record:
             return RecordToJson(*value.AsRecord());
         case Kind::Dictionary:
@@ -191,13 +206,20 @@ private:
             out = std::move(list);
         } else {
             StringList list;
+            NullRuns nulls;
             list.reserve(items.size());
             for (std::size_t i = 0; i < items.size(); ++i) {
+                if (items[i].is_null()) {
+                    if (nulls.empty() || nulls.back().before != list.size())
+                        nulls.push_back({static_cast<std::uint32_t>(list.size()), 0});
+                    ++nulls.back().count;
+                    continue;
+                }
                 if (!items[i].is_string())
-                    return Fail(path + ".items[" + std::to_string(i) + "]", "not a string");
+                    return Fail(path + ".items[" + std::to_string(i) + "]", "not a string or null");
                 list.push_back(items[i].get<std::string>());
             }
-            out = std::move(list);
+            out = Value(std::move(list), std::move(nulls));
         }
         return true;
     }
@@ -447,6 +469,19 @@ std::vector<std::string> CheckShape(const Value& root) {
         }
     }
     return problems;
+}
+
+std::string CheckShown(const Value& root) {
+    std::uint64_t nulls = 0;
+    for (const auto& entity : *root.AsMap()) {
+        for (const auto& component : *entity.value.AsMap()) {
+            if (const NullRuns* runs = component.value.StringListNulls())
+                for (const auto& run : *runs) nulls += run.count;
+        }
+    }
+    if (nulls <= kMaxSaveJsonNulls) return {};
+    return "its lists hold " + std::to_string(nulls) + " null elements, more than the JSON form shows (" +
+           std::to_string(kMaxSaveJsonNulls) + ")";
 }
 
 Json ToJson(const Value& root) {

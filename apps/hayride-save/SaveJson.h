@@ -4,7 +4,8 @@
 //   {"entities": {"<entity id>": {"<component key>": <record>, ...}, ...}}
 //
 // where a record is null, an integer (a boxed int32), {"type": "List<int>", "items": [...]},
-// {"type": "List<string>", "items": [...]}, or a class record {"type": "<full type name>",
+// {"type": "List<string>", "items": [...]} (strings, and null for a null element), or a class
+// record {"type": "<full type name>",
 // "<member>": <value>, ...} with its members in the schema's order. An int32 member is an integer,
 // a single member a number in the shortest form that reads back as the same float ("Infinity",
 // "-Infinity" and "NaN:0x7fc00000" with its bits for the values JSON has no number for), a record
@@ -29,7 +30,13 @@ using Json = nlohmann::ordered_json;
 // entity maps whose values are records (not maps). Empty when the save is well formed.
 std::vector<std::string> CheckShape(const engine::nrbf::Value& root);
 
-// The JSON form of a save of the game's shape (CheckShape gives no problem).
+// The most null elements of string lists that the JSON form shows: a file may hold billions in a
+// few bytes, each a value of its own in JSON. The game writes none.
+constexpr std::size_t kMaxSaveJsonNulls = std::size_t{1} << 20;
+// Why a save of the game's shape has no JSON form (more nulls than kMaxSaveJsonNulls), or empty.
+std::string CheckShown(const engine::nrbf::Value& root);
+
+// The JSON form of a save of the game's shape (CheckShape and CheckShown give no problem).
 Json ToJson(const engine::nrbf::Value& root);
 
 // Bounds of the JSON form inside a component record, far above what a record needs (four levels,

@@ -79,6 +79,10 @@ int Dump(const std::string& path) {
     engine::nrbf::Value root;
     std::vector<std::uint8_t> bytes;
     if (int status = LoadSave(path, root, bytes); status != kOk) return status;
+    if (const std::string why = hayride::savejson::CheckShown(root); !why.empty()) {
+        std::cerr << path << ": cannot be shown as JSON: " << why << "\n";
+        return kInvalid;
+    }
     std::cout << hayride::savejson::ToJson(root).dump(2) << "\n";
     return kOk;
 }

@@ -1120,8 +1120,9 @@ private:
             }
             case Shape::StringList: {
                 StringList list;
-                ok = ResolveStringList(object, list);
-                if (ok) out = Value(std::move(list));
+                NullRuns nulls;
+                ok = ResolveStringList(object, list, nulls);
+                if (ok) out = Value(std::move(list), std::move(nulls));
                 break;
             }
             case Shape::Game: {
@@ -1230,18 +1231,29 @@ private:
         return true;
     }
 
-    // A null element names nothing (a list of item names): it is left out, the others keep their order.
-    bool ResolveStringList(const Object& list, StringList& out) {
+    // A null element names nothing (a list of item names): the strings keep their order, and each run
+    // of nulls among them (one entry, however long the run) is kept beside them for writing back.
+    bool ResolveStringList(const Object& list, StringList& out, NullRuns& nulls) {
         Object* items = nullptr;
         std::int32_t size = 0;
         if (!ListParts(list, ObjectType::StringArray, items, size)) return false;
+        std::int32_t next = 0;  // the element after the last one taken
+        const auto nullsUpTo = [&](std::int32_t index, std::size_t offset) {
+            if (index == next) return true;
+            if (!Spend(sizeof(NullRun), offset)) return false;
+            nulls.push_back(
+                {static_cast<std::uint32_t>(out.size()), static_cast<std::uint32_t>(index - next)});
+            return true;
+        };
         for (const Element& element : parser_.Elements(*items)) {
             if (element.index >= size) break;
+            if (!nullsUpTo(element.index, element.slot.offset)) return false;
+            next = element.index + 1;
             if (!Spend(sizeof(std::string), element.slot.offset)) return false;
             out.emplace_back();
             if (!ResolveString(element.slot, "a List<string> element", out.back())) return false;
         }
-        return true;
+        return nullsUpTo(size, items->offset);
     }
 
     bool ResolveRecord(const Object& object, const RecordType& type, int depth, Record& out) {

@@ -71,9 +71,21 @@ void Append(std::string& out, const Value& value, int depth) {
         case Kind::Strings: {
             out += "List<string> [";
             const StringList& list = *value.AsStringList();
-            for (std::size_t i = 0; i < list.size(); ++i) {
-                if (i) out += ", ";
+            const NullRuns& nulls = *value.StringListNulls();
+            auto run = nulls.begin();
+            const char* separator = "";
+            for (std::size_t i = 0; i <= list.size(); ++i) {
+                if (run != nulls.end() && run->before == i) {
+                    out += separator;
+                    out += "null";
+                    if (run->count > 1) out += " x" + std::to_string(run->count);
+                    separator = ", ";
+                    ++run;
+                }
+                if (i == list.size()) break;
+                out += separator;
                 Quote(out, list[i]);
+                separator = ", ";
             }
             out += ']';
             break;

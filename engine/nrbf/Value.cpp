@@ -75,7 +75,8 @@ Value::Value() = default;
 Value::Value(Null) {}
 Value::Value(std::int32_t boxed) : data_(boxed) {}
 Value::Value(IntList list) : data_(std::move(list)) {}
-Value::Value(StringList list) : data_(std::move(list)) {}
+Value::Value(StringList list) : data_(Strings{std::move(list), {}}) {}
+Value::Value(StringList list, NullRuns nulls) : data_(Strings{std::move(list), std::move(nulls)}) {}
 Value::Value(Map map) : data_(std::move(map)) {}
 Value::Value(Record record) : data_(std::move(record)) {}
 Value::Value(const Value& other) = default;

@@ -6,8 +6,12 @@
 // A Record is one instance of a caller's class type: its full type name and its members in the
 // declared order. A member holds an int32, a float (Single) or a reference to another record (or null).
 //
-// Equality compares floats bit for bit (NaN payloads and the sign of zero count), since a save must
-// come back exactly as it was written.
+// A List<string> may hold null elements, which name nothing: AsStringList gives its strings alone,
+// in order (what the game reads), and StringListNulls says where the nulls sat among them, so that
+// the list is written back as it was read. The game's own lists hold none.
+//
+// Equality compares floats bit for bit (NaN payloads and the sign of zero count), and the nulls of a
+// List<string>, since a save must come back exactly as it was written.
 //
 // Sections: RecordRef (nullable owning reference) · Record and Member · Map · Value · Map helpers.
 
@@ -85,6 +89,16 @@ struct Null {
 };
 using IntList = std::vector<std::int32_t>;
 using StringList = std::vector<std::string>;
+// `count` (> 0) null elements of a List<string> just before its string number `before` (the list's
+// string count: after the last string).
+struct NullRun {
+    std::uint32_t before = 0;
+    std::uint32_t count = 0;
+
+    friend bool operator==(const NullRun& a, const NullRun& b) = default;
+};
+// A List<string>'s null runs, `before` strictly ascending.
+using NullRuns = std::vector<NullRun>;
 struct MapEntry;
 class Value;
 
@@ -147,6 +161,7 @@ public:
     Value(std::int32_t boxed);
     Value(IntList list);
     Value(StringList list);
+    Value(StringList list, NullRuns nulls);
     Value(Map map);
     Value(Record record);
     Value(const Value& other);
@@ -161,19 +176,36 @@ public:
     // Typed access; nullptr when the value is of another kind.
     const std::int32_t* AsInt32() const { return std::get_if<std::int32_t>(&data_); }
     const IntList* AsIntList() const { return std::get_if<IntList>(&data_); }
-    const StringList* AsStringList() const { return std::get_if<StringList>(&data_); }
+    const StringList* AsStringList() const {
+        const Strings* strings = std::get_if<Strings>(&data_);
+        return strings ? &strings->items : nullptr;
+    }
+    // The null runs of a List<string> (most often none); nullptr when the value is of another kind.
+    const NullRuns* StringListNulls() const {
+        const Strings* strings = std::get_if<Strings>(&data_);
+        return strings ? &strings->nulls : nullptr;
+    }
     const Map* AsMap() const { return std::get_if<Map>(&data_); }
     Map* AsMap() { return std::get_if<Map>(&data_); }
     const Record* AsRecord() const { return std::get_if<Record>(&data_); }
     IntList* AsIntList() { return std::get_if<IntList>(&data_); }
-    StringList* AsStringList() { return std::get_if<StringList>(&data_); }
+    StringList* AsStringList() {
+        Strings* strings = std::get_if<Strings>(&data_);
+        return strings ? &strings->items : nullptr;
+    }
     Record* AsRecord() { return std::get_if<Record>(&data_); }
 
     friend bool operator==(const Value& a, const Value& b);
 
 private:
+    struct Strings {
+        StringList items;
+        NullRuns nulls;
+
+        friend bool operator==(const Strings& a, const Strings& b) = default;
+    };
     // The order matches Kind.
-    std::variant<Null, std::int32_t, IntList, StringList, Map, Record> data_;
+    std::variant<Null, std::int32_t, IntList, Strings, Map, Record> data_;
 };
 
 struct MapEntry {

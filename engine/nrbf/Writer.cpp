@@ -44,7 +44,7 @@ public:
                 return CheckCount(value.AsIntList()->size(), path);
             case Kind::Strings: {
                 const StringList& list = *value.AsStringList();
-                if (!CheckCount(list.size(), path)) return false;
+                if (!CheckNulls(*value.StringListNulls(), list.size(), path)) return false;
                 for (std::size_t i = 0; i < list.size(); ++i) {
                     if (!CheckString(list[i], path + "[" + std::to_string(i) + "]")) return false;
                 }
@@ -75,6 +75,20 @@ private:
     bool CheckCount(std::size_t count, const std::string& path) {
         if (count <= 0x7FFFFFFF) return true;
         return Fail(path, std::to_string(count) + " elements are more than a .NET collection holds");
+    }
+
+    // The null runs of a List<string> of `strings` strings, and the whole list's length.
+    bool CheckNulls(const NullRuns& nulls, std::size_t strings, const std::string& path) {
+        std::size_t count = strings;
+        for (std::size_t i = 0; i < nulls.size(); ++i) {
+            const NullRun& run = nulls[i];
+            if (run.count == 0 || run.before > strings || (i > 0 && run.before <= nulls[i - 1].before))
+                return Fail(path, "null run " + std::to_string(i) + " (" + std::to_string(run.count) +
+                                      " before string " + std::to_string(run.before) +
+                                      ") is empty, out of order or past the strings");
+            count += run.count;
+        }
+        return CheckCount(count, path);
     }
 
     bool CheckMap(const Map& map, int depth, std::string& path) {
@@ -240,7 +254,7 @@ struct Pending {
     };
     What what = What::Map;
     std::int32_t id = 0;
-    const void* data = nullptr;  // the Map, IntList, StringList or Record
+    const void* data = nullptr;  // the Map, IntList, Record, or the Value holding a List<string>
 };
 
 // MemberTypeInfo of one member. The names are views into the collection names below or the
@@ -371,7 +385,7 @@ private:
                 WriteList(p.id, Pending::What::IntArray, static_cast<const IntList*>(p.data)->size(), p.data);
                 break;
             case Pending::What::StringList:
-                WriteList(p.id, Pending::What::StringArray, static_cast<const StringList*>(p.data)->size(),
+                WriteList(p.id, Pending::What::StringArray, WholeLength(*static_cast<const Value*>(p.data)),
                           p.data);
                 break;
             case Pending::What::IntArray: {
@@ -384,11 +398,17 @@ private:
                 break;
             }
             case Pending::What::StringArray: {
-                const auto& list = *static_cast<const StringList*>(p.data);
+                const Value& value = *static_cast<const Value*>(p.data);
+                const StringList& list = *value.AsStringList();
+                const NullRuns& nulls = *value.StringListNulls();
                 out_.Kind(RecordKind::ArraySingleString);
                 out_.I32(p.id);
-                out_.I32(static_cast<std::int32_t>(list.size()));
-                for (const std::string& s : list) WriteString(s);
+                out_.I32(static_cast<std::int32_t>(WholeLength(value)));
+                auto run = nulls.begin();
+                for (std::size_t i = 0; i <= list.size(); ++i) {
+                    if (run != nulls.end() && run->before == i) WriteNulls((run++)->count);
+                    if (i < list.size()) WriteString(list[i]);
+                }
                 break;
             }
             case Pending::What::Record:
@@ -490,6 +510,26 @@ private:
         out_.String(s);
     }
 
+    // A run of null array elements, as the reference serializer writes one.
+    void WriteNulls(std::uint32_t count) {
+        if (count == 1) {
+            out_.Kind(RecordKind::ObjectNull);
+        } else if (count < 256) {
+            out_.Kind(RecordKind::ObjectNullMultiple256);
+            out_.U8(static_cast<std::uint8_t>(count));
+        } else {
+            out_.Kind(RecordKind::ObjectNullMultiple);
+            out_.I32(static_cast<std::int32_t>(count));
+        }
+    }
+
+    // A List<string>'s length, its nulls included.
+    static std::size_t WholeLength(const Value& strings) {
+        std::size_t length = strings.AsStringList()->size();
+        for (const NullRun& run : *strings.StringListNulls()) length += run.count;
+        return length;
+    }
+
     void WriteObjectSlot(const Value& value) {
         switch (value.kind()) {
             case Kind::Null:
@@ -504,7 +544,7 @@ private:
                 Reference(Schedule(Pending::What::IntList, value.AsIntList()));
                 break;
             case Kind::Strings:
-                Reference(Schedule(Pending::What::StringList, value.AsStringList()));
+                Reference(Schedule(Pending::What::StringList, &value));
                 break;
             case Kind::Dictionary:
                 Reference(Schedule(Pending::What::Map, value.AsMap()));

@@ -6,7 +6,8 @@
 //   KeyValuePair`2 structs); an empty map without KeyValuePairs, as .NET writes a dictionary that
 //   never allocated storage. Version is the entry count and HashSize the bucket count that a fresh
 //   .NET Dictionary reaches after that many insertions;
-// - List<T> through _items (an Int32 or String array), _size and _version;
+// - List<T> through _items (an Int32 or String array), _size and _version; a List<string>'s null
+//   elements as ObjectNull, a run of them as ObjectNullMultiple256 or, from 256 on, ObjectNullMultiple;
 // - a boxed int32 as an inline MemberPrimitiveTyped, null as ObjectNull;
 // - the schema's records as ClassWithMembersAndTypes under one BinaryLibrary named
 //   Schema::libraryName, a record member as a reference to a record written later;

@@ -100,9 +100,19 @@ std::vector<Graph> OurGraphs() {
     Set(store, "Corvel.Store.StoreUI", StringList{"Harvest Red", "Meadow Green", "Night Owl"});
     Map purchases;
     Set(purchases, "store", std::move(store));
-    return {{"peer-sample", PeerSample()},      {"store-purchases", std::move(purchases)},
-            {"small-save", SmallSave()},        {"harvest-100000", HarvestSave(100000)},
-            {"many-entities", std::move(many)}, {"empty", Map{}}};
+    // Nulls of each record the reference serializer writes them as: one, a short run, a long run.
+    Map withNulls;
+    Set(withNulls, "Corvel.Store.StoreUI",
+        Value(StringList{"Harvest Red", "Sky Blue"}, {{0, 1}, {1, 2}, {2, 300}}));
+    Map nullPurchases;
+    Set(nullPurchases, "store", std::move(withNulls));
+    return {{"peer-sample", PeerSample()},
+            {"store-purchases", std::move(purchases)},
+            {"store-purchases-with-nulls", std::move(nullPurchases)},
+            {"small-save", SmallSave()},
+            {"harvest-100000", HarvestSave(100000)},
+            {"many-entities", std::move(many)},
+            {"empty", Map{}}};
 }
 
 }  // namespace
@@ -120,17 +130,20 @@ TEST(Interop, WeReadWhatThePeerWrites) {
     EXPECT_EQ(ReadBytes(file), ReadTestFile("mono-sample.sav"));
 }
 
-TEST(Interop, NullElementsOfThePeersPurchaseListNameNothing) {
+// The game reads the strings alone; the nulls are kept where they sat, to be written back.
+TEST(Interop, NullElementsOfThePeersPurchaseListNameNothingAndAreKept) {
     REQUIRE_PEER();
     const std::filesystem::path file = WorkDir() / "purchases.sav";
     const PeerRun run = RunPeer("write-purchases " + Quoted(file.string()));
     ASSERT_EQ(run.status, 0) << run.errors;
-    ASSERT_NE(run.output.find("[null, \"Harvest Red\", null, null, \"Sky Blue\", null]"), std::string::npos)
+    ASSERT_NE(run.output.find("[null, \"Harvest Red\", null x2, \"Sky Blue\", null]"), std::string::npos)
         << run.output;
     auto read = Read(ReadBytes(file), hayride::SaveSchema());
     ASSERT_TRUE(read.ok()) << read.error().ToString();
+    EXPECT_EQ(ToText(read.value()), run.output);
     Map store;
-    Set(store, "Corvel.Store.StoreUI", StringList{"Harvest Red", "Sky Blue"});
+    Set(store, "Corvel.Store.StoreUI",
+        Value(StringList{"Harvest Red", "Sky Blue"}, {{0, 1}, {1, 2}, {2, 1}}));
     Map root;
     Set(root, "store", std::move(store));
     EXPECT_EQ(read.value(), Value(std::move(root)));

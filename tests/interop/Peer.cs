@@ -215,8 +215,20 @@ public static class Peer
             for (int i = 0; i < list.Count; i++)
             {
                 if (i > 0) text.Append(", ");
-                if (list[i] == null) text.Append("null");
-                else Quote(text, list[i]);
+                if (list[i] != null)
+                {
+                    Quote(text, list[i]);
+                    continue;
+                }
+                // A run of nulls is "null", or "null xN" for N > 1.
+                int run = 1;
+                while (i + 1 < list.Count && list[i + 1] == null)
+                {
+                    run++;
+                    i++;
+                }
+                text.Append("null");
+                if (run > 1) text.Append(" x").Append(run.ToString(CultureInfo.InvariantCulture));
             }
             text.Append(']');
         }

@@ -88,7 +88,8 @@ TEST(NrbfReaderForms, AcceptsEveryLayoutOfTheGraph) {
          "map {\n  \"n\" = int 1\n  \"c\" = record CapacityUpgradeManager+SaveData {\n    currentLevel = "
          "int32 1\n"
          "    unlockedCarts = int32 2\n    currentCartHayCount = int32 3\n  }\n}\n"},
-        // A null element names nothing: it is left out, also two billion of them at no cost.
+        // A null element names nothing: the strings are the list, the nulls are kept beside them as
+        // runs, also two billion of them at no cost.
         {"NullElementsOfAStringList",
          [](StreamBuilder& s) {
              OneEntry(s, [](StreamBuilder& v) { v.Ref(6); });
@@ -100,13 +101,13 @@ TEST(NrbfReaderForms, AcceptsEveryLayoutOfTheGraph) {
                  .String(9, "b")
                  .NullRun(3);
          },
-         1, "map {\n  \"k\" = List<string> [\"a\", \"b\"]\n}\n"},
+         1, "map {\n  \"k\" = List<string> [null, \"a\", null x2, \"b\"]\n}\n"},
         {"StringListOfTwoBillionNulls",
          [](StreamBuilder& s) {
              OneEntry(s, [](StreamBuilder& v) { v.Ref(6); });
              s.StringList(6, 7, 2'000'000'000).StringArray(7, 2'000'000'000).NullRun(2'000'000'000);
          },
-         1, "map {\n  \"k\" = List<string> []\n}\n"},
+         1, "map {\n  \"k\" = List<string> [null x2000000000]\n}\n"},
         {"NullRunsInSpareCapacity",
          [](StreamBuilder& s) {
              OneEntry(s, [](StreamBuilder& v) { v.Ref(6); });

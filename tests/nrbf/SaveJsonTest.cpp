@@ -34,10 +34,24 @@ float XOf(const Value& save) {
 }  // namespace
 
 TEST(SaveJson, SavesComeBackEqual) {
-    for (const Value& save : {PeerSample(), HarvestSave(300), Value(Map{})}) {
+    const Value withNulls = Map{{"store", Map{{"s", Value(StringList{"a", ""}, {{0, 1}, {1, 2}, {2, 1}})}}}};
+    for (const Value& save : {PeerSample(), HarvestSave(300), Value(Map{}), withNulls}) {
         EXPECT_TRUE(savejson::CheckShape(save).empty());
+        EXPECT_EQ(savejson::CheckShown(save), "");
         EXPECT_EQ(ThroughJsonText(save), save);
     }
+    EXPECT_EQ(savejson::ToJson(withNulls)["entities"]["store"]["s"]["items"].dump(),
+              R"([null,"a",null,null,"",null])");
+}
+
+// A file holds a run of nulls in five bytes; its JSON form, a value per null, is bounded.
+TEST(SaveJson, ALongRunOfNullsHasNoJsonForm) {
+    const auto save = [](std::uint32_t nulls) {
+        return Value(Map{{"store", Map{{"s", Value(StringList{"a"}, {{1, nulls}})}}}});
+    };
+    EXPECT_EQ(savejson::CheckShown(save(savejson::kMaxSaveJsonNulls)), "");
+    EXPECT_EQ(savejson::CheckShown(save(2'000'000'000)),
+              "its lists hold 2000000000 null elements, more than the JSON form shows (1048576)");
 }
 
 TEST(SaveJson, FloatsComeBackBitForBit) {

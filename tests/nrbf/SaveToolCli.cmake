@@ -50,6 +50,18 @@ if(NOT expected STREQUAL actual)
   message(FATAL_ERROR "write of small-save.json does not give small-save.sav")
 endif()
 
+# Null elements of a string list are shown as null and written back where they sat, byte for byte.
+run(0 dump "${DATA}/store-nulls.sav")
+file(WRITE "${WORK}/store-nulls.json" "${out}")
+string(REGEX REPLACE "[ \n]" "" compact "${out}")
+expect_match("${compact}" "\"items\":\\[null,\"HarvestRed\",null,null,\"SkyBlue\",null\\]")
+run(0 write "${WORK}/store-nulls.json" "${WORK}/store-nulls.sav")
+file(SHA256 "${DATA}/store-nulls.sav" nulls_expected)
+file(SHA256 "${WORK}/store-nulls.sav" nulls_actual)
+if(NOT nulls_expected STREQUAL nulls_actual)
+  message(FATAL_ERROR "dump and write of store-nulls.sav does not give it back")
+endif()
+
 # write refuses to replace a folder.
 run(2 write "${WORK}/small.json" "${WORK}")
 expect_match("${err}" "not a regular file; refusing to replace it")
