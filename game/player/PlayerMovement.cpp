@@ -1,12 +1,16 @@
 #include "game/player/PlayerMovement.h"
 
 #include <cmath>
+#include <cstdio>
+#include <vector>
 
 #include "engine/anim/Camera.h"
 #include "engine/anim/ParticleSystem.h"
+#include "engine/core/Bounds.h"
 #include "engine/core/Mathf.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "game/player/MovementDirectionPointer.h"
@@ -15,6 +19,41 @@ namespace hayride {
 
 using engine::Vector2;
 using engine::Vector3;
+
+namespace {
+
+// Slack around the level's extent: a vehicle pressed against an outer wall, or standing past an edge
+// that no collider marks, still fits.
+constexpr float kLevelMargin = 5.0f;
+
+// Where a vehicle can be in its scene: the bounds of every collider there but its own (walls, crops,
+// stations), widened by the margin. False when the scene has no other collider to tell.
+bool LevelExtent(const engine::Component& vehicle, engine::Bounds& extent) {
+    bool found = false;
+    std::vector<engine::Collider*> colliders;
+    for (engine::Transform* root : vehicle.scene().roots()) {
+        colliders.clear();
+        root->gameObject().GetComponentsInChildren(colliders, true);
+        for (engine::Collider* c : colliders) {
+            if (c->transform().IsChildOf(vehicle.transform())) continue;
+            if (found)
+                extent.Encapsulate(c->bounds());
+            else
+                extent = c->bounds();
+            found = true;
+        }
+    }
+    if (found) extent.Expand(2 * kLevelMargin);
+    return found;
+}
+
+std::string Number(float v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
+    return text;
+}
+
+}  // namespace
 
 void PlayerMovement::Awake() {
     characterController_ = gameObject().GetComponent<engine::CharacterController>();
@@ -82,7 +121,16 @@ std::string PlayerMovement::SavedMisfit(const engine::nrbf::Value& record) const
             if (!std::isfinite(*v.FindSingle(axis)))
                 return std::string(member) + "." + axis + " is not a finite number";
     }
-    return {};
+    // A place off the level (one flipped bit of a coordinate) leaves the vehicle where it can reach
+    // nothing, and the level could not be finished.
+    const engine::nrbf::Record& p = **record.AsRecord()->FindRecord("position");
+    const Vector3 position{*p.FindSingle("x"), *p.FindSingle("y"), *p.FindSingle("z")};
+    engine::Bounds level;
+    if (!LevelExtent(*this, level) || level.Contains(position)) return {};
+    const Vector3 lo = level.min(), hi = level.max();
+    return "position (" + Number(position.x) + ", " + Number(position.y) + ", " + Number(position.z) +
+           ") is outside the level (x " + Number(lo.x) + ".." + Number(hi.x) + ", y " + Number(lo.y) + ".." +
+           Number(hi.y) + ", z " + Number(lo.z) + ".." + Number(hi.z) + ")";
 }
 
 }  // namespace hayride

@@ -48,7 +48,8 @@ public:
     engine::Vector3 SavedRotation() const;
     void RestorePosition(engine::Vector3 position);
     void RestoreRotation(engine::Vector3 euler);
-    // A saved pose the vehicle cannot take: a position or angle that is not a finite number.
+    // A saved pose the vehicle cannot take: a position or angle that is not a finite number, or a
+    // position outside the level (the bounds of the scene's other colliders, with a margin).
     std::string SavedMisfit(const engine::nrbf::Value& record) const;
 
     engine::Vector2 input() const { return input_; }

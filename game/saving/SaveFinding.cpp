@@ -2,7 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 #include "game/saving/SaveableEntity.h"
+#include "game/saving/SavingSystem.h"
 
 namespace hayride {
 
@@ -17,6 +19,7 @@ void LogSaveFinding(const engine::Component& component, const std::string& what)
     const auto* entity = component.gameObject().GetComponent<SaveableEntity>();
     LogSaveFinding(entity ? entity->GetUniqueIdentifier() : component.gameObject().name(),
                    component.typeName(), what);
+    if (auto* saving = component.world().FindObjectOfType<SavingSystem>(true)) saving->CountClamped();
 }
 
 }  // namespace hayride

@@ -15,7 +15,9 @@ namespace hayride {
 inline constexpr std::string_view kSaveFindingPrefix = "save: ";
 
 void LogSaveFinding(const std::string& entity, const std::string& component, const std::string& what);
-// For a component of a saveable object: the entity is its object's SaveableEntity identifier.
+// For a component of a saveable object that took its record only after changing it (clamped into
+// what the scene holds): the entity is its object's SaveableEntity identifier, and the change counts
+// as a misfit of the world's saving system, so the file as found is kept aside before it is saved over.
 void LogSaveFinding(const engine::Component& component, const std::string& what);
 
 }  // namespace hayride

@@ -19,6 +19,7 @@
 #include "game/economy/SpeedUpgradeManager.h"
 #include "game/field/FieldManager.h"
 #include "game/flow/LevelManager.h"
+#include "game/player/PlayerMovement.h"
 #include "game/saving/SaveRecords.h"
 #include "tests/game/LevelFixture.h"
 
@@ -40,6 +41,15 @@ void WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& b
 nrbf::Record Capacity(int level, int unlocked, int hayCount) {
     return {std::string(kCapacitySaveDataType),
             {{"currentLevel", level}, {"unlockedCarts", unlocked}, {"currentCartHayCount", hayCount}}};
+}
+
+nrbf::Record Movement(engine::Vector3 position) {
+    auto vector = [](engine::Vector3 v) {
+        return nrbf::RecordRef(
+            nrbf::Record{std::string(kSerializableVector3Type), {{"x", v.x}, {"y", v.y}, {"z", v.z}}});
+    };
+    return {std::string(kMovementSaveDataType),
+            {{"position", vector(position)}, {"rotation", vector({0, 90, 0})}}};
 }
 
 }  // namespace
@@ -129,6 +139,69 @@ TEST_F(SaveRecoveryTest, RecordsThatDoNotFitAreSkippedAloneAndTheFileAsFoundIsKe
     EXPECT_EQ(Find<CurrencyManager>().GetCurrency(), 5000);
     world().SetApplicationPaused(true);
     EXPECT_EQ(FilesStartingWith("save.sav.unfit-").size(), 1u);
+}
+
+// Each kind of misfit alone in its file, beside a record that fits: the line, and the file as found
+// kept aside before the first save over it, whether the record was skipped or clamped.
+TEST_F(SaveRecoveryTest, OneMisfitAloneKeepsTheFileAsFoundAside) {
+    struct Case {
+        const char* what;
+        std::string entity;
+        nrbf::Value record;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"a record of another shape", "upgrade-speed", nrbf::Map{{"SpeedUpgradeManager", nrbf::Null{}}},
+         "entity 'upgrade-speed', component 'SpeedUpgradeManager': a null where an int"},
+        {"an entity that is not a map", "vehicle-level-1", nrbf::IntList{1},
+         "entity 'vehicle-level-1': a List<int> where a map"},
+        {"a level outside its track", "upgrade-range", nrbf::Map{{"RangeUpgradeManager", 40}},
+         "component 'RangeUpgradeManager': saved level 40 is outside 1.."},
+        {"a tutorial part below 0", "level1-tutorial", nrbf::Map{{"TutorialManager", -3}},
+         "component 'TutorialManager': saved part -3 is below 0; clamped to 0"},
+        {"a vehicle place off the level", "vehicle-level-1",
+         nrbf::Map{{"PlayerMovement", Movement({1e7f, 0, 3})}},
+         "component 'PlayerMovement': position (1e+07, 0, 3) is outside the level"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& file : FilesStartingWith("save.sav")) std::filesystem::remove(file);
+        lines_.clear();
+        const auto found = WriteSave(
+            {{"currency", nrbf::Map{{"Corvel.Currency.CurrencyManager", 5000}}}, {c.entity, c.record}});
+        Launch();
+        EXPECT_EQ(LinesWith(c.line), 1) << AllLines();
+        world().SetApplicationPaused(true);
+        EXPECT_EQ(*Saved("currency", "Corvel.Currency.CurrencyManager")->AsInt32(), 5000);
+        auto copies = FilesStartingWith("save.sav.unfit-");
+        EXPECT_EQ(copies.size(), 1u) << AllLines();
+        if (!copies.empty()) {
+            EXPECT_EQ(Bytes(copies[0]), found);
+        }
+    }
+}
+
+// A coordinate off by one flipped bit is finite but far off the level: the vehicle keeps the
+// scene's place, from which the level can be played; a place on the level is taken.
+TEST_F(SaveRecoveryTest, AVehiclePlaceOffTheLevelIsNotTaken) {
+    Launch();
+    const engine::Vector3 scenePlace = Find<PlayerMovement>().transform().position();
+    struct Case {
+        engine::Vector3 saved;
+        bool taken;
+    };
+    const Case cases[] = {
+        {{1e7f, 0, 3}, false}, {{3, 0, -1e7f}, false}, {{3, 1e7f, 0}, false},
+        {{60, 0, 3}, false},   {{10, 0, -3}, true},    {{-20, 0, 20}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.saved.x << ", " << c.saved.y << ", " << c.saved.z);
+        lines_.clear();
+        WriteSave({{"vehicle-level-1", nrbf::Map{{"PlayerMovement", Movement(c.saved)}}}});
+        Launch();
+        EXPECT_EQ(Find<PlayerMovement>().transform().position(), c.taken ? c.saved : scenePlace);
+        EXPECT_EQ(LinesWith("component 'PlayerMovement': position ("), c.taken ? 0 : 1) << AllLines();
+    }
 }
 
 TEST_F(SaveRecoveryTest, AbsurdValuesAreClampedToWhatTheSceneHoldsAndTheLevelPlays) {

@@ -78,6 +78,11 @@ misfit(vehicle-infinite "entity 'vehicle-level-1', component 'PlayerMovement': p
   "\"vehicle-level-1\": {\"PlayerMovement\": {\"type\": \"PlayerMovement+MovementSaveData\",
       \"position\": ${vector}, \"x\": \"Infinity\", \"y\": 0.0, \"z\": 3.0},
       \"rotation\": ${vector}, \"x\": 0.0, \"y\": 90.0, \"z\": 0.0}}}")
+# Finite but far off the level (one flipped bit of x): the vehicle could reach nothing there.
+misfit(vehicle-off-level "scene 1: entity 'vehicle-level-1', component 'PlayerMovement': position \\(1e\\+07, 0, 3\\) is outside the level"
+  "\"vehicle-level-1\": {\"PlayerMovement\": {\"type\": \"PlayerMovement+MovementSaveData\",
+      \"position\": ${vector}, \"x\": 1e7, \"y\": 0.0, \"z\": 3.0},
+      \"rotation\": ${vector}, \"x\": 0.0, \"y\": 90.0, \"z\": 0.0}}}" --assets)
 misfit(unknown-component "entity 'currency', component 'Corvel.Currency.Wallet': no such saveable component"
   "\"currency\": {\"Corvel.Currency.CurrencyManager\": 5000, \"Corvel.Currency.Wallet\": 5}")
 misfit(unknown-entity "scene 1: entity 'barn': no level of the build holds it"
