@@ -229,15 +229,56 @@ std::string AsideName(const std::string& path, std::string_view tag) {
     return name;
 }
 
+namespace {
+
+bool take(std::string_view& s, std::string_view prefix) {
+    if (!s.starts_with(prefix)) return false;
+    s.remove_prefix(prefix.size());
+    return true;
+}
+
+// Takes the ASCII digits at the front of s: at least one, or exactly `count` when given.
+bool takeDigits(std::string_view& s, std::size_t count = 0) {
+    std::size_t n = 0;
+    while (n < s.size() && s[n] >= '0' && s[n] <= '9') ++n;
+    if (n == 0 || (count != 0 && n != count)) return false;
+    s.remove_prefix(n);
+    return true;
+}
+
+// Exactly what createTemporary appends to a target's name: ".tmp-<pid>-<counter>".
+bool isTemporarySuffix(std::string_view s) {
+    return take(s, ".tmp-") && takeDigits(s) && take(s, "-") && takeDigits(s) && s.empty();
+}
+
+// What AsideName appends (".<tag>-<UTC time>", maybe "-<n>"), then a temporary's suffix: the
+// temporary of a copy kept aside by WriteFileAtomically.
+bool isAsideTemporarySuffix(std::string_view s) {
+    if (!take(s, ".")) return false;
+    std::size_t tag = 0;
+    while (tag < s.size() && s[tag] >= 'a' && s[tag] <= 'z') ++tag;
+    if (tag == 0) return false;
+    s.remove_prefix(tag);
+    if (!(take(s, "-") && takeDigits(s, 8) && take(s, "T") && takeDigits(s, 6) && take(s, "Z"))) return false;
+    if (take(s, "-") && !takeDigits(s)) return false;
+    return isTemporarySuffix(s);
+}
+
+}  // namespace
+
 int RemoveLeftoverTemporaries(const std::string& path) {
     const std::filesystem::path target(path);
-    const std::string prefix = target.filename().string() + ".tmp-";
+    const std::string base = target.filename().string();
     std::error_code error;
     std::filesystem::directory_iterator it(target.has_parent_path() ? target.parent_path() : ".", error);
     int removed = 0;
     for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
         const std::string name = it->path().filename().string();
-        if (!name.starts_with(prefix) || !it->is_regular_file(error)) continue;
+        if (!name.starts_with(base)) continue;
+        const std::string_view rest = std::string_view(name).substr(base.size());
+        if (!isTemporarySuffix(rest) && !isAsideTemporarySuffix(rest)) continue;
+        std::error_code statusError;  // a link or a folder by that name is not ours
+        if (it->symlink_status(statusError).type() != std::filesystem::file_type::regular) continue;
         if (::unlink(it->path().c_str()) == 0) ++removed;
     }
     return removed;

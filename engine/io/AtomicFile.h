@@ -64,8 +64,10 @@ std::string AsideName(const std::string& path, std::string_view tag);
 // failure the temporary is removed and the target keeps its previous content (or stays absent).
 IoStatus WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
 IoStatus WriteFileAtomically(const std::string& path, std::string_view bytes);
-// Removes the temporaries ("<path>.tmp-*") that a WriteFileAtomically killed before its rename left
-// beside path; returns how many were removed. Call it before the first write of a run.
+// Removes the temporaries that a WriteFileAtomically killed before its rename left beside path: its
+// own ("<path>.tmp-<pid>-<n>") and those of the copies kept aside under AsideName
+// ("<path>.<tag>-<UTC time>[-<n>].tmp-<pid>-<n>"); regular files of exactly those names only, never an
+// aside itself. Returns how many were removed. Call it before the first write of a run.
 int RemoveLeftoverTemporaries(const std::string& path);
 
 // ---- replace listener ----

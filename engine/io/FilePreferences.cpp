@@ -120,6 +120,10 @@ FilePreferences::FilePreferences(std::string path) : path_(std::move(path)) {
 }
 
 void FilePreferences::load() {
+    // A write killed before its rename left its temporary; the file itself holds the last good state.
+    if (const int removed = RemoveLeftoverTemporaries(path_); removed > 0)
+        Log::Info("removed " + std::to_string(removed) + " temporary file(s) of interrupted writes beside " +
+                  path_);
     const ReadResult read = ReadFile(path_, kMaxPreferencesFileBytes);
     if (read.missing()) return;
     std::string problem = read.ok() ? decode(read.bytes, values_) : read.error;

@@ -22,7 +22,8 @@ inline constexpr std::size_t kMaxPreferencesFileBytes = std::size_t{1} << 20;
 // Values owned by the object, mirrored to path() after every change. Main thread only.
 class FilePreferences final : public Preferences {
 public:
-    // Loads the store from path (absent: empty). A file that cannot be read or parsed is renamed to
+    // Loads the store from path (absent: empty), first removing the temporaries that killed writes
+    // left beside it (RemoveLeftoverTemporaries). A file that cannot be read or parsed is renamed to
     // <path>.corrupt-<UTC timestamp> with one warning, and the store starts empty; if it cannot be
     // moved aside the store keeps its values in memory only and never writes over it.
     explicit FilePreferences(std::string path);

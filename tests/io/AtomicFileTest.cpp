@@ -130,3 +130,43 @@ TEST(AtomicFile, RenameAndRemove) {
     EXPECT_TRUE(RemoveFile(folder.file("b"))) << "removing what is already gone succeeds";
     EXPECT_TRUE(folder.entries().empty());
 }
+
+// A killed write leaves its temporary beside the target, a killed copy aside one beside the aside:
+// both kinds go, and nothing else, not even a file or link that only looks like one of them.
+TEST(AtomicFile, LeftoverTemporariesOfTheFileAndOfItsAsidesAreRemoved) {
+    TempFolder folder;
+    const std::vector<std::string> leftovers = {
+        "save.sav.tmp-123-1",
+        "save.sav.tmp-9-20",
+        "save.sav.unfit-20240102T030405Z.tmp-123-2",
+        "save.sav.old-20240102T030405Z-3.tmp-7-1",
+        "save.sav.corrupt-20991231T235959Z.tmp-1-1",
+    };
+    const std::vector<std::string> kept = {
+        "save.sav",
+        "save.sav.unfit-20240102T030405Z",  // an aside itself
+        "save.sav.old-20240102T030405Z-3",  // another
+        "save.sav.tmp-123",                 // not a name a write makes
+        "save.sav.tmp-123-1x",
+        "save.sav.tmp-",
+        "save.sav.unfit-2024.tmp-1-1",  // no time stamp
+        "save.sav.unfit-20240102T030405Z.tmp-a-1",
+        "save.sav.Unfit-20240102T030405Z.tmp-1-1",
+        "save.sav.unfit-20240102T030405Z-.tmp-1-1",
+        "save.savx.tmp-1-1",  // beside another file
+        "other.sav.unfit-20240102T030405Z.tmp-1-1",
+        "prefs.json.tmp-1-1",
+    };
+    for (const auto& name : leftovers) std::ofstream(folder.file(name)) << "x";
+    for (const auto& name : kept) std::ofstream(folder.file(name)) << "x";
+    std::filesystem::create_directory(folder.file("save.sav.tmp-5-5"));
+    std::filesystem::create_symlink(folder.file("save.sav"), folder.file("save.sav.tmp-6-6"));
+
+    EXPECT_EQ(RemoveLeftoverTemporaries(folder.file("save.sav")), static_cast<int>(leftovers.size()));
+
+    std::vector<std::string> expected = kept;
+    expected.push_back("save.sav.tmp-5-5");
+    expected.push_back("save.sav.tmp-6-6");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(folder.entries(), expected);
+}

@@ -245,6 +245,30 @@ TEST(FilePreferences, FailedWritesKeepValuesAndSaveRetries) {
     EXPECT_EQ(reopened.GetInt("level"), 3);
 }
 
+// Writes killed before their rename leave temporaries; the next load removes them, and only them.
+TEST(FilePreferences, LoadRemovesTheTemporariesOfKilledWrites) {
+    TempFolder folder;
+    const std::string path = folder.file("prefs.json");
+    {
+        FilePreferences store(path);
+        store.SetInt("level", 2);
+        SetAtomicWriteFault(AtomicWriteFault{AtomicWriteStep::Rename, 0, /*leaveTemporary=*/true});
+        store.SetInt("level", 3);
+        store.SetInt("level", 4);
+        SetAtomicWriteFault(std::nullopt);
+    }
+    writeText(folder.file("prefs.json.corrupt-20240102T030405Z"), "kept aside");
+    ASSERT_EQ(folder.entries().size(), 4u);
+
+    CapturedLog log;
+    FilePreferences reopened(path);
+    EXPECT_EQ(reopened.GetInt("level"), 2);
+    EXPECT_EQ(folder.entries(),
+              (std::vector<std::string>{"prefs.json", "prefs.json.corrupt-20240102T030405Z"}));
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0], "info: removed 2 temporary file(s) of interrupted writes beside " + path);
+}
+
 TEST(FilePreferences, UnmovableDamagedFileIsNeverOverwritten) {
     TempFolder folder;
     // A name near the length limit leaves no room for the ".corrupt-<time>" suffix, so the move
