@@ -1,10 +1,7 @@
 #include "engine/services/AnalyticsLog.h"
 
-#include <sys/stat.h>
-
-#include <cstdio>
-
 #include "engine/core/Log.h"
+#include "engine/io/AppendFile.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/DataFolder.h"
 
@@ -29,20 +26,19 @@ bool AnalyticsLog::Append(const std::string& line) {
     PathResult path = DataFilePath(fileName_);
     if (!path) return fail(path.error);
 
-    struct stat info {};
-    if (::stat(path.path.c_str(), &info) == 0 && info.st_size > 0 &&
-        static_cast<size_t>(info.st_size) + line.size() + 1 > maxBytes_) {
+    // Opened as the data folder's other files are read: a regular file only, never through a link.
+    AppendFile file = AppendFile::Open(path.path);
+    if (!file.ok()) return fail(file.error());
+    if (file.size() > 0 && file.size() + line.size() + 1 > maxBytes_) {
+        (void)file.Close();
         PathResult backup = DataFilePath(backupName());
         if (!backup) return fail(backup.error);
         if (IoStatus moved = RenameFile(path.path, backup.path); !moved) return fail(moved.error);
+        file = AppendFile::Open(path.path);
+        if (!file.ok()) return fail(file.error());
     }
-
-    FILE* out = std::fopen(path.path.c_str(), "ab");
-    if (!out) return fail(path.path);
-    bool written =
-        std::fwrite(line.data(), 1, line.size(), out) == line.size() && std::fputc('\n', out) != EOF;
-    bool closed = std::fclose(out) == 0;
-    if (!written || !closed) return fail(path.path);
+    if (IoStatus appended = file.Append(line + '\n'); !appended) return fail(appended.error);
+    if (IoStatus closed = file.Close(); !closed) return fail(closed.error);
     return true;
 }
 

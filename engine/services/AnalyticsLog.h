@@ -14,7 +14,8 @@ public:
     AnalyticsLog(std::string fileName, size_t maxBytes);
 
     // Appends line and a newline. Nothing (and true) while no data folder is set or the file name is
-    // empty; false, with one warning in the log, when the file cannot be written.
+    // empty; false, with one warning in the log, when the file cannot be written or is not a regular
+    // file (a symbolic link, a FIFO: see AppendFile).
     bool Append(const std::string& line);
 
     const std::string& fileName() const { return fileName_; }

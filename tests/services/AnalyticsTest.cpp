@@ -3,10 +3,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "engine/core/Log.h"
 #include "engine/io/DataFolder.h"
 #include "engine/scene/World.h"
 #include "engine/services/Analytics.h"
@@ -114,6 +120,51 @@ TEST_F(AnalyticsTest, TheLogRotatesAtItsCapAndLosesOnlyTheOldestFile) {
     // The newest events are in the current file, the ones just before them in the backup.
     EXPECT_EQ(current.back()["fields"]["i"], 19);
     EXPECT_EQ(backup.back()["fields"]["i"].get<int>() + 1, current.front()["fields"]["i"].get<int>());
+}
+
+// Something other than a regular file in the log's place is refused at once, and said once: a FIFO
+// with no reader would block the open for ever, one with a reader would take the lines, and a link
+// would carry them to a file outside the data folder.
+TEST_F(AnalyticsTest, TheLogIsWrittenOnlyToARegularFile) {
+    const std::string log = file("analytics.jsonl");
+    const std::string outside = file("outside.txt");
+    std::ofstream(outside) << "untouched";
+    struct Case {
+        const char* name;
+        std::function<void()> plant;
+    } cases[] = {
+        {"FifoWithoutReader", [&] { ASSERT_EQ(::mkfifo(log.c_str(), 0600), 0); }},
+        {"FifoWithReader", [&] { ASSERT_EQ(::mkfifo(log.c_str(), 0600), 0); }},
+        {"Symlink", [&] { std::filesystem::create_symlink(outside, log); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.plant();
+        const int reader =
+            std::string(c.name) == "FifoWithReader" ? ::open(log.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+        std::vector<std::string> lines;
+        const Log::Sink previous =
+            Log::SetSink([&](Log::Level, std::string_view line) { lines.emplace_back(line); });
+        {
+            Analytics analytics(options);
+            for (int i = 0; i < 3; ++i) analytics.Send("tick", {{"i", i}});
+        }
+        Log::SetSink(previous);
+
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0],
+                  "analytics: cannot write the log: cannot append to '" + log +
+                      "': " + (std::string(c.name) == "Symlink" ? "a symbolic link" : "not a regular file"));
+        if (reader >= 0) {
+            char byte = 0;
+            EXPECT_LE(::read(reader, &byte, 1), 0) << "a line went into the FIFO";
+            ::close(reader);
+        }
+        std::ifstream in(outside);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "untouched");
+        EXPECT_FALSE(std::filesystem::exists(file("analytics.1.jsonl")));
+        std::filesystem::remove(log);
+    }
 }
 
 TEST_F(AnalyticsTest, WithoutADataFolderListenersStillHear) {

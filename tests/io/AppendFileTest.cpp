@@ -1,0 +1,56 @@
+#include "engine/io/AppendFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <sys/stat.h>
+
+#include "TempFolder.h"
+
+using namespace engine;
+
+TEST(AppendFile, CreatesOrExtendsARegularFile) {
+    TempFolder folder;
+    const std::string path = folder.file("log");
+    {
+        AppendFile file = AppendFile::Open(path);
+        ASSERT_TRUE(file.ok()) << file.error();
+        EXPECT_EQ(file.size(), 0u);
+        EXPECT_TRUE(file.Append("one\n"));
+    }
+    AppendFile file = AppendFile::Open(path);
+    ASSERT_TRUE(file.ok()) << file.error();
+    EXPECT_EQ(file.size(), 4u);
+    EXPECT_TRUE(file.Append("two\n"));
+    EXPECT_TRUE(file.Close());
+    const ReadResult read = ReadFile(path, 100);
+    EXPECT_EQ(std::string(read.bytes.begin(), read.bytes.end()), "one\ntwo\n");
+}
+
+// Nothing but a regular file is opened, and nothing is created through a link, even a dangling one.
+TEST(AppendFile, RefusesWhatIsNoRegularFileWithoutBlocking) {
+    TempFolder folder;
+    std::filesystem::create_directory(folder.file("folder"));
+    ASSERT_EQ(::mkfifo(folder.file("fifo").c_str(), 0600), 0);
+    std::ofstream(folder.file("target")) << "kept";
+    std::filesystem::create_symlink(folder.file("target"), folder.file("link"));
+    std::filesystem::create_symlink(folder.file("nowhere"), folder.file("dangling"));
+    const struct {
+        const char* name;
+        const char* reason;
+    } cases[] = {
+        {"folder", "not a regular file"},
+        {"fifo", "not a regular file"},
+        {"link", "a symbolic link"},
+        {"dangling", "a symbolic link"},
+    };
+    for (const auto& c : cases) {
+        const AppendFile file = AppendFile::Open(folder.file(c.name));
+        EXPECT_FALSE(file.ok()) << c.name;
+        EXPECT_EQ(file.error(), "cannot append to '" + folder.file(c.name) + "': " + c.reason);
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.file("nowhere")));
+    EXPECT_EQ(std::filesystem::file_size(folder.file("target")), 4u);
+}
