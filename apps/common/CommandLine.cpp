@@ -12,6 +12,8 @@ namespace hayride::app {
 bool CommandLine::Is(std::string_view name, std::string& value) {
     if (option_ != name || index_ + 1 >= argc_) return false;
     value = value_ = argv_[++index_];
+    // Apps read an empty option as one not given: `--data-dir ""` would quietly mean the default.
+    if (value.empty()) throw std::invalid_argument("empty");
     return true;
 }
 
@@ -64,7 +66,8 @@ bool CommandLine::Parse(const std::function<bool(CommandLine&)>& take, const cha
                 return false;
             }
         } catch (const std::invalid_argument&) {
-            error = "bad value '" + value_ + "' for " + option_;
+            error =
+                value_.empty() ? "empty value for " + option_ : "bad value '" + value_ + "' for " + option_;
             return false;
         } catch (const std::out_of_range&) {
             error = "bad value '" + value_ + "' for " + option_;

@@ -1,7 +1,9 @@
 #pragma once
 // Walks an app's arguments the way every app reports them: "--help" gives the usage, an option the
-// app does not take (or one missing its value) is "unknown or incomplete option", and a value the
-// app's parse rejects (std::invalid_argument, std::out_of_range) is "bad value 'V' for --option".
+// app does not take (or one missing its value) is "unknown or incomplete option", an empty value is
+// "empty value for --option" (whatever the option: an empty path would read as none given), and a
+// value the app's parse rejects (std::invalid_argument, std::out_of_range) is "bad value 'V' for
+// --option".
 
 #include <functional>
 #include <string>
@@ -16,7 +18,8 @@ public:
 
     // Whether the current argument is the flag `name`.
     bool Is(std::string_view name) const { return option_ == name; }
-    // Whether the current argument is option `name` with a value, which it consumes into value_.
+    // Whether the current argument is option `name` with a value, which it consumes into value_; an
+    // empty value throws std::invalid_argument, which Parse reports.
     bool Is(std::string_view name, std::string& value);
 
     // Strict values: the whole text is one number in [low, high] (finite for Number: no "inf", "nan",

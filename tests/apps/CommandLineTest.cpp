@@ -60,6 +60,8 @@ TEST(CommandLine, TakesOptionsAndReportsEveryFaultOneWay) {
         {{"--number", "x"}, "bad value 'x' for --number"},
         {{"--number", "-3"}, "bad value '-3' for --number"},
         {{"--number", "99999999999"}, "bad value '99999999999' for --number"},
+        // An empty value would read as "not given" (an empty folder is the default data folder).
+        {{"--number", ""}, "empty value for --number"},
     };
     for (const Case& c : cases) {
         Parsed p = Parse(c.args);
