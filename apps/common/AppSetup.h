@@ -4,13 +4,16 @@
 
 #include <string>
 
+#include "engine/io/DataFolder.h"
+
 namespace hayride::app {
 
 // Registers the engine's and the game's component types in the global registry (once).
 void RegisterAllTypes();
 
-// Opens the data folder (the override, else the platform default), makes it current and installs the
-// file-backed preferences store in it. Returns an error message, empty on success.
-std::string SetUpStorage(const std::string& dataDirOverride);
+// Opens the data folder (the override, else the platform default), locks it into lock (another
+// process using it is an error), makes it current and installs the file-backed preferences store in
+// it. Returns an error message, empty on success. The caller holds lock as long as it uses the folder.
+std::string SetUpStorage(const std::string& dataDirOverride, engine::DataFolderLock& lock);
 
 }  // namespace hayride::app

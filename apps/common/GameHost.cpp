@@ -39,7 +39,7 @@ GameHost::~GameHost() {
 
 int GameHost::Start(const HostOptions& options, std::string& error,
                     const std::function<void(engine::World&)>& beforeLoad) {
-    if (std::string e = SetUpStorage(options.dataDir); !e.empty()) {
+    if (std::string e = SetUpStorage(options.dataDir, dataLock_); !e.empty()) {
         error = e;
         return 2;
     }

@@ -1,5 +1,5 @@
 #pragma once
-// The runtime host: what every app runs the game through. It opens the data folder and the
+// The runtime host: what every app runs the game through. It opens (and locks) the data folder and the
 // preferences, registers the types, reads the build list and loads the first scene; it owns the one
 // frame function (the touch script's due commands, the world's tick, drawing at the world's render
 // step); and it takes a platform's input and visibility events. The desktop window, the browser's
@@ -12,6 +12,7 @@
 
 #include "apps/common/ScriptPlayer.h"
 #include "engine/core/Vector2.h"
+#include "engine/io/DataFolder.h"
 #include "engine/scene/World.h"
 #include "platform/Platform.h"
 
@@ -42,8 +43,9 @@ public:
 
     // Sets up storage, types and the world, calls beforeLoad (for listeners that must see the first
     // scene arrive), then loads the first scene. Returns 0, else an exit status with the message in
-    // error: 2 for a bad request (no data folder, no build list, no such scene), 1 for a scene that
-    // fails to load (its errors are logged).
+    // error: 2 for a bad request (no data folder, one that another process uses, no build list, no
+    // such scene), 1 for a scene that fails to load (its errors are logged). The data folder stays
+    // locked while the host lives.
     int Start(const HostOptions& options, std::string& error,
               const std::function<void(engine::World&)>& beforeLoad = {});
 
@@ -81,6 +83,7 @@ public:
 private:
     int LoadFirstScene(const HostOptions& options, std::string& error);
 
+    engine::DataFolderLock dataLock_;  // the data folder, while this host uses it
     std::unique_ptr<engine::World> world_;
     std::function<void(engine::World&, int, int)> draw_;
     std::function<void(bool)> onScriptPause_;

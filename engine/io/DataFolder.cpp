@@ -1,10 +1,14 @@
 #include "engine/io/DataFolder.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -88,6 +92,57 @@ PathResult JoinDataPath(std::string_view folder, std::string_view name) {
     if (name.find_first_of("/\\") != std::string_view::npos) return reject("holds a path separator");
     return {join(folder, name), {}};
 }
+
+DataFolderLock::DataFolderLock(DataFolderLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+
+DataFolderLock& DataFolderLock::operator=(DataFolderLock&& other) noexcept {
+    if (this != &other) {
+        Release();
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
+
+DataFolderLock::~DataFolderLock() {
+    Release();
+}
+
+void DataFolderLock::Release() {
+    if (fd_ >= 0) ::close(std::exchange(fd_, -1));  // closing the descriptor drops its flock
+}
+
+#ifdef __EMSCRIPTEN__
+bool DataFolderLock::Acquire(const std::string&, std::string&) {
+    Release();
+    return true;
+}
+#else
+bool DataFolderLock::Acquire(const std::string& folder, std::string& error) {
+    Release();
+    PathResult path = JoinDataPath(folder, kDataFolderLockName);
+    if (!path) {
+        error = "cannot lock the data folder: " + path.error;
+        return false;
+    }
+    const auto fail = [&](const char* why) {
+        error = "cannot lock the data folder " + folder + ": '" + path.path + "': " + why;
+        if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+        return false;
+    };
+    // Like every file of the folder: no link followed, no wait on a FIFO, a regular file only.
+    fd_ = ::open(path.path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd_ < 0) return fail(std::strerror(errno));
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) return fail("not a regular file");
+    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK) return fail(std::strerror(errno));
+        ::close(std::exchange(fd_, -1));
+        error = "another hayride is using the data folder " + folder;
+        return false;
+    }
+    return true;
+}
+#endif
 
 void SetCurrentDataFolder(std::string folder) {
     currentFolder() = std::move(folder);

@@ -2,7 +2,8 @@
 // The persistent data folder: where it is, making sure it exists, and joining file names to it
 // without letting a name escape it.
 //
-// Sections: results · choosing the folder · creating and joining · the process-wide folder
+// Sections: results · choosing the folder · creating and joining · the folder's lock ·
+// the process-wide folder
 
 #include <string>
 #include <string_view>
@@ -48,6 +49,37 @@ PathResult OpenDataFolder(const DataFolderSources& sources);
 // <folder>/<name> for a plain file name. Rejects an empty name, ".", "..", a path separator
 // ('/' or '\\') or a NUL, so the result always names an entry directly inside folder.
 PathResult JoinDataPath(std::string_view folder, std::string_view name);
+
+// ---- the folder's lock ----
+
+// The lock file's name inside a data folder.
+inline constexpr std::string_view kDataFolderLockName = ".lock";
+
+// An exclusive lock on a data folder, held from Acquire until Release or destruction, so that one
+// process at a time uses a folder (a second would remove the first's in-flight temporaries and
+// overwrite its records). An advisory flock on <folder>/.lock, taken without waiting; the system
+// drops it when the process ends, however it ends. Every lock object is separate: a second one on the
+// same folder fails also within one process. In the browser, whose page alone owns its folder, the
+// lock is a no-op that succeeds. Movable, not copyable.
+class DataFolderLock {
+public:
+    DataFolderLock() = default;  // holds nothing
+    DataFolderLock(DataFolderLock&& other) noexcept;
+    DataFolderLock& operator=(DataFolderLock&& other) noexcept;
+    DataFolderLock(const DataFolderLock&) = delete;
+    DataFolderLock& operator=(const DataFolderLock&) = delete;
+    ~DataFolderLock();
+
+    // Locks folder (an existing folder), releasing any lock held before. False, with error set, when
+    // another holds it ("another hayride is using the data folder <folder>") or the lock file cannot
+    // be opened.
+    bool Acquire(const std::string& folder, std::string& error);
+    void Release();
+    bool held() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
 
 // ---- the process-wide folder ----
 

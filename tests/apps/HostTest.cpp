@@ -107,3 +107,20 @@ TEST(GameHost, ABadRequestIsStatusTwoWithAReason) {
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
     }
 }
+
+// Two hosts on one data folder would race each other's writes: the second is refused while the first
+// lives, and the folder is free again once it has gone.
+TEST(GameHost, ASecondHostOnTheSameDataFolderIsRefused) {
+    TempData data;
+    const hayride::app::HostOptions options{FindAssetRoot().assets, data.path(), "1", ""};
+    std::string error;
+    {
+        GameHost first;
+        ASSERT_EQ(first.Start(options, error), 0) << error;
+        GameHost second;
+        EXPECT_EQ(second.Start(options, error), 2);
+        EXPECT_EQ(error, "another hayride is using the data folder " + data.path());
+    }
+    GameHost again;
+    EXPECT_EQ(again.Start(options, error), 0) << error;
+}

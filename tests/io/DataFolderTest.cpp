@@ -106,3 +106,31 @@ TEST(DataFolder, CurrentFolderJoinsFileNames) {
     EXPECT_FALSE(DataFilePath("../save.sav"));
     SetCurrentDataFolder("");
 }
+
+// One process at a time uses a data folder: a second lock fails, without waiting, while the first is
+// held (a lock of this process counts too), and succeeds once it is released.
+TEST(DataFolderLock, IsExclusiveUntilReleased) {
+    TempFolder folder;
+    TempFolder other;
+    DataFolderLock first;
+    std::string error;
+    ASSERT_TRUE(first.Acquire(folder.path(), error)) << error;
+    EXPECT_TRUE(first.held());
+
+    DataFolderLock second;
+    EXPECT_FALSE(second.Acquire(folder.path(), error));
+    EXPECT_FALSE(second.held());
+    EXPECT_EQ(error, "another hayride is using the data folder " + folder.path());
+    DataFolderLock elsewhere;
+    EXPECT_TRUE(elsewhere.Acquire(other.path(), error)) << error;
+
+    first.Release();
+    EXPECT_TRUE(second.Acquire(folder.path(), error)) << error;
+    {
+        DataFolderLock moved = std::move(second);
+        EXPECT_TRUE(moved.held());
+        EXPECT_FALSE(first.Acquire(folder.path(), error));
+    }
+    EXPECT_TRUE(first.Acquire(folder.path(), error)) << error << ": released with its last holder";
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{std::string(kDataFolderLockName)});
+}
