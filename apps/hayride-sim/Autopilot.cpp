@@ -235,8 +235,34 @@ bool Autopilot::DriveTo(Vector3 target, float radius) {
         lastCheckPosition_ = position;
         nextProgressCheck_ = now() + 0.5;
     }
+    DetourIfNoNearer(target, to);
     Steer(now() < swerveUntil_ ? swerveDirection_ : to);
     return false;
+}
+
+void Autopilot::DetourIfNoNearer(Vector3 target, Vector3 to) {
+    constexpr float kFar = 3.0f;       // nearer than this, cutting is the progress
+    constexpr double kPatience = 5.0;  // seconds to come half a metre nearer
+    const float distance = to.magnitude();
+    if (Flat(target - detourTarget_).magnitude() > 2.0f) {
+        detourTarget_ = target;
+        detourTries_ = 0;
+        bestDistance_ = distance;
+        bestAt_ = now();
+    }
+    // Only crops hide behind things; the stations are driven into and stood in.
+    if (mode_ != Mode::Harvest || !pressing_ || distance < kFar || now() < swerveUntil_) return;
+    if (distance < bestDistance_ - 0.5f) {
+        bestDistance_ = distance;
+        bestAt_ = now();
+    } else if (now() - bestAt_ > kPatience) {
+        const float side = detourTries_ % 2 ? 1.0f : -1.0f;
+        swerveDirection_ = Vector3{-to.z, 0, to.x}.normalized() * side;
+        swerveUntil_ = now() + 0.7 * (1 << std::min(detourTries_, 4));
+        ++detourTries_;
+        bestDistance_ = std::numeric_limits<float>::max();  // measured afresh once round
+        bestAt_ = swerveUntil_;
+    }
 }
 
 // Joystick up drives along world +X and joystick right along world -Z, so a world direction (x, z)

@@ -54,6 +54,7 @@ private:
     bool TapAffordableUpgrade();
     // Steers toward a world point (full deflection); arriving within radius lets go and returns true.
     bool DriveTo(engine::Vector3 target, float radius);
+    void DetourIfNoNearer(engine::Vector3 target, engine::Vector3 to);
     void Steer(engine::Vector3 worldDirection);
     void Release();
     void Tap(engine::Vector2 screen);
@@ -90,6 +91,12 @@ private:
     double nextProgressCheck_ = 0;
     double swerveUntil_ = 0;
     engine::Vector3 swerveDirection_;
+    // Getting round: a far crop that comes no nearer (a wall between, slid along) is detoured to
+    // one side for a time that doubles with each try, the sides taken in turn.
+    engine::Vector3 detourTarget_;
+    float bestDistance_ = 0;
+    double bestAt_ = 0;
+    int detourTries_ = 0;
 };
 
 }  // namespace hayride::sim

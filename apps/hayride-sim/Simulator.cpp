@@ -1,9 +1,11 @@
 #include "apps/hayride-sim/Simulator.h"
 
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <tuple>
 
 #include "apps/common/AppSetup.h"
@@ -38,7 +40,7 @@ const char* kUsage =
     "                   [--script FILE | --autopilot] [--seed N] [--data-dir DIR] [--assets DIR] "
     "[--transcript FILE|-]\n"
     "                   [--size WxH] [--touches FILE]\n"
-    "                   [--dump-scene FILE]\n"
+    "                   [--dump-scene FILE] [--kill-at N] [--kill-points FILE]\n"
     "       hayride-sim --check [--scene-file PATH] [--assets DIR]\n"
     "See docs/sim.md.";
 
@@ -97,6 +99,27 @@ private:
     Transcript& out_;
 };
 
+// Crash tests: lists every change to a file (engine/io's kill points) and kills the process at the
+// chosen one, before the change is made, as a kill at that moment would.
+bool WatchKillPoints(const Options& o) {
+    if (o.killAt == 0 && o.killPoints.empty()) return true;
+    auto list = std::make_shared<std::ofstream>();
+    if (!o.killPoints.empty()) {
+        list->open(o.killPoints, std::ios::trunc);
+        if (!*list) {
+            std::fprintf(stderr, "cannot write the kill points to %s\n", o.killPoints.c_str());
+            return false;
+        }
+    }
+    engine::SetKillPointHook([list, killAt = o.killAt, passed = 0L](std::string_view change,
+                                                                    const std::string& path) mutable {
+        ++passed;
+        if (list->is_open()) *list << passed << ' ' << change << ' ' << path << std::endl;
+        if (passed == killAt) std::raise(SIGKILL);
+    });
+    return true;
+}
+
 }  // namespace
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
@@ -125,6 +148,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             std::tie(o.width, o.height) = app::CommandLine::Size(v);
         } else if (c.Is("--dump-scene", v)) {
             o.dumpScene = v;
+        } else if (c.Is("--kill-at", v)) {
+            o.killAt = static_cast<long>(app::CommandLine::Integer(v, 1, 1L << 40));
+        } else if (c.Is("--kill-points", v)) {
+            o.killPoints = v;
         } else if (c.Is("--fps", v)) {
             o.fps = app::CommandLine::Number(v, 0, 1000);
             if (o.fps <= 0) throw std::invalid_argument("fps");
@@ -214,6 +241,7 @@ int Run(const Options& o) {
         std::fprintf(stderr, "cannot write the transcript to %s\n", o.transcript.c_str());
         return 2;
     }
+    if (!WatchKillPoints(o)) return 2;
     TouchScript script;
     if (!o.script.empty()) {
         std::string error;

@@ -23,6 +23,8 @@ struct Options {
     bool autopilot = false;  // play the level to its end (docs/sim.md)
     std::string touches;     // with autopilot: where its touches go as a touch script
     std::string dumpScene;   // where to write the live scene at the end of the run (empty: nowhere)
+    long killAt = 0;         // crash tests: the process is killed at this kill point (1-based; 0: never)
+    std::string killPoints;  // crash tests: every kill point passed is listed in this file
 };
 
 // Parses argv; on failure returns nullopt and sets error (usage on --help).

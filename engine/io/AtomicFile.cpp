@@ -25,6 +25,11 @@ std::function<void(const std::string&)>& replacedListener() {
     return listener;
 }
 
+KillPointHook& killPointHook() {
+    static KillPointHook hook;
+    return hook;
+}
+
 bool faultAt(AtomicWriteStep step) {
     const auto& fault = injectedFault();
     return fault && fault->step == step;
@@ -159,11 +164,13 @@ bool FileExists(const std::string& path) {
 }
 
 IoStatus RemoveFile(const std::string& path) {
+    KillPoint("remove", path);
     if (::unlink(path.c_str()) == 0 || errno == ENOENT) return IoStatus::Success();
     return IoStatus::Failure(describe("cannot remove", path, errno));
 }
 
 IoStatus RenameFile(const std::string& from, const std::string& to) {
+    KillPoint("rename", to);
     if (::rename(from.c_str(), to.c_str()) == 0) return IoStatus::Success();
     return IoStatus::Failure(describe("cannot rename", from, errno) + " (to '" + to + "')");
 }
@@ -171,6 +178,7 @@ IoStatus RenameFile(const std::string& from, const std::string& to) {
 IoStatus WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
     if (faultAt(AtomicWriteStep::Open))
         return IoStatus::Failure(describe("cannot create a temporary for", path, EIO));
+    KillPoint("write", path);
     std::string tempPath;
     Descriptor fd(createTemporary(path, tempPath));
     if (fd.get() < 0) return IoStatus::Failure(describe("cannot create a temporary for", path, errno));
@@ -194,6 +202,7 @@ IoStatus WriteFileAtomically(const std::string& path, std::span<const std::uint8
         if (!keepTemporary) ::unlink(tempPath.c_str());
         return IoStatus::Failure(describe("cannot rename over", path, EIO));
     }
+    KillPoint("rename", path);
     if (::rename(tempPath.c_str(), path.c_str()) != 0) {
         const int error = errno;
         ::unlink(tempPath.c_str());
@@ -279,9 +288,18 @@ int RemoveLeftoverTemporaries(const std::string& path) {
         if (!isTemporarySuffix(rest) && !isAsideTemporarySuffix(rest)) continue;
         std::error_code statusError;  // a link or a folder by that name is not ours
         if (it->symlink_status(statusError).type() != std::filesystem::file_type::regular) continue;
+        KillPoint("remove", it->path().string());
         if (::unlink(it->path().c_str()) == 0) ++removed;
     }
     return removed;
+}
+
+void SetKillPointHook(KillPointHook hook) {
+    killPointHook() = std::move(hook);
+}
+
+void KillPoint(std::string_view change, const std::string& path) {
+    if (const KillPointHook& hook = killPointHook()) hook(change, path);
 }
 
 }  // namespace engine

@@ -3,7 +3,7 @@
 // browser build's POSIX layer).
 //
 // Sections: results · reading and small file operations · atomic replace · replace listener ·
-// fault injection for tests
+// fault injection for tests · kill points
 
 #include <cstddef>
 #include <cstdint>
@@ -91,5 +91,17 @@ struct AtomicWriteFault {
 
 // Installs (or with nullopt, clears) the process-wide injected fault. Tests only; not thread-safe.
 void SetAtomicWriteFault(std::optional<AtomicWriteFault> fault);
+
+// ---- kill points ----
+
+// Every change this layer makes to a file passes a kill point first: creating a temporary
+// ("write"), renaming ("rename"), removing ("remove"), appending ("append"). A crash test installs
+// a hook that ends the process at one of them, as a kill there would; an empty function removes it.
+// Process-wide; main thread only.
+using KillPointHook = std::function<void(std::string_view change, const std::string& path)>;
+void SetKillPointHook(KillPointHook hook);
+// Passes the kill point of a change; called by the file layer and by other writers of the data
+// folder.
+void KillPoint(std::string_view change, const std::string& path);
 
 }  // namespace engine
