@@ -1,7 +1,9 @@
 #pragma once
-// Scalar helpers shared by the math types: degree/radian factors, clamping, interpolation.
+// Scalar helpers shared by the math types: degree/radian factors, clamping, interpolation, sums and
+// conversions held to the int range.
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace engine::Mathf {
@@ -16,6 +18,21 @@ constexpr float Clamp(float v, float lo, float hi) {
 }
 constexpr int Clamp(int v, int lo, int hi) {
     return v < lo ? lo : (v > hi ? hi : v);
+}
+// v held to the int range.
+constexpr int ClampToInt(long long v) {
+    return v < INT_MIN ? INT_MIN : (v > INT_MAX ? INT_MAX : static_cast<int>(v));
+}
+// a + b, stopping at the ends of the int range instead of wrapping around.
+constexpr int AddSaturated(int a, int b) {
+    return ClampToInt(static_cast<long long>(a) + b);
+}
+// v rounded toward zero and held to the int range; NaN gives 0.
+constexpr int ToIntSaturated(float v) {
+    if (!(v == v)) return 0;
+    if (v >= 2147483648.0f) return INT_MAX;
+    if (v <= -2147483648.0f) return INT_MIN;
+    return static_cast<int>(v);
 }
 constexpr float Clamp01(float v) {
     return Clamp(v, 0.0f, 1.0f);

@@ -1,6 +1,6 @@
 #include "game/economy/CurrencyManager.h"
 
-#include <cstdint>
+#include "engine/core/Mathf.h"
 
 namespace hayride {
 
@@ -11,7 +11,7 @@ void CurrencyManager::Start() {
 
 int CurrencyManager::AddCurrency(int amount) {
     const int old = currentCurrency_;
-    currentCurrency_ = static_cast<int>(static_cast<std::uint32_t>(old) + static_cast<std::uint32_t>(amount));
+    currentCurrency_ = engine::Mathf::AddSaturated(old, amount);
     onCurrencyUpdated.Raise(old, currentCurrency_);
     return currentCurrency_;
 }

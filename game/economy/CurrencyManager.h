@@ -25,8 +25,9 @@ public:
     void Start() override;
 
     int GetCurrency() const { return currentCurrency_; }
-    // Adds amount (negative to spend; no bounds, 32-bit wrap-around), raises onCurrencyUpdated and
-    // returns the amount as it stands after the event.
+    // Adds amount (negative to spend; no bounds but the int range, where the amount stops rather
+    // than wrapping around), raises onCurrencyUpdated and returns the amount as it stands after the
+    // event.
     int AddCurrency(int amount);
 
     bool stateRestored() const { return stateRestored_; }

@@ -1,5 +1,6 @@
 #include "game/flow/PlayerPrefsManager.h"
 
+#include "engine/core/Mathf.h"
 #include "engine/io/Preferences.h"
 
 namespace hayride {
@@ -35,7 +36,7 @@ void PlayerPrefsManager::SetRank(int newRank) {
 }
 
 int PlayerPrefsManager::AddScore(int score) {
-    int sum = GetSavedScore() + score;
+    const int sum = engine::Mathf::AddSaturated(GetSavedScore(), score);
     Prefs().SetInt(playerScorePref, sum);
     return sum;
 }

@@ -24,7 +24,7 @@ public:
     void SetName(const std::string& name);
     int GetRank(int defaultRank) const;
     void SetRank(int newRank);
-    // Adds score to the stored score and returns the sum.
+    // Adds score to the stored score and returns the sum, which stops at the ends of the int range.
     int AddScore(int score);
     int GetSavedScore() const;
 };

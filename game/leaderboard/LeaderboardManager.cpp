@@ -1,5 +1,6 @@
 #include "game/leaderboard/LeaderboardManager.h"
 
+#include "engine/core/Mathf.h"
 #include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -47,7 +48,9 @@ engine::Routine LeaderboardManager::ToggleLeaderboardRoutine(bool toggle, bool s
 
 void LeaderboardManager::ScrollPlayerToTop() {
     const int newScore = playerPrefsManager_->GetSavedScore();
-    const int newRank = currentPlayerRank_ - randomChangeAmount_ + 4;
+    // A stored rank at an end of the int range stays there rather than wrapping to the other end.
+    const int newRank =
+        engine::Mathf::ClampToInt(static_cast<long long>(currentPlayerRank_) - randomChangeAmount_ + 4);
     playerPrefsManager_->SetRank(newRank);
     leaderboardUI_->ScrollPlayerToTop(newScore, newRank);
 }

@@ -1,5 +1,6 @@
 #include "game/leaderboard/LeaderboardScore.h"
 
+#include "engine/core/Mathf.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -26,7 +27,7 @@ void LeaderboardScore::SetupPlayerRow(int rank, const std::string& name, int sco
 }
 
 void LeaderboardScore::IncreaseRankNumber() {
-    SetRankNumber(currentRank_ + 1);
+    SetRankNumber(engine::Mathf::AddSaturated(currentRank_, 1));
 }
 
 void LeaderboardScore::SetRankNumber(int rank) {

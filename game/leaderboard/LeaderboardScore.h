@@ -25,6 +25,7 @@ public:
     void Setup(int rank, const std::string& flag, const std::string& name);
     // The player's row: no flag, the name in playerNameColor, the score in digits.
     void SetupPlayerRow(int rank, const std::string& name, int score, engine::Color playerNameColor);
+    // One rank lower down the list; a rank at the top of the int range stays there.
     void IncreaseRankNumber();
     void SetRankNumber(int rank);
     void UpdateScore(int newScore);

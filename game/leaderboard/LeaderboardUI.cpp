@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/assets/Prefab.h"
+#include "engine/core/Mathf.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
@@ -57,16 +58,18 @@ void LeaderboardUI::Draw(int randomChangeAmount, int playerCurrentRank, const st
     RemoveAllRows();
     playerScoreRow_ = nullptr;
     engine::RectTransform* c = content();
-    const int below = maxRowsInView - playerRowPosition;
-    if (!c || !leaderboardScoreTemplate || randomChangeAmount + below + 1 < 1) return;
-    for (int i = -randomChangeAmount; i <= below; ++i) {
+    // Offsets and ranks in 64 bits: the rows around a rank at an end of the int range saturate.
+    const long long above = randomChangeAmount;
+    const long long below = static_cast<long long>(maxRowsInView) - playerRowPosition;
+    if (!c || !leaderboardScoreTemplate || above + below + 1 < 1) return;
+    for (long long i = -above; i <= below; ++i) {
         engine::GameObject& row = leaderboardScoreTemplate.prefab->Instantiate(c);
         LeaderboardScore* score = row.GetComponent<LeaderboardScore>();
         if (!score) continue;
         if (i != 0) {
             LeaderboardScoreData data =
                 leaderboardData_ ? leaderboardData_->GetRandomScoreData() : LeaderboardScoreData{};
-            score->Setup(playerCurrentRank + i, data.flag, data.name);
+            score->Setup(engine::Mathf::ClampToInt(playerCurrentRank + i), data.flag, data.name);
         } else {
             playerScoreRow_ = score;
             score->SetupPlayerRow(playerCurrentRank, playerName, playerScore, playerNameColor);

@@ -1,5 +1,6 @@
 #include "game/leaderboard/LevelScore.h"
 
+#include "engine/core/Mathf.h"
 #include "engine/scene/World.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/flow/GameplayManager.h"
@@ -16,7 +17,7 @@ void LevelScore::Awake() {
     if (currency_)
         currencySubscription_ = currency_->onCurrencyUpdated.Subscribe([this](int oldAmount, int newAmount) {
             if (gameplay_ && gameplay_->IsGameRunning() && newAmount > oldAmount)
-                earnings_ += newAmount - oldAmount;
+                earnings_ = engine::Mathf::AddSaturated(earnings_, newAmount - oldAmount);
         });
     if (gameplay_) completedSubscription_ = gameplay_->onGameCompleted.Subscribe([this] { OnCompleted(); });
 }

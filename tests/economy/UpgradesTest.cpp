@@ -1,6 +1,7 @@
 // Currency, the upgrade tracks and the upgrades station in the first level: the label's count-up,
 // purchases and their rows, the top levels, the rebuild from the save file and the panel's slides.
 
+#include <climits>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -114,6 +115,35 @@ TEST_F(EconomyUpgradesTest, TheStartGrantsTheInitialAmountAndTheLabelCountsUpOve
     currency().AddCurrency(5'300'000 - 1250);
     Run(0.5f);
     EXPECT_EQ(Label(), "$5.3M");
+}
+
+// The amount stops at the ends of the int range: a sale at the top keeps it there instead of
+// wrapping it negative, and the event and the label say the same.
+TEST_F(EconomyUpgradesTest, TheAmountStopsAtTheEndsOfTheIntRange) {
+    struct Case {
+        int from, amount, to;
+        const char* label;
+    };
+    const Case cases[] = {
+        {2'147'483'600, 150, INT_MAX, "$2147.5M"},
+        {INT_MAX, INT_MAX, INT_MAX, "$2147.5M"},
+        {INT_MIN + 10, -100, INT_MIN, "$-2,147,483,648"},
+        {INT_MAX, INT_MIN, -1, "$-1"},
+        {200, -300, -100, "$-100"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.from << " + " << c.amount);
+        Restart();
+        LoadLevel(1);
+        currency().initialCurrency = c.from;
+        Frame();
+        std::pair<int, int> event;
+        currency().onCurrencyUpdated.Subscribe([&](int from, int to) { event = {from, to}; });
+        EXPECT_EQ(currency().AddCurrency(c.amount), c.to);
+        EXPECT_EQ(event, std::make_pair(c.from, c.to));
+        Run(0.6f);
+        EXPECT_EQ(Label(), c.label);
+    }
 }
 
 TEST_F(EconomyUpgradesTest, RowsShowPriceLevelAndWhetherThePlayerCanPay) {

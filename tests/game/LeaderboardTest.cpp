@@ -1,6 +1,9 @@
-// The leaderboard on the first level: the worked climb, a short climb, an empty pool, and the score
-// the completed level adds.
+// The leaderboard on the first level: the worked climb, a short climb, an empty pool, the score the
+// completed level adds, and ranks and scores at the ends of the int range.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
 
 #include "engine/io/Preferences.h"
 #include "engine/ui/Image.h"
@@ -87,6 +90,49 @@ TEST_F(LeaderboardTest, ACompletedLevelAddsItsEarningsToTheScoreBeforeTheClimb) 
     Run(10);
     EXPECT_TRUE(Find<LeaderboardUI>().uiHolder->activeSelf());
     EXPECT_EQ(Find<LeaderboardUI>().GetLeaderboardRow(4), Find<LeaderboardUI>().playerScoreRow());
+}
+
+// A stored rank at an end of the int range stays there: the rows around it, the stored climb and the
+// renumbered rows saturate instead of wrapping to the other end, so the list reads in order (after
+// the climb, the rows in view: those beyond keep their numbers).
+TEST_F(LeaderboardTest, RanksAtTheEndsOfTheIntRangeSaturate) {
+    struct Case {
+        int rank, change, stored;
+    };
+    const Case cases[] = {
+        {INT_MAX, 2, INT_MAX},           // the climb's + 4 passes the top
+        {INT_MAX - 1, 10, INT_MAX - 7},  // rows below the player pass the top
+        {INT_MIN, 10, INT_MIN},          // rows above and the climb pass the bottom
+        {INT_MIN + 3, 4, INT_MIN + 3},   // rows above pass the bottom
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.rank << " climbing " << c.change);
+        Restart();
+        Climb(c.rank, c.change);
+        std::vector<int> ranks = Ranks();
+        EXPECT_TRUE(std::is_sorted(ranks.begin(), ranks.end())) << ::testing::PrintToString(ranks);
+        Run(10);
+        EXPECT_EQ(Find<PlayerPrefsManager>().GetRank(0), c.stored);
+        ranks = Ranks();
+        ranks.resize(std::min(ranks.size(), static_cast<size_t>(Find<LeaderboardUI>().maxRowsInView)));
+        EXPECT_TRUE(std::is_sorted(ranks.begin(), ranks.end())) << ::testing::PrintToString(ranks);
+    }
+}
+
+// Earnings past the top of the int range (sales, a purchase, more sales) and a stored score near it
+// stop at the top.
+TEST_F(LeaderboardTest, EarningsAndTheScoreStopAtTheTopOfTheIntRange) {
+    LoadLevel();
+    Find<PlayerPrefsManager>().AddScore(INT_MAX - 100);
+    auto& gameplay = Find<GameplayManager>();
+    auto& currency = Find<CurrencyManager>();
+    gameplay.StartGame();
+    currency.AddCurrency(2'000'000'000);
+    currency.AddCurrency(-2'000'000'000);
+    currency.AddCurrency(2'000'000'000);
+    EXPECT_EQ(Find<LevelScore>().earnings(), INT_MAX);
+    gameplay.CompleteGame();
+    EXPECT_EQ(Find<PlayerPrefsManager>().GetSavedScore(), INT_MAX);
 }
 
 }  // namespace

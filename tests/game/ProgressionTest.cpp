@@ -1,5 +1,7 @@
 // Level progression in the preferences store, across the build's scenes and restarts.
 
+#include <climits>
+
 #include "engine/io/AppVersion.h"
 #include "engine/io/Preferences.h"
 #include "game/flow/LevelManager.h"
@@ -77,6 +79,14 @@ TEST_F(ProgressionTest, ProfileDefaultsAndScore) {
     EXPECT_EQ(profile.AddScore(5), 5);
     EXPECT_EQ(profile.AddScore(5), 10);
     EXPECT_EQ(Prefs().GetInt("player_score"), 10);
+    // The sum stops at the ends of the int range.
+    const int cases[][3] = {
+        {INT_MAX - 3, 5, INT_MAX}, {INT_MAX, INT_MAX, INT_MAX}, {INT_MIN + 3, -5, INT_MIN}};
+    for (const auto& [stored, added, sum] : cases) {
+        Prefs().SetInt("player_score", stored);
+        EXPECT_EQ(profile.AddScore(added), sum) << stored << " + " << added;
+        EXPECT_EQ(Prefs().GetInt("player_score"), sum);
+    }
 }
 
 TEST_F(ProgressionTest, VersionIsStoredOnStartAndComparedAsText) {
