@@ -55,7 +55,11 @@ void RegisterAnimTypes(TypeRegistry& registry) {
         .Field("duration", &ParticleSystem::duration)
         .Field("looping", &ParticleSystem::looping)
         .Field("playOnAwake", &ParticleSystem::playOnAwake)
-        .Field("emissionRate", &ParticleSystem::emissionRate)
+        .Field("emissionRate", &ParticleSystem::emissionRate,
+               [](ParticleSystem& p, const nlohmann::json& j, FieldContext& ctx) {
+                   FieldCodec<float>::Read(j, p.emissionRate, ctx);
+                   if (p.emissionRate < 0.0f) ctx.Fail("must not be negative");
+               })
         .Field("burstCount", &ParticleSystem::burstCount)
         .Field("startLifetime", &ParticleSystem::startLifetime)
         .Field("startSpeed", &ParticleSystem::startSpeed)

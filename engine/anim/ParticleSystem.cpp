@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Mathf.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
@@ -76,9 +77,11 @@ void ParticleSystem::Update() {
     if (playing_) {
         cycleTime_ += dt;
         emissionDebt_ += emissionRate * dt;
-        int whole = static_cast<int>(emissionDebt_);
-        emissionDebt_ -= static_cast<float>(whole);
-        Emit(whole);
+        // Whole particles owed. A huge rate owes more than an int counts (Emit stops at maxParticles
+        // anyway), or even an infinity, which leaves nothing over.
+        const float whole = std::floor(emissionDebt_);
+        emissionDebt_ = std::isfinite(whole) ? emissionDebt_ - whole : 0.0f;
+        Emit(Mathf::ToIntSaturated(whole));
         if (cycleTime_ >= duration) {
             if (looping) {
                 cycleTime_ -= duration;

@@ -26,7 +26,7 @@ public:
     float duration = 1.0f;  // seconds of emission per cycle
     bool looping = false;
     bool playOnAwake = true;
-    float emissionRate = 0.0f;  // particles per second while emitting
+    float emissionRate = 0.0f;  // particles per second while emitting; not negative
     int burstCount = 10;        // particles emitted at the start of each cycle
     float startLifetime = 0.6f;
     float startSpeed = 3.0f;

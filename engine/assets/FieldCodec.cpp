@@ -1,6 +1,8 @@
 #include "engine/assets/FieldCodec.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "engine/assets/Prefab.h"
 
@@ -14,7 +16,10 @@ void FailType(FieldContext& ctx, const char* expected, const nlohmann::json& got
 
 float ReadNumber(const nlohmann::json& j, FieldContext& ctx) {
     if (!j.is_number()) FailType(ctx, "a number", j);
-    return j.get<float>();
+    // Past the float range a number would read as an infinity, which no field can work with.
+    const double v = j.get<double>();
+    if (!(std::fabs(v) <= std::numeric_limits<float>::max())) ctx.Fail("number out of the float range");
+    return static_cast<float>(v);
 }
 
 void ReadFloats(const nlohmann::json& j, float* out, size_t count, FieldContext& ctx) {

@@ -5,6 +5,8 @@
 // V&, FieldWriter&)` that gives the JSON Read takes back (a scene dump). Plain structs read and write
 // as JSON objects once they list their fields in StructFields<S> (see BindField).
 //
+// A float field takes a number within the float range only (JSON has no infinity either).
+//
 // Supported: bool, int, float, double, std::string, Vector2, Vector3, Quaternion (Euler degrees),
 // Color ("#RRGGBB[AA]" or [r, g, b, a]), Handle<GameObject>, Handle<AnyComponent> (an id string or
 // null), PrefabRef (a template name), AssetRef<T> (an asset name or null), enums with EnumNames<E>,

@@ -17,11 +17,20 @@ namespace hayride {
 
 namespace {
 
+// A base price or price multiplier below 0 would make a purchase pay the player.
+template <class T, class Base, class V>
+auto AtLeastZero(V Base::*member) {
+    return [member](T& t, const nlohmann::json& j, engine::FieldContext& ctx) {
+        engine::FieldCodec<V>::Read(j, t.*member, ctx);
+        if (t.*member < 0) ctx.Fail("must not be negative");
+    };
+}
+
 template <class T>
 engine::TypeBuilder<T>& TrackFields(engine::TypeBuilder<T>& builder) {
     return builder.Field("upgradeUI", &T::upgradeUI)
-        .Field("basePrice", &T::basePrice)
-        .Field("priceMultiplier", &T::priceMultiplier)
+        .Field("basePrice", &T::basePrice, AtLeastZero<T>(&T::basePrice))
+        .Field("priceMultiplier", &T::priceMultiplier, AtLeastZero<T>(&T::priceMultiplier))
         .Method("Upgrade", &T::Upgrade);
 }
 
@@ -45,7 +54,12 @@ void RegisterEconomyTypes(engine::TypeRegistry& r) {
     auto speed = r.Register<SpeedUpgradeManager>("SpeedUpgradeManager");
     TrackFields(speed)
         .Saved(&SpeedUpgradeManager::currentLevel_)
-        .Field("speedInterval", &SpeedUpgradeManager::speedInterval)
+        .Field("speedInterval", &SpeedUpgradeManager::speedInterval,
+               [](SpeedUpgradeManager& s, const nlohmann::json& j, engine::FieldContext& ctx) {
+                   engine::FieldCodec<float>::Read(j, s.speedInterval, ctx);
+                   // A step of 0 or less would make the track endless or run backwards.
+                   if (!(s.speedInterval > 0)) ctx.Fail("must be greater than 0");
+               })
         .Field("maxSpeed", &SpeedUpgradeManager::maxSpeed);
     r.Register<UpgradesStation>("UpgradesStation")
         .Field("upgradesPanel", &UpgradesStation::upgradesPanel)

@@ -1,5 +1,5 @@
 // Animator parameters (damped floats, triggers, override controllers), the shape character's limbs,
-// line points in world space and confetti bursts.
+// line points in world space, confetti bursts and a particle system's emission at any rate.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,6 +7,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/Confetti.h"
 #include "engine/anim/LineRenderer.h"
+#include "engine/anim/ParticleSystem.h"
 #include "engine/anim/ShapeCharacter.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -68,6 +69,28 @@ TEST(ShapeCharacter, LegsSwingOnlyWhileTheForwardParameterIsUp) {
         widest = std::max(widest, std::fabs(character.legSwing()));
     }
     EXPECT_GT(widest, 25.0f);
+}
+
+// The particles owed in a frame at any finite rate, even more than an int counts, fill the system up
+// to maxParticles; a modest rate emits its share.
+TEST(ParticleSystem, AnyRateEmitsWhatItOwesUpToMaxParticles) {
+    struct Case {
+        float rate;
+        int after;  // particles after one frame of 0.1 s, the 10 of the start's burst included
+    } cases[] = {{3e38f, 50}, {1e9f, 50}, {100.0f, 20}, {0.0f, 10}};
+    for (const Case& c : cases) {
+        World world{StandardSystems()};
+        Scene& scene = world.AddScene(std::make_unique<Scene>("s"));
+        GameObject& go = scene.CreateObject("Sparks");
+        go.SetActive(false);
+        ParticleSystem& sparks = go.AddComponent<ParticleSystem>();
+        sparks.emissionRate = c.rate;
+        sparks.maxParticles = 50;
+        sparks.startLifetime = 10.0f;
+        go.SetActive(true);  // plays: the burst
+        world.Tick(0.1f);
+        EXPECT_EQ(sparks.particleCount(), c.after) << c.rate;
+    }
 }
 
 TEST(LineRenderer, LocalPointsFollowTheObjectAndConfettiFallsAndEnds) {

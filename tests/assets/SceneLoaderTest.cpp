@@ -167,6 +167,10 @@ TEST_F(SceneLoaderTest, ErrorsNameFileObjectAndField) {
          "test.json: P: Test.Mover.target: dangling reference 'ghost': no object or component has this id"},
         {R"({"objects": [ { "name": "P", "components": [ { "type": "Test.Mover", "steps": [1, "x"] } ] } ]})",
          "test.json: P: Test.Mover.steps[1]: expected an integer, got string"},
+        {R"({"objects": [ { "name": "P", "components": [ { "type": "Test.Mover", "speed": -1e39 } ] } ]})",
+         "test.json: P: Test.Mover.speed: number out of the float range"},
+        {R"({"objects": [ { "name": "P", "components": [ { "type": "Test.Mover", "offset": [0, 1e39, 0] } ] } ]})",
+         "test.json: P: Test.Mover.offset: number out of the float range"},
         {"{\n  \"objects\": [\n    { \"name\": \"P\", }\n  ]\n}",
          "test.json:3:20: parse error: syntax error while parsing object key"},
     };

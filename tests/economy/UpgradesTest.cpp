@@ -6,6 +6,9 @@
 #include <iterator>
 #include <vector>
 
+#include "engine/assets/SceneLoader.h"
+#include "engine/assets/TypeRegistry.h"
+#include "engine/core/Log.h"
 #include "engine/nrbf/Reader.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
@@ -144,6 +147,62 @@ TEST_F(EconomyUpgradesTest, TheAmountStopsAtTheEndsOfTheIntRange) {
         Run(0.6f);
         EXPECT_EQ(Label(), c.label);
     }
+}
+
+// Scene numbers that would end as an int out of range, or as a purchase that pays, are refused when
+// the scene is read, naming the file, the object and the field.
+TEST_F(EconomyUpgradesTest, HostileTrackAndEffectNumbersAreRefusedAtLoad) {
+    struct Case {
+        const char* component;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"({"type": "SpeedUpgradeManager", "speedInterval": 0})",
+         "SpeedUpgradeManager.speedInterval: must be greater than 0"},
+        {R"({"type": "SpeedUpgradeManager", "speedInterval": -0.5})",
+         "SpeedUpgradeManager.speedInterval: must be greater than 0"},
+        {R"({"type": "SpeedUpgradeManager", "maxSpeed": 1e39})",
+         "SpeedUpgradeManager.maxSpeed: number out of the float range"},
+        {R"({"type": "RangeUpgradeManager", "priceMultiplier": -1e39})",
+         "RangeUpgradeManager.priceMultiplier: number out of the float range"},
+        {R"({"type": "CapacityUpgradeManager", "priceMultiplier": -1.5})",
+         "CapacityUpgradeManager.priceMultiplier: must not be negative"},
+        {R"({"type": "SpeedUpgradeManager", "basePrice": -100})",
+         "SpeedUpgradeManager.basePrice: must not be negative"},
+        {R"({"type": "ParticleSystem", "emissionRate": 1e39})",
+         "ParticleSystem.emissionRate: number out of the float range"},
+        {R"({"type": "ParticleSystem", "emissionRate": -30})",
+         "ParticleSystem.emissionRate: must not be negative"},
+    };
+    for (const Case& c : cases) {
+        const std::string json =
+            std::string(R"({"objects": [{"name": "Track", "components": [)") + c.component + "]}]}";
+        auto r = engine::SceneLoader(engine::TypeRegistry::Global()).LoadText(json, "hostile.json");
+        if (r.ok() || r.errors.empty()) {
+            ADD_FAILURE() << "loads: " << c.component;
+            continue;
+        }
+        EXPECT_EQ(r.errors[0].rfind(std::string("hostile.json: Track: ") + c.expected, 0), 0u)
+            << "got: " << r.errors[0];
+    }
+}
+
+// A speed step that passes the load but is tiny against the range gives more levels than an int
+// counts: the count is held to the int range, with a line.
+TEST_F(EconomyUpgradesTest, ATinySpeedStepHoldsTheTopLevelToTheIntRange) {
+    std::vector<std::string> lines;
+    auto sink = engine::Log::SetSink([&](engine::Log::Level, std::string_view m) { lines.emplace_back(m); });
+    Restart();
+    LoadLevel(1);
+    speed().speedInterval = 1e-45f;
+    Frame();
+    engine::Log::SetSink(std::move(sink));
+    EXPECT_EQ(speed().maxLevels(), INT_MAX);
+    EXPECT_FALSE(speed().IsMaxed());
+    const bool said = std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.find("levels; held to 2147483647") != std::string::npos;
+    });
+    EXPECT_TRUE(said);
 }
 
 TEST_F(EconomyUpgradesTest, RowsShowPriceLevelAndWhetherThePlayerCanPay) {
