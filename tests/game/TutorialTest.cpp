@@ -1,6 +1,6 @@
 // The first level's tutorial and the harvestable arrow, driven headless: parts in order with their
 // camera shots (the joystick off meanwhile), the arrow hidden after the last, the index resumed after
-// a restart, and the arrow toward the last standing crops.
+// a restart, and the arrow toward the last standing crops from exactly its count.
 #include <gtest/gtest.h>
 
 #include "engine/anim/VirtualCamera.h"
@@ -123,6 +123,33 @@ TEST_F(TutorialTest, TheHarvestableArrowPointsAtAStandingCropOnceFewRemain) {
     target->gameObject().SetActive(false);
     Frame();
     EXPECT_NE(pointer.pointedHarvestable(), target);
+    EXPECT_NE(pointer.pointedHarvestable(), nullptr);
+}
+
+// The arrow works once at most remainingCountToEnable crops remain: one more keeps it as authored
+// (hidden, pointing at nothing), exactly that many shows it.
+TEST_F(TutorialTest, TheHarvestableArrowStartsAtExactlyItsRemainingCount) {
+    LoadLevel();
+    Run(0.1f);
+    auto& pointer = Find<HarvestablePointer>();
+    auto& field = Find<FieldManager>();
+    engine::Transform& crops = *field.harvestablesParent;
+    int next = 0;
+    auto sellUntil = [&](int remaining) {
+        while (field.GetRemainingCount() > remaining) {
+            auto* h = crops.GetChild(next++)->gameObject().GetComponent<Harvestable>();
+            h->gameObject().SetActive(false);
+            field.SaveHarvestable(*h);
+        }
+    };
+    sellUntil(pointer.remainingCountToEnable + 1);
+    Frame();
+    ASSERT_EQ(field.GetRemainingCount(), pointer.remainingCountToEnable + 1);
+    EXPECT_FALSE(pointer.pointer->activeSelf());
+    EXPECT_EQ(pointer.pointedHarvestable(), nullptr);
+    sellUntil(pointer.remainingCountToEnable);
+    Frame();
+    EXPECT_TRUE(pointer.pointer->activeSelf());
     EXPECT_NE(pointer.pointedHarvestable(), nullptr);
 }
 

@@ -238,11 +238,15 @@ protected:
         return go;
     }
     Path& Route(bool loop, std::vector<Vector3> points, DwellTime dwell) {
+        return Route(loop, points, std::vector<DwellTime>(points.size(), dwell));
+    }
+    // Each point with a dwell of its own.
+    Path& Route(bool loop, std::vector<Vector3> points, std::vector<DwellTime> dwells) {
         GameObject& go = Object("Route");
         Path& p = go.AddComponent<Path>();
         p.isLoop = loop;
-        for (Vector3 at : points)
-            Object("Point", at, &go.transform()).AddComponent<Waypoint>().dwellTime = dwell;
+        for (size_t i = 0; i < points.size(); ++i)
+            Object("Point", points[i], &go.transform()).AddComponent<Waypoint>().dwellTime = dwells[i];
         return p;
     }
 };
@@ -263,6 +267,30 @@ TEST_F(Patrol, ANonLoopingRouteIsWalkedToItsLastPointAndTheDwellIsWaitedOut) {
     EXPECT_TRUE(ai.finished());
     EXPECT_NEAR(walker.transform().position().x, 6.0f, 0.05f);  // walked to the last point itself
     EXPECT_EQ(ai.currentWaypointIndex, 2);
+}
+
+// The pause at a point is drawn from that point's own range, before the target moves on to the next.
+TEST_F(Patrol, EachPointIsDwelledAtForItsOwnTime) {
+    Floor("Ground", {0, 0, 0}, {20, 1, 20});
+    GameObject& walker = Walker({-6, 0, 0});
+    Path& route = Route(true, {{-6, 0, 0}, {0, 0, 0}, {6, 0, 0}}, {{0.2f, 0.2f}, {2, 2}, {0, 0}});
+    AIController& ai = walker.AddComponent<AIController>();
+    ai.path = &route;
+    Run(0.1f);  // at the first point
+    EXPECT_EQ(ai.currentWaypointIndex, 1);
+    EXPECT_FLOAT_EQ(ai.waypointDwellTime, 0.2f);
+    Run(0.3f);
+    EXPECT_GT(walker.transform().position().x, -6.0f) << "left after the first point's 0.2 s";
+    for (int frame = 0; frame < 300 && ai.currentWaypointIndex == 1; ++frame) world.Tick(1.0f / 60.0f);
+    ASSERT_EQ(ai.currentWaypointIndex, 2);  // within the second point's tolerance
+    EXPECT_FLOAT_EQ(ai.waypointDwellTime, 2.0f);
+    Run(0.6f);  // the rest of the walk onto the point
+    const float stopped = walker.transform().position().x;
+    EXPECT_NEAR(stopped, 0.0f, 0.05f);
+    Run(1.2f);
+    EXPECT_NEAR(walker.transform().position().x, stopped, 1e-3f) << "still waiting out the point's 2 s";
+    Run(0.5f);
+    EXPECT_GT(walker.transform().position().x, stopped + 0.5f);
 }
 
 TEST_F(Patrol, MovementAroundAWallAnotherFloorAndRandomPointsThatRunOut) {

@@ -77,6 +77,44 @@ TEST(NavMesh, PathGoesAroundAnObstacleAndIsSmoothed) {
     EXPECT_EQ(path.corners.size(), 2u);
 }
 
+// Across a floor with posts scattered over it, between points a straight line joins clear of them,
+// the path is that line: each step is priced by its length (a diagonal 1.414 cells), so the search
+// keeps to the cells along the line rather than a dog-leg of as many steps that bends round a post.
+TEST(NavMesh, AClearLineAcrossAClutteredFloorIsThePath) {
+    NavMesh mesh = FromRows({
+        "..#.........",
+        "#...........",
+        ".........#..",
+        ".........#..",
+        "............",
+        ".#..........",
+        "........#...",
+        "..#.........",
+        "............",
+        "...#........",
+        "............",
+        ".......#..#.",
+        ".........##.",
+        "........#.##",
+        "...#........",
+        "............",
+    });
+    const Vector3 ends[][2] = {
+        {{1.5f, 0, 1.5f}, {7.5f, 0, 15.5f}},
+        {{8.5f, 0, 0.5f}, {3.5f, 0, 13.5f}},
+        {{7.5f, 0, 15.5f}, {3.5f, 0, 2.5f}},
+        {{4.5f, 0, 5.5f}, {7.5f, 0, 15.5f}},
+    };
+    for (const auto& [from, to] : ends) {
+        NavMeshPath path;
+        ASSERT_TRUE(mesh.CalculatePath(from, to, path));
+        EXPECT_EQ(path.status, NavPathStatus::Complete);
+        EXPECT_LE(path.Length(), Vector3::Distance(from, to) * 1.001f)
+            << "from " << from.x << ", " << from.z << " to " << to.x << ", " << to.z << ": "
+            << path.corners.size() << " corners";
+    }
+}
+
 TEST(NavMesh, AnotherAreaGivesAPartialPathAndOffMeshNoPath) {
     NavMesh mesh = FromRows({"...##22"});
     NavMeshPath path;
