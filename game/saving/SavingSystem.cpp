@@ -99,7 +99,36 @@ bool SavingSystem::Write(const std::string& path, const std::vector<std::uint8_t
     }
     if (failing) engine::Log::Info("saving " + path + " works again");
     failing = false;
+    // The copy follows the file; a copy that cannot be written leaves the file saved all the same.
+    const std::string backup = BackupPath(path);
+    bool& backupFailing = WriteFailing()[backup];
+    if (auto status = engine::WriteFileAtomically(backup, std::span<const uint8_t>(bytes)); !status.ok()) {
+        if (!backupFailing) engine::Log::Warning("save: keeping the copy " + backup + " failed: " + status.error);
+        backupFailing = true;
+    } else {
+        backupFailing = false;
+    }
     return true;
+}
+
+std::string SavingSystem::BackupPath(const std::string& path) {
+    return path + kBackupSuffix;
+}
+
+std::optional<engine::nrbf::Map> SavingSystem::ReadBackup(const std::string& path, const std::string& why,
+                                                          std::vector<std::uint8_t>* bytes) const {
+    const std::string backup = BackupPath(path);
+    if (!engine::FileExists(backup)) return std::nullopt;
+    ReadFault fault;
+    std::string error;
+    std::optional<engine::nrbf::Map> root = ReadFile(backup, fault, error, bytes);
+    if (!root || root->empty()) {
+        if (!root) engine::Log::Error("save: " + path + " " + why + ", and its copy " + backup +
+                                      " cannot be read either (" + error + ")");
+        return std::nullopt;
+    }
+    engine::Log::Warning("save: " + path + " " + why + "; restored from its copy " + backup);
+    return root;
 }
 
 bool SavingSystem::KeepUnfitCopy(const std::string& path) {
@@ -128,11 +157,15 @@ bool SavingSystem::Save(const std::string& saveFile) {
     }
     ReadFault fault;
     std::string error;
+    const bool missing = !engine::FileExists(path);
     std::optional<engine::nrbf::Map> root = ReadFile(path, fault, error);
     if (!root) {
         engine::Log::Error("not saving: " + path + " cannot be read (" + error + ") and is kept as it is");
         return false;
     }
+    // A file gone since the load: other levels' records are still in the copy.
+    if (missing)
+        if (auto backup = ReadBackup(path, "is gone", nullptr)) root = std::move(backup);
     CaptureInto(*root);
     auto bytes = engine::nrbf::Write(engine::nrbf::Value(std::move(*root)), SaveSchema());
     if (!bytes) {
@@ -154,7 +187,8 @@ void SavingSystem::Load(const std::string& saveFile) {
     unfitPath_.clear();
     unfitBytes_.clear();
     blockedPath_.clear();
-    if (int removed = engine::RemoveLeftoverTemporaries(path); removed > 0)
+    if (int removed = engine::RemoveLeftoverTemporaries(path) + engine::RemoveLeftoverTemporaries(BackupPath(path));
+        removed > 0)
         engine::Log::Info("removed " + std::to_string(removed) +
                           " temporary file(s) of an interrupted save beside " + path);
 
@@ -168,10 +202,8 @@ void SavingSystem::Load(const std::string& saveFile) {
     ReadFault fault;
     std::string error;
     std::vector<std::uint8_t> bytes;
+    const bool missing = !engine::FileExists(path);
     std::optional<engine::nrbf::Map> root = ReadFile(path, fault, error, &bytes);
-    if (!hasSaved && root && !root->empty())
-        engine::Log::Warning("save: the preferences hold no app version but " + path +
-                             " is there: a returning player, restored");
     if (!root && fault == ReadFault::Unreadable) {
         blockedPath_ = path;
         engine::Log::Error("save file " + path + " is there but cannot be read (" + error +
@@ -180,8 +212,14 @@ void SavingSystem::Load(const std::string& saveFile) {
     }
     if (!root) {
         SetAside(path, error);
-        return;
+        root = ReadBackup(path, "could not be read", &bytes);
+        if (!root) return;
+    } else if (missing) {
+        if (auto backup = ReadBackup(path, "is missing", &bytes)) root = std::move(backup);
     }
+    if (!hasSaved && !root->empty())
+        engine::Log::Warning("save: the preferences hold no app version but " + path +
+                             " is there: a returning player, restored");
     misfits_ += RestoreFrom(*root);  // after the clamps counted while restoring
     restoredPath_ = path;
     if (misfits_ > 0) {
@@ -204,15 +242,20 @@ void SavingSystem::CountClamped() {
 void SavingSystem::Delete(const std::string& saveFile) {
     std::string path = GetPathFromSaveFile(saveFile);
     if (path.empty()) return;
-    if (auto status = engine::RemoveFile(path); !status.ok())
-        engine::Log::Error("cannot delete " + path + ": " + status.error);
+    for (const std::string& file : {path, BackupPath(path)})
+        if (auto status = engine::RemoveFile(file); !status.ok())
+            engine::Log::Error("cannot delete " + file + ": " + status.error);
 }
 
 void SavingSystem::WipeAside(const std::string& path, const std::string& why) {
+    // The copy goes with the file: left behind, it would bring the wiped save back at the next load.
+    const std::string backup = BackupPath(path);
+    if (!engine::FileExists(path) && engine::FileExists(backup)) (void)engine::RenameFile(backup, path);
     engine::ReadResult read = engine::ReadFile(path, engine::nrbf::kMaxStreamBytes);
     if (read.missing()) return;
     if (read.ok() && read.bytes.empty()) {
         (void)engine::RemoveFile(path);  // an empty file holds nothing to keep
+        (void)engine::RemoveFile(backup);
         return;
     }
     const std::string aside = engine::AsideName(path, "old");
@@ -222,6 +265,7 @@ void SavingSystem::WipeAside(const std::string& path, const std::string& why) {
         blockedPath_ = path;
         return;
     }
+    (void)engine::RemoveFile(backup);  // the aside holds what it held, or newer
     engine::Log::Warning("save: " + why + ": the earlier save is kept as " + aside +
                          " and the level starts fresh");
 }

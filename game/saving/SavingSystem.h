@@ -13,6 +13,8 @@
 // - a first launch is one where neither the preferences nor the save exist: a save found without a
 //   stored app version is restored (the preferences were lost; the level progress the save mirrors
 //   rebuilds them), and the new-version wipe moves the old file aside ("save.sav.old-<time>");
+// - every save is followed by a copy of the file ("save.sav.backup"); a file that is missing or not
+//   a save at load (an entry lost from the browser's storage, a damaged disk) is restored from it;
 // - a failing save logs once, and once more when saving works again.
 
 #include <optional>
@@ -27,6 +29,7 @@ namespace hayride {
 class SavingSystem : public engine::Component {
 public:
     static constexpr const char* kExtension = ".sav";
+    static constexpr const char* kBackupSuffix = ".backup";  // the copy beside the file
 
     bool wipeOnNewVersion = false;  // set the save aside at load when the app version changed
 
@@ -54,6 +57,10 @@ private:
     // set) when it cannot be read or is not a save.
     std::optional<engine::nrbf::Map> ReadFile(const std::string& path, ReadFault& fault, std::string& error,
                                               std::vector<std::uint8_t>* bytes = nullptr) const;
+    static std::string BackupPath(const std::string& path);
+    // The copy's root map when it holds a save, logged with why the file itself was not taken.
+    std::optional<engine::nrbf::Map> ReadBackup(const std::string& path, const std::string& why,
+                                                std::vector<std::uint8_t>* bytes) const;
     void CaptureInto(engine::nrbf::Map& root) const;
     int RestoreFrom(const engine::nrbf::Map& root) const;
     // Moves a file that is not a save aside under a name that keeps it.

@@ -6,10 +6,12 @@ completed level), pausing now and then (each pause and resume saves), on one dat
 write of a temporary, rename and removal: the file layer's kill points). Then, for every kill point
 of every level, the level is played again from the folder as it stood at the level's start and the
 process is killed at that point; and after every level, the folder is damaged one file at a time
-(prefs.json, save.sav, both; removed or overwritten with junk). Each such folder is relaunched as a
+(prefs.json, save.sav, both, the save and its copy, all three; removed or overwritten with
+junk). Each such folder is relaunched as a
 player would, and must show:
 
-- the currency, the upgrades and the store purchases never below what save.sav held;
+- the currency, the upgrades and the store purchases never below what save.sav (or, where it is
+  gone, its copy save.sav.backup) held;
 - the level progress never behind what either file held, and the level the loader lands in the one
   those files name;
 - a level the autopilot can finish.
@@ -79,8 +81,10 @@ class Tools:
         """What the folder holds: the save's currency, upgrades, purchases and progress mirror, and the
         preferences' progress. Unreadable or missing files hold nothing."""
         held = {"currency": None, "upgrades": {}, "purchases": [], "numbers": [], "save": False}
-        save = os.path.join(data, "save.sav")
-        if os.path.isfile(save):
+        for name in ("save.sav", "save.sav.backup"):  # the copy stands in for a lost or damaged file
+            save = os.path.join(data, name)
+            if held["save"] or not os.path.isfile(save):
+                continue
             out = subprocess.run([self.save_tool, "dump", save], stdout=subprocess.PIPE,
                                  stderr=subprocess.DEVNULL, text=True)
             if out.returncode == 0:
@@ -173,6 +177,8 @@ DAMAGES = {
     "prefs.json damaged": (["prefs.json"], b'{"format": 1, "ints": {"last_compl'),
     "save.sav damaged": (["save.sav"], b"\x00\x01\x00\x00\x00\xff\xff\xff\xffjunk"),
     "both damaged": (["prefs.json", "save.sav"], b"\x00junk\xff"),
+    "save.sav and its copy damaged": (["save.sav", "save.sav.backup"], b"\x00junk\xff"),
+    "all three removed": (["prefs.json", "save.sav", "save.sav.backup"], None),
 }
 
 
@@ -181,7 +187,6 @@ def damage_case(tools, start, level, name):
     what = f"after {played(level)}, {name}"
     with tempfile.TemporaryDirectory(dir=tools.work) as data:
         shutil.copytree(start, data, dirs_exist_ok=True)
-        before = tools.held(data)
         for f in files:
             path = os.path.join(data, f)
             if junk is None:
@@ -189,11 +194,8 @@ def damage_case(tools, start, level, name):
             else:
                 with open(path, "wb") as out:
                     out.write(junk)
-        # What is left to hold the player to: the intact file's share.
-        held = tools.held(data)
-        if before["save"] and not held["numbers"] and len(files) == 1:
-            return [f"{what}: nothing to check against"]
-        return relaunch(tools, data, held, what)
+        # What is left to hold the player to: what the intact files hold.
+        return relaunch(tools, data, tools.held(data), what)
 
 
 def main():

@@ -104,7 +104,34 @@ TEST_F(SavingTest, ChangedVersionWipesOnlyWhenAsked) {
     world().AddScene(std::move(scene.scene));
     EXPECT_FALSE(engine::FileExists(SavePath()));
     EXPECT_EQ(Find<PlayerMovement>().transform().position(), (Vector3{0, 0, 0}));
+    EXPECT_EQ(Launch().transform().position(), (Vector3{0, 0, 0})) << "the copy went with the file";
     engine::SetAppVersionOverride(std::nullopt);
+}
+
+// Every save leaves a copy beside the file; a file lost (an entry gone from the browser's storage)
+// or damaged is restored from it, other levels' records included.
+TEST_F(SavingTest, AMissingOrDamagedFileIsRestoredFromItsCopy) {
+    const std::string copy = SavePath() + SavingSystem::kBackupSuffix;
+    for (bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "damaged" : "missing");
+        std::filesystem::remove_all(dataDir_);
+        std::filesystem::create_directories(dataDir_);
+        Launch();
+        engine::nrbf::Map root;
+        engine::nrbf::Set(root, "level-9-field", engine::nrbf::Map{{"FieldManager", engine::nrbf::IntList{4, 8}}});
+        WriteBytes(SavePath(), engine::nrbf::Write(engine::nrbf::Value(root), SaveSchema()).value());
+        MoveVehicleAndPause({2, 0, 3}, {0, 0, 0});
+        ASSERT_EQ(Bytes(copy), Bytes(SavePath()));
+
+        if (damaged)
+            WriteBytes(SavePath(), {0, 1, 0, 0, 0, 0xff});
+        else
+            std::filesystem::remove(SavePath());
+        EXPECT_EQ(Launch().transform().position(), (Vector3{2, 0, 3}));
+        world().SetApplicationPaused(true);
+        EXPECT_NE(engine::nrbf::Find(ReadRoot(SavePath()), "level-9-field"), nullptr)
+            << "the next save keeps what the copy held";
+    }
 }
 
 TEST_F(SavingTest, DamagedFileIsKeptAsideAndPlayIsSavedFromThenOn) {
