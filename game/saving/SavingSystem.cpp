@@ -222,21 +222,14 @@ void SavingSystem::Load(const std::string& saveFile) {
                              " is there: a returning player, restored");
     misfits_ += RestoreFrom(*root);  // after the clamps counted while restoring
     restoredPath_ = path;
-    if (misfits_ > 0) {
-        unfitPath_ = path;
-        unfitBytes_ = std::move(bytes);
-    }
+    unfitBytes_ = std::move(bytes);  // also for a clamp on start, and when they came from the copy
+    if (misfits_ > 0) unfitPath_ = path;
 }
 
 void SavingSystem::CountClamped() {
     ++misfits_;
-    if (restoredPath_.empty() || unfitPath_ == restoredPath_) return;
-    // Only this system writes the file, and a save since the load wrote the record back unclamped,
-    // so the file still holds what was found.
-    engine::ReadResult read = engine::ReadFile(restoredPath_, engine::nrbf::kMaxStreamBytes);
-    if (!read.ok()) return;  // the next save reads it as well, and writes nothing while it cannot
-    unfitPath_ = restoredPath_;
-    unfitBytes_ = std::move(read.bytes);
+    // Once the copy is made its bytes are gone, and it needs no second one.
+    if (!restoredPath_.empty() && !unfitBytes_.empty()) unfitPath_ = restoredPath_;
 }
 
 void SavingSystem::Delete(const std::string& saveFile) {

@@ -73,7 +73,7 @@ private:
 
     int misfits_ = 0;
     std::string unfitPath_;                 // the file whose unfit records the next save replaces
-    std::vector<std::uint8_t> unfitBytes_;  // that file as it was found
+    std::vector<std::uint8_t> unfitBytes_;  // what the last Load restored, as found, until it is copied
     std::string blockedPath_;               // a file that could not be read at load
     std::string restoredPath_;              // the file the last Load restored, once it has
 };

@@ -21,6 +21,7 @@
 #include "game/flow/LevelManager.h"
 #include "game/player/PlayerMovement.h"
 #include "game/saving/SaveRecords.h"
+#include "game/saving/SavingSystem.h"
 #include "tests/game/LevelFixture.h"
 
 using namespace hayride;
@@ -179,6 +180,20 @@ TEST_F(SaveRecoveryTest, OneMisfitAloneKeepsTheFileAsFoundAside) {
             EXPECT_EQ(Bytes(copies[0]), found);
         }
     }
+}
+
+// A record clamped on start in a save restored from its copy (the file itself lost): the copy as
+// found is what is kept aside, before the first save replaces file and copy.
+TEST_F(SaveRecoveryTest, AClampInASaveRestoredFromItsCopyKeepsTheCopyAside) {
+    const auto found = WriteSave({{"upgrade-range", nrbf::Map{{"RangeUpgradeManager", 40}}}});
+    std::filesystem::rename(SavePath(), SavePath() + SavingSystem::kBackupSuffix);
+    Launch();
+    EXPECT_EQ(LinesWith("restored from its copy"), 1) << AllLines();
+    EXPECT_EQ(LinesWith("component 'RangeUpgradeManager': saved level 40 is outside 1.."), 1) << AllLines();
+    world().SetApplicationPaused(true);
+    auto copies = FilesStartingWith("save.sav.unfit-");
+    ASSERT_EQ(copies.size(), 1u) << AllLines();
+    EXPECT_EQ(Bytes(copies[0]), found);
 }
 
 // A coordinate off by one flipped bit is finite but far off the level: the vehicle keeps the
