@@ -63,6 +63,7 @@ AppendFile::~AppendFile() {
 
 IoStatus AppendFile::Append(std::string_view bytes) {
     if (fd_ < 0) return IoStatus::Failure(error_.empty() ? "cannot append: the file is not open" : error_);
+    KillPoint("append", path_);
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
         if (written < 0) {
