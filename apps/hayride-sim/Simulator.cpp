@@ -111,12 +111,12 @@ bool WatchKillPoints(const Options& o) {
             return false;
         }
     }
-    engine::SetKillPointHook([list, killAt = o.killAt, passed = 0L](std::string_view change,
-                                                                    const std::string& path) mutable {
-        ++passed;
-        if (list->is_open()) *list << passed << ' ' << change << ' ' << path << std::endl;
-        if (passed == killAt) std::raise(SIGKILL);
-    });
+    engine::SetKillPointHook(
+        [list, killAt = o.killAt, passed = 0LL](std::string_view change, const std::string& path) mutable {
+            ++passed;
+            if (list->is_open()) *list << passed << ' ' << change << ' ' << path << std::endl;
+            if (passed == killAt) std::raise(SIGKILL);
+        });
     return true;
 }
 
@@ -149,7 +149,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         } else if (c.Is("--dump-scene", v)) {
             o.dumpScene = v;
         } else if (c.Is("--kill-at", v)) {
-            o.killAt = static_cast<long>(app::CommandLine::Integer(v, 1, 1L << 40));
+            o.killAt = app::CommandLine::Integer(v, 1, 1LL << 40);
         } else if (c.Is("--kill-points", v)) {
             o.killPoints = v;
         } else if (c.Is("--fps", v)) {

@@ -23,7 +23,7 @@ struct Options {
     bool autopilot = false;  // play the level to its end (docs/sim.md)
     std::string touches;     // with autopilot: where its touches go as a touch script
     std::string dumpScene;   // where to write the live scene at the end of the run (empty: nowhere)
-    long killAt = 0;         // crash tests: the process is killed at this kill point (1-based; 0: never)
+    long long killAt = 0;    // crash tests: the process is killed at this kill point (1-based; 0: never)
     std::string killPoints;  // crash tests: every kill point passed is listed in this file
 };
 

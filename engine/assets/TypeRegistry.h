@@ -156,11 +156,14 @@ public:
     // that fits.
     template <class V, class Base>
     requires std::is_base_of_v<Base, T> &&
-        (std::is_same_v<V, std::int32_t> || std::is_same_v<V, std::vector<std::int32_t>>)TypeBuilder&
-        Saved(V (Base::*getter)() const, void (Base::*setter)(const V&)) {
+        (std::is_same_v<V, std::int32_t> ||
+         std::is_same_v<V, std::vector<std::int32_t>>)TypeBuilder& Saved(V (Base::*getter)() const,
+                                                                         void (Base::*setter)(const V&)) {
         SavedRecord& r = info_.saved.emplace();
         r.shape = std::is_same_v<V, std::int32_t> ? SavedShape::BoxedInt : SavedShape::IntList;
-        r.capture = [getter](const Component& c) { return nrbf::Value((static_cast<const T&>(c).*getter)()); };
+        r.capture = [getter](const Component& c) {
+            return nrbf::Value((static_cast<const T&>(c).*getter)());
+        };
         r.apply = [setter](Component& c, const nrbf::Value& v) {
             if constexpr (std::is_same_v<V, std::int32_t>)
                 (static_cast<T&>(c).*setter)(*v.AsInt32());

@@ -98,8 +98,9 @@ void FieldManager::ApplyRestored() {
         // Every item sold means the level was completed: its completion mark went with the
         // preferences, or a replay cleared it and ended before its first save. Restored as it
         // stands, the field would have nothing to cut and the level no end; it is played again.
-        LogSaveFinding(*this, "the whole field is recorded harvested but the level is not marked completed; "
-                              "it is played again from a full field");
+        LogSaveFinding(*this,
+                       "the whole field is recorded harvested but the level is not marked completed; "
+                       "it is played again from a full field");
         StandAgain();
         return;
     }

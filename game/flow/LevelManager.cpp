@@ -72,7 +72,8 @@ void LevelManager::AdoptMirroredProgress(const std::vector<std::int32_t>& mirror
     // The order of SaveCompletedLevel, so that a kill part-way leaves what a kill there always left.
     Prefs().SetInt(lastCompletedNumberPlayerPref, number);
     Prefs().SetInt(lastCompletedIndexPlayerPref, mirror[0]);
-    for (int index = 0; index + 2 < static_cast<int>(mirror.size()) && index <= GetLastSceneIndex(); ++index) {
+    for (int index = 0; index + 2 < static_cast<int>(mirror.size()) && index <= GetLastSceneIndex();
+         ++index) {
         const std::string key = CompletedKey(index);
         if (mirror[static_cast<size_t>(index) + 2] == 1 || Prefs().HasKey(key))
             Prefs().SetInt(key, mirror[static_cast<size_t>(index) + 2]);
@@ -81,7 +82,8 @@ void LevelManager::AdoptMirroredProgress(const std::vector<std::int32_t>& mirror
 
 std::string LevelManager::MirrorMisfit(const engine::nrbf::Value& record) const {
     const std::vector<std::int32_t>& mirror = *record.AsIntList();
-    if (mirror.size() < 2) return "a level progress of " + std::to_string(mirror.size()) + " numbers (2 or more)";
+    if (mirror.size() < 2)
+        return "a level progress of " + std::to_string(mirror.size()) + " numbers (2 or more)";
     if (mirror[0] < 0 || mirror[0] > GetLastSceneIndex())
         return "last completed index " + std::to_string(mirror[0]) + " is not a scene of the build";
     if (mirror[1] < 1) return "level number " + std::to_string(mirror[1]) + " is below 1";

@@ -118,7 +118,8 @@ TEST_F(SavingTest, AMissingOrDamagedFileIsRestoredFromItsCopy) {
         std::filesystem::create_directories(dataDir_);
         Launch();
         engine::nrbf::Map root;
-        engine::nrbf::Set(root, "level-9-field", engine::nrbf::Map{{"FieldManager", engine::nrbf::IntList{4, 8}}});
+        engine::nrbf::Set(root, "level-9-field",
+                          engine::nrbf::Map{{"FieldManager", engine::nrbf::IntList{4, 8}}});
         WriteBytes(SavePath(), engine::nrbf::Write(engine::nrbf::Value(root), SaveSchema()).value());
         MoveVehicleAndPause({2, 0, 3}, {0, 0, 0});
         ASSERT_EQ(Bytes(copy), Bytes(SavePath()));

@@ -266,18 +266,17 @@ TEST_F(LoaderTest, EqualBoundsOfSixSecondsRaiseTheEventAtSevenSeconds) {
 
 TEST_F(LoaderTest, LoadProgressShowsWhileTheBarFillsAndFullLoadCompletesIt) {
     OpenLoader([](json& scene) {
-        SwapLoaders(scene,
-                    json::array({{{"type", "Corvel.Managers.LevelManager"},
-                                  {"id", "levelManager"},
-                                  {"firstLevelSceneIndex", 1}},
-                                 {{"type", "Corvel.SceneManagement.SceneLoader"},
-                                  {"id", "sceneLoader"},
-                                  {"mainMenu", "Loader"}},
-                                 {{"type", "Corvel.SceneManagement.LevelLoadingScreen"},
-                                  {"levelManager", "levelManager"},
-                                  {"sceneLoader", "sceneLoader"},
-                                  {"loadingBar", "loadingBar"},
-                                  {"loadOnStart", true}}}));
+        SwapLoaders(scene, json::array({{{"type", "Corvel.Managers.LevelManager"},
+                                         {"id", "levelManager"},
+                                         {"firstLevelSceneIndex", 1}},
+                                        {{"type", "Corvel.SceneManagement.SceneLoader"},
+                                         {"id", "sceneLoader"},
+                                         {"mainMenu", "Loader"}},
+                                        {{"type", "Corvel.SceneManagement.LevelLoadingScreen"},
+                                         {"levelManager", "levelManager"},
+                                         {"sceneLoader", "sceneLoader"},
+                                         {"loadingBar", "loadingBar"},
+                                         {"loadOnStart", true}}}));
         OfType(scene, "Corvel.UI.LoadingBar")["onLoadingDone"] = json::array();
     });
     auto& screen = Find<LevelLoadingScreen>();
