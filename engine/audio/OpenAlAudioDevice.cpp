@@ -7,11 +7,43 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#ifndef __EMSCRIPTEN__
+#include <dlfcn.h>
+
+#include <cstdlib>
+#endif
+
 #include <algorithm>
 #include <vector>
 
 namespace engine {
 namespace {
+
+#ifndef __EMSCRIPTEN__
+// libasound's error handler type (alsa/error.h), declared here so that no ALSA header is needed.
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int err, const char* fmt,
+                                  ...);
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// Without a sound card OpenAL's back ends print their own errors to stderr (about ten lines from
+// ALSA and OpenAL) before our one warning says the game runs silent: quieten both before the device
+// opens. OpenAL reads ALSOFT_LOGLEVEL at its first call, so a value the user set still wins.
+// libasound is loaded by OpenAL's back ends (or already linked through them), so setting its handler
+// here reaches the instance they use; the handle is kept for the process's life.
+void QuietenSoundLibraries() {
+#ifndef __EMSCRIPTEN__
+    static bool done = false;
+    if (done) return;
+    done = true;
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+    if (void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL)) {
+        using SetHandler = int (*)(AlsaErrorHandler);
+        if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+            set(IgnoreAlsaError);
+    }
+#endif
+}
 
 // Sections: buffers (one per clip) · voices (a pool of sources) · the device
 
@@ -193,6 +225,7 @@ private:
 }  // namespace
 
 std::unique_ptr<AudioDevice> OpenAlAudioDevice::Open() {
+    QuietenSoundLibraries();
     ALCdevice* device = alcOpenDevice(nullptr);
     if (!device) {
         Log::Warning("audio: no sound device; running silent");

@@ -16,7 +16,9 @@ public:
 
     // Opens the default output device; nullptr (with a logged warning) when there is none or it cannot
     // make a context, so the caller runs silent on a NullAudioDevice. Always nullptr in a build without
-    // OpenAL.
+    // OpenAL. The sound libraries' own error lines (OpenAL's, ALSA's) are silenced first, so that one
+    // warning is all a machine without a sound card prints; ALSOFT_LOGLEVEL set by the user still
+    // turns OpenAL's on.
     static std::unique_ptr<AudioDevice> Open();
 };
 

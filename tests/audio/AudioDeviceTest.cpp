@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 #include "engine/audio/AudioClipLibrary.h"
 #include "engine/audio/AudioSystem.h"
@@ -93,6 +99,43 @@ TEST(AudioDeviceDeathTest, NoOpenAlDeviceMeansTheNullDevice) {
             std::exit(silent ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "running silent");
+}
+
+// Opens the OpenAL device with only its ALSA back end and OpenAL's own log level unset, and returns
+// what it wrote to stderr meanwhile (fd 2, where both libraries write). For a child process.
+std::string StderrOfOpeningAlsa(bool& opened) {
+    setenv("ALSOFT_DRIVERS", "alsa", 1);
+    unsetenv("ALSOFT_LOGLEVEL");
+    char path[] = "/tmp/hayride-audio-stderr-XXXXXX";
+    const int captured = mkstemp(path);
+    const int saved = dup(2);
+    std::fflush(stderr);
+    dup2(captured, 2);
+    opened = OpenAlAudioDevice::Open() != nullptr;
+    std::fflush(stderr);
+    dup2(saved, 2);
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    unlink(path);
+    return text.str();
+}
+
+// Without a sound card OpenAL's ALSA back end fails to open; the libraries' own error lines (ALSA's
+// "ALSA lib ..." and OpenAL's "AL lib: (EE) ...") stay silent and our one warning is printed. On a
+// machine with a card the device opens and nothing is printed either.
+TEST(AudioDeviceDeathTest, SoundLibrariesPrintNothingOfTheirOwn) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            bool opened = false;
+            const std::string lines = StderrOfOpeningAlsa(opened);
+            std::fprintf(stderr, "%s", lines.c_str());
+            const bool theirs =
+                lines.find("ALSA lib") != std::string::npos || lines.find("AL lib") != std::string::npos;
+            std::exit(!theirs && (opened || lines.find("running silent") != std::string::npos) ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(AudioClip, Pcm16RoundTripsAndClipsFullScale) {
