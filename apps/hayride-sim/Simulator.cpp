@@ -273,14 +273,18 @@ int Run(const Options& o) {
         ~Restore() { f(); }
     } restore{[&] {
         engine::Log::SetSink({});
+        engine::Log::SetDebugEnabled(false);
         if (sdkListener) engine::Analytics::Global().RemoveListener(*sdkListener);
         if (previousHaptics || sdkListener) engine::Haptics::SetCurrent(std::move(previousHaptics));
     }};
     auto listen = [&](engine::World& world) {
         GameWatcher& watcher = watcherSlot.emplace(world, out);
+        // Debug lines go to the transcript only; stderr shows what the game shows on a terminal.
+        engine::Log::SetDebugEnabled(true);
         engine::Log::SetSink([&watcher](engine::Log::Level level, std::string_view message) {
-            std::fprintf(stderr, "[%s] %.*s\n", engine::Log::LevelName(level),
-                         static_cast<int>(message.size()), message.data());
+            if (level != engine::Log::Level::Debug)
+                std::fprintf(stderr, "[%s] %.*s\n", engine::Log::LevelName(level),
+                             static_cast<int>(message.size()), message.data());
             watcher.Write({{"event", "log"},
                            {"level", engine::Log::LevelName(level)},
                            {"message", std::string(message)}});

@@ -10,6 +10,11 @@ Sink& currentSink() {
     return sink;
 }
 
+bool& debugEnabled() {
+    static bool enabled = false;
+    return enabled;
+}
+
 void write(Level level, std::string_view message) {
     if (const Sink& sink = currentSink()) {
         sink(level, message);
@@ -22,6 +27,8 @@ void write(Level level, std::string_view message) {
 
 const char* LevelName(Level level) {
     switch (level) {
+        case Level::Debug:
+            return "debug";
         case Level::Info:
             return "info";
         case Level::Warning:
@@ -32,6 +39,9 @@ const char* LevelName(Level level) {
     return "?";
 }
 
+void Debug(std::string_view message) {
+    if (debugEnabled()) write(Level::Debug, message);
+}
 void Info(std::string_view message) {
     write(Level::Info, message);
 }
@@ -40,6 +50,13 @@ void Warning(std::string_view message) {
 }
 void Error(std::string_view message) {
     write(Level::Error, message);
+}
+
+void SetDebugEnabled(bool enabled) {
+    debugEnabled() = enabled;
+}
+bool DebugEnabled() {
+    return debugEnabled();
 }
 
 Sink SetSink(Sink sink) {

@@ -60,7 +60,7 @@ void HarvestersManager::HandleHay() {
 void HarvestersManager::ResetRequiredPerHay() {
     int remaining = fieldManager->GetRemainingCount();
     if (remaining <= 0) return;
-    engine::Log::Info("field remaining count: " + std::to_string(remaining));
+    engine::Log::Debug("field remaining count: " + std::to_string(remaining));
     if (remaining < requiredHarvestablePerHay) requiredHarvestablePerHay = remaining;
 }
 
