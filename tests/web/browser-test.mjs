@@ -1,71 +1,18 @@
 // Browser tests of the web build: Debian's chromium (driven by playwright-core) on the served site
 // in a phone viewport with touch. Usage: node browser-test.mjs SITE_DIR [OUTPUT_DIR]
 // Prints one line per check and the time to the first level frame; exit status 1 on a failure.
-import { createServer } from 'node:http';
-import { readFile, mkdir, writeFile } from 'node:fs/promises';
-import { existsSync } from 'node:fs';
-import { extname, join, normalize } from 'node:path';
-import { chromium } from 'playwright-core';
+import { mkdir, writeFile } from 'node:fs/promises';
+import { join } from 'node:path';
+import { check, distance, driver, failed, harvestAndSell, launch, near, phone, ready, serve, state, waitFor } from './harness.mjs';
 
 const site = process.argv[2];
 const output = process.argv[3] || '.';
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                '.data': 'application/octet-stream', '.png': 'image/png',
-                '.webmanifest': 'application/manifest+json' };
 
-// A static server on 127.0.0.1 that can be stopped to play offline.
-function serve() {
-  const server = createServer(async (req, res) => {
-    const path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname)).replace(/^(\.\.[/\\])+/, '');
-    const file = join(site, path.endsWith('/') ? path + 'index.html' : path);
-    try {
-      const body = await readFile(file);
-      res.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream' });
-      res.end(body);
-    } catch {
-      res.writeHead(404);
-      res.end();
-    }
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const dir of (process.env.PATH || '').split(':')) {
-    const p = join(dir, 'chromium');
-    if (existsSync(p)) return p;
-  }
-  return '/usr/bin/chromium';
-}
-
-let failures = 0;
-function check(ok, what, detail = '') {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}${detail ? ': ' + detail : ''}`);
-  if (!ok) failures++;
-}
-
-const state = (page) => page.evaluate(() => window.hayride.state());
-async function waitFor(page, test, ms) {
-  const end = Date.now() + ms;
-  for (;;) {
-    const s = await state(page);
-    if (test(s)) return s;
-    if (Date.now() > end) return null;
-    await page.waitForTimeout(100);
-  }
-}
-
-const args = ['--enable-unsafe-swiftshader', '--disable-background-networking', '--disable-component-update',
-              '--disable-sync', '--no-first-run', '--disable-quic'];
-// Chromium refuses to start as root with its sandbox on; users are not root, so only then.
-if (process.getuid?.() === 0) args.push('--no-sandbox');
-const browser = await chromium.launch({ executablePath: findChromium(), headless: true, args });
-let server = await serve();
+const browser = await launch();
+let server = await serve(site);
 const url = `http://127.0.0.1:${server.address().port}/`;
 try {
-  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 2,
-                                             isMobile: true, hasTouch: true });
+  const context = await browser.newContext(phone);
   const page = await context.newPage();
   page.on('pageerror', (e) => console.log('page error:', e.message));
   await page.goto(url);
@@ -73,10 +20,10 @@ try {
   // The loader's bar fills, then the first level is drawn.
   const filling = await waitFor(page, (s) => s.loading > 0.2, 30000);
   check(filling !== null, 'the loader bar fills', filling ? `at ${filling.loading.toFixed(2)}` : 'never');
-  const ready = await page.evaluate(() => window.hayride.ready);
+  const shown = await ready(page);
   let s = await state(page);
   check(s.scene >= 1 && !s.running, 'the first level appears, waiting for a tap', JSON.stringify(s));
-  console.log(`time to the first level frame: ${Math.round(ready.ms)} ms`);
+  console.log(`time to the first level frame: ${Math.round(shown.ms)} ms`);
 
   // A tap starts the level.
   await page.touchscreen.tap(195, 600);
@@ -86,12 +33,7 @@ try {
   // A touch drag steers: the joystick follows the finger and the vehicle drives.
   const before = (await state(page)).vehicle.position;
   await page.evaluate(() => window.hayride.frameStats());  // a new window of frames: the drag's
-  const cdp = await context.newCDPSession(page);
-  // One touch event of fingers [x, y, id] (CSS pixels): a start or move lists every finger down, an
-  // end the fingers that lift (none: all of them).
-  const fingers = (type, ...points) => cdp.send('Input.dispatchTouchEvent',
-                                                { type, touchPoints: points.map(([x, y, id]) => ({ x, y, id })) });
-  const touch = (type, x, y) => fingers(type, ...(type === 'touchEnd' ? [] : [[x, y, 1]]));
+  const { fingers, touch, steerTo } = await driver(context, page);
   await touch('touchStart', 195, 650);
   for (let i = 1; i <= 10; i++) await touch('touchMove', 195 + i * 8, 650 - i * 4);
   await page.waitForTimeout(1500);
@@ -164,37 +106,16 @@ try {
   check(picture.colours > 100 && picture.hud > 0.02, 'the level screenshot is not blank and shows the HUD',
         `${picture.colours} colours, ${(picture.hud * 100).toFixed(1)}% of the top band bright`);
 
-  // Harvest a few bales and sell them, steering by the vehicle's place: joystick up drives along
-  // world +X, right along -Z. The field starts at x = 3; the selling station stands at (-4, 6).
-  const steerTo = async ([x, z], done, ms) => {
-    const centre = [195, 650];
-    await touch('touchStart', ...centre);
-    const end = Date.now() + ms;
-    let t = await state(page);
-    while (!done(t) && Date.now() < end) {
-      const dx = x - t.vehicle.position[0], dz = z - t.vehicle.position[2];
-      const d = Math.hypot(dx, dz) || 1;
-      await touch('touchMove', centre[0] - (dz / d) * 60, centre[1] - (dx / d) * 60);
-      await page.waitForTimeout(80);
-      t = await state(page);
-    }
-    await touch('touchEnd');
-    return t;
-  };
-  const near = ([x, z], r) => (t) => Math.hypot(t.vehicle.position[0] - x, t.vehicle.position[2] - z) < r;
-  await steerTo([9, -2], near([9, -2], 0.8), 15000);
-  await steerTo([9, 3], near([9, 3], 0.8), 15000);
-  const sold = await steerTo([-4, 6], (t) => t.currency > 0, 30000);
+  // Harvest a few bales and sell them, steering by the vehicle's place.
+  const sold = await harvestAndSell(page, steerTo);
   check(sold.currency > 0, 'harvested crops sell at the station', `currency ${sold.currency}`);
 
   // A plain reload (which hides the page) keeps the vehicle's place and the currency.
-  await page.waitForTimeout(1000);  // the sale in progress ends
   const saved = await state(page);
   await page.reload();
-  await page.evaluate(() => window.hayride.ready);
+  await ready(page);
   const back = await state(page);
-  const drift = Math.hypot(back.vehicle.position[0] - saved.vehicle.position[0],
-                           back.vehicle.position[2] - saved.vehicle.position[2]);
+  const drift = distance(back, saved);
   check(drift < 0.5 && back.currency === saved.currency && saved.currency > 0,
         'a reload keeps the vehicle\'s place and the currency',
         `drift ${drift.toFixed(2)}, currency ${saved.currency} -> ${back.currency}`);
@@ -206,12 +127,10 @@ try {
   const left = await state(page);
   await page.goto('about:blank');
   await page.goto(url);
-  await page.evaluate(() => window.hayride.ready);
+  await ready(page);
   const returned = await state(page);
-  const place = Math.hypot(returned.vehicle.position[0] - left.vehicle.position[0],
-                           returned.vehicle.position[2] - left.vehicle.position[2]);
-  const away = Math.hypot(left.vehicle.position[0] - back.vehicle.position[0],
-                          left.vehicle.position[2] - back.vehicle.position[2]);
+  const place = distance(returned, left);
+  const away = distance(left, back);
   check(place < 0.5 && away > 1, 'a navigation away and back keeps the vehicle\'s place',
         `left at ${left.vehicle.position.map((v) => v.toFixed(1))}, back at ` +
         `${returned.vehicle.position.map((v) => v.toFixed(1))}`);
@@ -238,13 +157,12 @@ try {
   server = null;
   await context.setOffline(true);
   await page.reload();
-  const offline = await Promise.race([page.evaluate(() => window.hayride.ready.then(() => true)),
+  const offline = await Promise.race([ready(page, 30000).then(() => true, () => false),
                                       new Promise((resolve) => setTimeout(() => resolve(false), 30000))]);
   check(offline, 'the page loads offline after the first visit');
 
   // A browser without WebGL2 gets a readable message instead of the game.
-  const bare = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 2,
-                                          isMobile: true, hasTouch: true });
+  const bare = await browser.newContext(phone);
   await bare.addInitScript(() => {
     const getContext = HTMLCanvasElement.prototype.getContext;
     HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
@@ -252,7 +170,7 @@ try {
     };
   });
   const plain = await bare.newPage();
-  server = await serve();
+  server = await serve(site);
   await plain.goto(`http://127.0.0.1:${server.address().port}/`);
   await plain.waitForTimeout(500);
   const message = await plain.evaluate(() => {
@@ -274,4 +192,4 @@ try {
   await browser.close();
   if (server) server.close();
 }
-process.exit(failures ? 1 : 0);
+process.exit(failed() ? 1 : 0);

@@ -1,10 +1,28 @@
 #!/usr/bin/env bash
 # Builds the web preset (incrementally) and runs the browser tests against its site.
-# Usage: tests/web/run.sh [OUTPUT_DIR]
+# Usage: tests/web/run.sh [OUTPUT_DIR [TEST...]]   builds, then runs each TEST in turn (by default
+#                                                  browser-test.mjs and storage-test.mjs)
+#        tests/web/run.sh --build                  builds only (ctest does this once, first)
+#        tests/web/run.sh --built OUTPUT_DIR TEST  runs TEST on the site as built
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 cd "$root"
-cmake --preset web >/dev/null
-cmake --build --preset web
-[ -d tests/web/node_modules/playwright-core ] || (cd tests/web && npm ci --no-audit --no-fund)
-exec node tests/web/browser-test.mjs build/web/site "${1:-build/web/test-output}"
+build=1
+case "${1:-}" in
+  --build) build=only; shift ;;
+  --built) build=0; shift ;;
+esac
+if [ "$build" != 0 ]; then
+  cmake --preset web >/dev/null
+  cmake --build --preset web
+  [ -d tests/web/node_modules/playwright-core ] || (cd tests/web && npm ci --no-audit --no-fund)
+fi
+[ "$build" = only ] && exit 0
+output="${1:-build/web/test-output}"
+shift || true
+[ $# -gt 0 ] || set -- browser-test.mjs storage-test.mjs
+status=0
+for test in "$@"; do
+  node "tests/web/$test" build/web/site "$output" || status=1
+done
+exit "$status"
