@@ -1,5 +1,6 @@
 // Browser tests of the page's storage: the copy of the data folder in local storage when local
-// storage is nearly full, a failing IndexedDB write, and the preferences lost from IndexedDB. Usage: node storage-test.mjs SITE_DIR [OUTPUT_DIR]
+// storage is nearly full, a failing IndexedDB write, a second tab of the game, and the preferences
+// lost from IndexedDB. Usage: node storage-test.mjs SITE_DIR [OUTPUT_DIR]
 // Prints one line per check; exit status 1 on a failure.
 import { mkdir, writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
@@ -92,6 +93,35 @@ async function start(page, url) {
   return waitFor(page, (t) => t.running === true, 5000);
 }
 
+// A second tab of the game in the same browser: it says the game is open in another tab, loads no
+// module and touches no storage until the first tab closes; then it starts with the first tab's data
+// (its vehicle where the first tab left it). Returns the second page, playing.
+async function secondTab(context, first, url, label, picture) {
+  const played = await state(first);
+  const second = await context.newPage();
+  const loaded = [];
+  second.on('request', (r) => { if (/hayride\.(js|wasm|data)$/.test(r.url())) loaded.push(r.url()); });
+  await second.goto(url);
+  await second.waitForTimeout(1500);
+  const text = await message(second);
+  const idle = await second.evaluate(() => typeof window.hayride === 'undefined');
+  if (picture) await writeFile(join(output, picture), await second.screenshot());
+  check(/open in another tab/i.test(text) && idle && loaded.length === 0,
+        `${label}: a second tab says the game is open in another tab and does not start`,
+        `"${text}", module ${idle ? 'not ' : ''}started, ${loaded.length} module files fetched`);
+  await first.close();
+  const started = await ready(second).then(() => true, () => false);
+  const after = started ? await state(second) : {};
+  const moved = Math.hypot(played.vehicle.position[0], played.vehicle.position[2]);
+  check(started && moved > 1 && distance(after, played) < 0.5 && after.currency === played.currency &&
+        (await message(second)) === '',
+        `${label}: once the first tab closes the second one starts with its data`,
+        started ? `vehicle at ${played.vehicle.position.map((v) => v.toFixed(1))} -> ` +
+                `${after.vehicle.position.map((v) => v.toFixed(1))}, currency ${played.currency} -> ${after.currency}`
+              : 'it never started');
+  return second;
+}
+
 const browser = await launch();
 const server = await serve(site);
 const url = `http://127.0.0.1:${server.address().port}/`;
@@ -105,7 +135,7 @@ try {
   // alone fits once the stale copies are gone.
   const context = await browser.newContext(phone);
   await context.addInitScript(keepStashAtStart);
-  const page = await context.newPage();
+  let page = await context.newPage();
   const errors = [];
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
   await page.goto(url + 'no-game');
@@ -154,6 +184,9 @@ try {
         `state ${JSON.stringify(full.storage)}, ${lines.length} console lines (${lines.join(' | ')}), then ` +
         `${JSON.stringify(roomy.storage)}`);
 
+  // A second tab of the game (the page holds a lock on the data folder while it runs).
+  page = await secondTab(context, page, url, 'locks', 'second-tab.png');
+
   // The preferences lost from IndexedDB and from the copy in local storage: the save alone brings
   // the progress back (the level progress it mirrors rebuilds the preferences).
   await page.evaluate(() => window.hayride.save());
@@ -168,6 +201,16 @@ try {
         'the preferences deleted from IndexedDB, a reload keeps the currency',
         `currency ${saved.currency} -> ${rebuilt.currency}`);
   await context.close();
+
+  // Without the lock API (a page served to a phone over plain http has none) the tabs still agree,
+  // over a broadcast channel.
+  const plain = await browser.newContext(phone);
+  await plain.addInitScript(() => Object.defineProperty(Navigator.prototype, 'locks', { get: () => undefined }));
+  const alone = await plain.newPage();
+  await start(alone, url);
+  await (await driver(plain, alone)).steerTo([5, -3], near([5, -3], 0.8), 10000);
+  await secondTab(plain, alone, url, 'channel');
+  await plain.close();
 
   // IndexedDB refuses writes (its quota exhausted: every write seems to succeed, the commit aborts).
   // A save settles with the error, the state and the page show it, a later save is not held up, and
