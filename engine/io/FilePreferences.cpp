@@ -113,6 +113,11 @@ std::string asideName(const std::string& path) {
 
 }  // namespace
 
+std::string PreferencesFileProblem(const std::vector<std::uint8_t>& bytes) {
+    ValueMap values;
+    return decode(bytes, values);
+}
+
 // ---- the store ----
 
 FilePreferences::FilePreferences(std::string path) : path_(std::move(path)) {

@@ -3,10 +3,12 @@
 // killed process never loses a completed Set. A damaged file is moved aside and the store starts empty.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/io/Preferences.h"
 
@@ -18,6 +20,10 @@ inline constexpr std::string_view kPreferencesFileName = "prefs.json";
 // The largest preferences file read: the game keeps a few dozen short keys (about 2 KB); a megabyte
 // is room for tens of thousands of levels, and anything larger is treated as a damaged file.
 inline constexpr std::size_t kMaxPreferencesFileBytes = std::size_t{1} << 20;
+
+// Why bytes are not a preferences file that the store loads (the decoder its load uses), or empty when
+// they are one. For tools that check a file before putting it in place.
+std::string PreferencesFileProblem(const std::vector<std::uint8_t>& bytes);
 
 // Values owned by the object, mirrored to path() after every change. Main thread only.
 class FilePreferences final : public Preferences {
