@@ -5,9 +5,14 @@
 //   hayride-save check FILE --scene N | --assets
 //                                 also check its records against build scene N or every level
 //   hayride-save write JSON OUT   write a save file from such JSON (atomically: OUT is replaced)
+//   hayride-save export FILE [--data-dir DIR]
+//                                 write the data folder's save and preferences to one backup file
+//   hayride-save import FILE [--data-dir DIR]
+//                                 check such a file and put its save and preferences in the folder,
+//                                 keeping the files it replaces aside
 //
-// Exit status: 0 done, 1 the file or the JSON is not valid or a record does not fit a checked level
-// (the reasons on stderr), 2 usage or I/O.
+// Exit status: 0 done, 1 the file, the JSON or the backup is not valid or a record does not fit a
+// checked level (the reasons on stderr), 2 usage or I/O (the data folder in use among them).
 #include <sys/stat.h>
 
 #include <charconv>
@@ -18,7 +23,9 @@
 #include <vector>
 
 #include "apps/common/AssetRoot.h"
+#include "apps/hayride-save/FolderBackup.h"
 #include "apps/hayride-save/SaveJson.h"
+#include "apps/hayride-save/SaveRead.h"
 #include "apps/hayride-save/SceneCheck.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/nrbf/Reader.h"
@@ -34,7 +41,9 @@ constexpr int kUsage = 2;
 int Usage() {
     std::cerr << "usage: hayride-save dump FILE\n"
                  "       hayride-save check FILE [--scene N | --assets]\n"
-                 "       hayride-save write JSON OUT\n";
+                 "       hayride-save write JSON OUT\n"
+                 "       hayride-save export FILE [--data-dir DIR]\n"
+                 "       hayride-save import FILE [--data-dir DIR]\n";
     return kUsage;
 }
 
@@ -56,22 +65,11 @@ bool ReadInput(const std::string& path, std::size_t maxBytes, std::vector<std::u
 // receives the file as read.
 int LoadSave(const std::string& path, engine::nrbf::Value& root, std::vector<std::uint8_t>& bytes) {
     if (!ReadInput(path, engine::nrbf::kMaxStreamBytes, bytes)) return kUsage;
-    if (bytes.empty()) {  // the game reads an empty file as an empty save
-        root = engine::nrbf::Map{};
-        return kOk;
-    }
-    auto read = engine::nrbf::Read(bytes, hayride::SaveSchema());
-    if (!read) {
-        std::cerr << path << ": not a valid save file: " << read.error().ToString() << "\n";
-        return kInvalid;
-    }
-    const std::vector<std::string> problems = hayride::savejson::CheckShape(read.value());
-    if (!problems.empty()) {
-        for (const std::string& problem : problems)
-            std::cerr << path << ": not a valid save file: " << problem << "\n";
-        return kInvalid;
-    }
-    root = std::move(read).value();
+    hayride::saveread::SaveRead read = hayride::saveread::ReadSave(bytes);
+    for (const std::string& problem : read.problems)
+        std::cerr << path << ": not a valid save file: " << problem << "\n";
+    if (!read.ok()) return kInvalid;
+    root = std::move(read.root);
     return kOk;
 }
 
@@ -170,6 +168,28 @@ int WriteSave(const std::string& jsonPath, const std::string& out) {
     return kOk;
 }
 
+// export|import FILE [--data-dir DIR], the option before or after FILE; nullopt for a usage error.
+std::optional<int> BackupCommand(const std::vector<std::string>& args) {
+    std::optional<std::string> file, dataDir;
+    for (size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--data-dir" && i + 1 < args.size() && !dataDir) {
+            dataDir = args[++i];
+            if (dataDir->empty()) {
+                std::cerr << "empty value for --data-dir\n";
+                return kUsage;
+            }
+        } else if (!args[i].starts_with("-") && !file) {
+            file = args[i];
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!file) return std::nullopt;
+    const std::string folder = dataDir.value_or("");
+    return args[0] == "export" ? hayride::folderbackup::Export(folder, *file)
+                               : hayride::folderbackup::Import(folder, *file);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -178,5 +198,7 @@ int main(int argc, char** argv) {
     if (!args.empty() && args[0] == "check")
         if (std::optional<int> status = CheckCommand(args)) return *status;
     if (args.size() == 3 && args[0] == "write") return WriteSave(args[1], args[2]);
+    if (!args.empty() && (args[0] == "export" || args[0] == "import"))
+        if (std::optional<int> status = BackupCommand(args)) return *status;
     return Usage();
 }

@@ -1,0 +1,251 @@
+#include "apps/hayride-save/FolderBackup.h"
+
+#include <sys/stat.h>
+
+#include <iostream>
+#include <optional>
+#include <vector>
+
+#include "apps/common/AssetRoot.h"
+#include "apps/hayride-save/Backup.h"
+#include "apps/hayride-save/SaveRead.h"
+#include "apps/hayride-save/SceneCheck.h"
+#include "engine/io/AppVersion.h"
+#include "engine/io/AtomicFile.h"
+#include "engine/io/DataFolder.h"
+#include "engine/io/FilePreferences.h"
+#include "engine/nrbf/Reader.h"
+#include "game/saving/SavingSystem.h"
+
+namespace hayride::folderbackup {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr int kOk = 0;
+constexpr int kInvalid = 1;
+constexpr int kIo = 2;
+
+std::string Join(const std::string& folder, std::string_view name) {
+    return folder + "/" + std::string(name);
+}
+
+std::string BackupCopyName() {
+    return std::string(backup::kSaveName) + SavingSystem::kBackupSuffix;
+}
+
+std::string Describe(const std::optional<Bytes>& bytes, std::string_view name) {
+    if (!bytes) return "no " + std::string(name);
+    return std::string(name) + " (" + std::to_string(bytes->size()) + " bytes)";
+}
+
+// A path that is there but not a regular file is never read or replaced.
+bool NotARegularFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+}
+
+// The folder's save as the game would restore it: save.sav, else (missing or not a save) its copy.
+// Returns the exit status; save is left unset when the folder holds neither.
+int ExportedSave(const std::string& folder, std::optional<Bytes>& save) {
+    const std::string path = Join(folder, backup::kSaveName);
+    std::string why;
+    for (const std::string& candidate : {path, Join(folder, BackupCopyName())}) {
+        engine::ReadResult read = engine::ReadFile(candidate, engine::nrbf::kMaxStreamBytes);
+        if (read.missing()) continue;
+        if (!read.ok()) {
+            std::cerr << read.error << "\n";
+            return read.outcome == engine::ReadOutcome::TooLarge ? kInvalid : kIo;
+        }
+        const saveread::SaveRead checked = saveread::ReadSave(read.bytes);
+        if (!checked.ok()) {
+            why += (why.empty() ? "" : "; ") + candidate +
+                   " is not a valid save file: " + checked.problems.front();
+            continue;
+        }
+        if (candidate != path)
+            std::cout << (why.empty() ? path + " is missing" : why) << ": exporting its copy " << candidate
+                      << ", as the game would restore it\n";
+        save = std::move(read.bytes);
+        return kOk;
+    }
+    if (!why.empty()) {
+        std::cerr << why << ": nothing exported\n";
+        return kInvalid;
+    }
+    return kOk;
+}
+
+int ExportedPreferences(const std::string& folder, std::optional<Bytes>& prefs) {
+    const std::string path = Join(folder, backup::kPreferencesName);
+    engine::ReadResult read = engine::ReadFile(path, engine::kMaxPreferencesFileBytes);
+    if (read.missing()) return kOk;
+    if (!read.ok()) {
+        std::cerr << read.error << "\n";
+        return read.outcome == engine::ReadOutcome::TooLarge ? kInvalid : kIo;
+    }
+    if (const std::string problem = engine::PreferencesFileProblem(read.bytes); !problem.empty()) {
+        std::cerr << path << " is damaged (" << problem
+                  << "): nothing exported (the game sets it aside and rebuilds it from the save at its next "
+                     "start)\n";
+        return kInvalid;
+    }
+    prefs = std::move(read.bytes);
+    return kOk;
+}
+
+// Why the backup's save or preferences may not replace the folder's, on stderr; the exit status.
+int CheckContents(const std::string& file, const backup::Contents& contents) {
+    if (contents.save) {
+        const saveread::SaveRead read = saveread::ReadSave(*contents.save);
+        for (const std::string& problem : read.problems)
+            std::cerr << file << ": not imported: its save is not a valid save file: " << problem << "\n";
+        if (!read.ok()) return kInvalid;
+        const app::AssetRoot assets = app::FindAssetRoot();
+        if (assets.assets.empty()) {
+            std::cerr << "cannot find the game's assets (looked in " << assets.searched << ")\n";
+            return kIo;
+        }
+        const savecheck::SceneCheckResult fit =
+            savecheck::CheckAgainstScenes(*contents.save, *read.root.AsMap(), assets.assets, std::nullopt);
+        if (!fit.error.empty()) {
+            std::cerr << fit.error << "\n";
+            return kIo;
+        }
+        for (const std::string& misfit : fit.misfits)
+            std::cerr << file << ": not imported: its save does not fit the game's levels: " << misfit
+                      << "\n";
+        if (!fit.misfits.empty()) return kInvalid;
+    }
+    if (contents.prefs)
+        if (const std::string problem = engine::PreferencesFileProblem(*contents.prefs); !problem.empty()) {
+            std::cerr << file << ": not imported: its preferences are damaged: " << problem << "\n";
+            return kInvalid;
+        }
+    return kOk;
+}
+
+// One file of the folder that an import sets: what it becomes, and what it held.
+struct Target {
+    std::string path;
+    const std::optional<Bytes>* next;  // nullopt: the file goes
+    std::optional<Bytes> previous;     // its bytes when it was there
+};
+
+}  // namespace
+
+int Export(const std::string& dataDirOverride, const std::string& file) {
+    const engine::PathResult folder =
+        engine::ChooseDataFolder(engine::DataFolderSources::FromEnvironment(dataDirOverride));
+    if (!folder.ok()) {
+        std::cerr << "cannot find the data folder: " << folder.error << "\n";
+        return kIo;
+    }
+    struct stat info {};
+    if (::stat(folder.path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        std::cerr << "no data folder at " << folder.path << ": nothing to export\n";
+        return kIo;
+    }
+    engine::DataFolderLock lock;
+    if (std::string error; !lock.Acquire(folder.path, error)) {
+        std::cerr << error << "\n";
+        return kIo;
+    }
+    backup::Contents contents;
+    contents.appVersion = engine::AppVersion();
+    if (int status = ExportedSave(folder.path, contents.save); status != kOk) return status;
+    if (int status = ExportedPreferences(folder.path, contents.prefs); status != kOk) return status;
+    if (!contents.save && !contents.prefs) {
+        std::cerr << folder.path << " holds no progress (neither " << backup::kSaveName << " nor "
+                  << backup::kPreferencesName << "): nothing exported\n";
+        return kInvalid;
+    }
+    if (NotARegularFile(file)) {
+        std::cerr << file << ": not a regular file; refusing to replace it\n";
+        return kIo;
+    }
+    if (const engine::IoStatus written = engine::WriteFileAtomically(file, backup::Encode(contents));
+        !written) {
+        std::cerr << written.error << "\n";
+        return kIo;
+    }
+    std::cout << "exported " << folder.path << " to " << file << ": "
+              << Describe(contents.save, backup::kSaveName) << ", "
+              << Describe(contents.prefs, backup::kPreferencesName) << "\n";
+    return kOk;
+}
+
+int Import(const std::string& dataDirOverride, const std::string& file) {
+    engine::ReadResult read = engine::ReadFile(file, backup::MaxBackupBytes());
+    if (read.outcome == engine::ReadOutcome::TooLarge) {
+        std::cerr << file << ": not imported: larger than any hayride backup\n";
+        return kInvalid;
+    }
+    if (!read.ok()) {
+        std::cerr << read.error << "\n";
+        return kIo;
+    }
+    std::string error;
+    const std::optional<backup::Contents> contents = backup::Decode(
+        std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()), error);
+    if (!contents) {
+        std::cerr << file << ": not imported: " << error << "\n";
+        return kInvalid;
+    }
+    if (int status = CheckContents(file, *contents); status != kOk) return status;
+
+    const engine::PathResult folder =
+        engine::OpenDataFolder(engine::DataFolderSources::FromEnvironment(dataDirOverride));
+    if (!folder.ok()) {
+        std::cerr << "cannot open the data folder: " << folder.error << "\n";
+        return kIo;
+    }
+    engine::DataFolderLock lock;
+    if (std::string lockError; !lock.Acquire(folder.path, lockError)) {
+        std::cerr << lockError << "\n";
+        return kIo;
+    }
+
+    // Nothing changes until every file to replace has been read; each one replaced is kept aside
+    // before its first change, so a failure or a kill part way leaves every earlier state on disk.
+    std::vector<Target> targets = {{Join(folder.path, backup::kSaveName), &contents->save, {}},
+                                   {Join(folder.path, BackupCopyName()), &contents->save, {}},
+                                   {Join(folder.path, backup::kPreferencesName), &contents->prefs, {}}};
+    for (Target& target : targets) {
+        if (NotARegularFile(target.path)) {
+            std::cerr << target.path << ": not a regular file; nothing imported\n";
+            return kIo;
+        }
+        engine::ReadResult current = engine::ReadFile(target.path, backup::MaxBackupBytes());
+        if (current.missing()) continue;
+        if (!current.ok()) {
+            std::cerr << current.error << ": it cannot be kept aside, so nothing is imported\n";
+            return kIo;
+        }
+        target.previous = std::move(current.bytes);
+    }
+    for (const Target& target : targets) {
+        if (!target.previous || target.previous == *target.next) continue;
+        const std::string aside = engine::AsideName(target.path, "replaced");
+        if (const engine::IoStatus kept = engine::WriteFileAtomically(aside, *target.previous); !kept) {
+            std::cerr << kept.error << ": nothing imported\n";
+            return kIo;
+        }
+        std::cout << "kept the replaced " << target.path << " as " << aside << "\n";
+    }
+    for (const Target& target : targets) {
+        if (target.previous == *target.next) continue;
+        const engine::IoStatus done = *target.next ? engine::WriteFileAtomically(target.path, **target.next)
+                                                   : engine::RemoveFile(target.path);
+        if (!done) {
+            std::cerr << done.error << ": the import stopped part way; the replaced files are kept aside\n";
+            return kIo;
+        }
+    }
+    std::cout << "imported " << file << " into " << folder.path << ": "
+              << Describe(contents->save, backup::kSaveName) << ", "
+              << Describe(contents->prefs, backup::kPreferencesName) << "\n";
+    return kOk;
+}
+
+}  // namespace hayride::folderbackup
