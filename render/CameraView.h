@@ -29,10 +29,12 @@ struct CameraView {
         return 0.5f * static_cast<float>(viewportHeight) /
                (tanHalfFov * (distance > 1e-3f ? distance : 1e-3f));
     }
+    // The fog's own range (world units from the camera), the scene's Environment's when it has one.
+    float fogNear = 49.0f, fogFar = 140.0f;
     // Where the fog has fully hidden the scene (world units from the camera): the draw distance.
-    float fogEnd() const { return farClip < 140.0f ? farClip : 140.0f; }
-    // Where the fog starts.
-    float fogStart() const { return fogEnd() * 0.35f; }
+    float fogEnd() const { return farClip < fogFar ? farClip : fogFar; }
+    // Where the fog starts: as far into the draw distance as the fog's own range puts it.
+    float fogStart() const { return fogEnd() * (fogFar > 0 ? fogNear / fogFar : 0.35f); }
     // The camera's right and its backward direction, both level (in the ground's plane): the directions
     // distant crops' cards stand across and face.
     engine::Vector3 LevelRight() const;

@@ -1,5 +1,7 @@
 #include "render/PrimitiveMeshes.h"
 
+#include "render/CropLooks.h"
+
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
@@ -168,7 +170,7 @@ void Lathe(Builder& b, int sides, std::initializer_list<std::pair<float, float>>
 
 // A crop item in the unit cube: a thin stalk (accent colour) from the bottom to two thirds up, under an
 // ear (main colour) that widens, runs straight and closes to a point at the top. The distant form is
-// the card of render/Shaders.cpp's crop card, which draws this profile's outline.
+// the card of render/Shaders.cpp's crop card, which draws the outline render/CropLooks.cpp gives it.
 MeshData Crop() {
     Builder b;
     Lathe(b, 3, {{-0.5f, 0.2f}, {0.19f, 0.2f}}, 1);
@@ -176,15 +178,37 @@ MeshData Crop() {
     return b.Finish();
 }
 
-// The distant crop's card, in x-y facing -Z: as narrow as the stalk at the bottom, widening to the
-// ear's width below the ear, up to the top (which the card's shader raises with the view's slope).
-MeshData CropCard() {
+// A flower: a thin stalk (accent) up to a flat head facing the sky, its petals (main colour) round a
+// domed heart (accent) at the top.
+MeshData CropDisc() {
     Builder b;
-    const float corners[6][2] = {{-0.2f, -0.5f}, {0.2f, -0.5f}, {0.5f, 0.0f},
-                                 {0.5f, 0.5f},   {-0.5f, 0.5f}, {-0.5f, 0.0f}};
-    for (const auto& c : corners) b.Vertex(c[0], c[1], 0, 0, 0, -1, c[0] + 0.5f, c[1] + 0.5f);
-    b.QuadIndices(0, 1, 2, 5);
-    b.QuadIndices(5, 2, 3, 4);
+    Lathe(b, 3, {{-0.5f, 0.07f}, {0.36f, 0.07f}}, 1);
+    Lathe(b, 8, {{0.34f, 0.08f}, {0.4f, 0.5f}, {0.45f, 0.5f}, {0.47f, 0.26f}}, 0);
+    Lathe(b, 8, {{0.46f, 0.27f}, {0.49f, 0.16f}, {0.5f, 0.0f}}, 1);
+    return b.Finish();
+}
+
+// A gourd: a squat round fruit (main colour) sitting on the ground, under a short stem (accent).
+MeshData CropGourd() {
+    Builder b;
+    Lathe(b, 8, {{-0.5f, 0.2f}, {-0.4f, 0.42f}, {-0.22f, 0.5f}, {0.0f, 0.44f}, {0.14f, 0.24f}, {0.2f, 0.0f}},
+          0);
+    Lathe(b, 4, {{0.12f, 0.07f}, {0.45f, 0.06f}, {0.5f, 0.0f}}, 1);
+    return b.Finish();
+}
+
+// A distant crop's card, in x-y facing -Z: the look's rows, each a pair of corners, joined by quads.
+MeshData CropCard(engine::PrimitiveMesh farForm) {
+    Builder b;
+    const CropLook* look = FindCropLook(farForm);
+    for (const CropCardRow& row : look->rows)
+        for (float side : {-1.0f, 1.0f})
+            b.Vertex(side * row.halfWidth, row.y, 0, 0, 0, -1, side * row.halfWidth + 0.5f, row.y + 0.5f);
+    for (size_t i = 0; i + 1 < look->rows.size(); ++i) {
+        auto k = static_cast<uint16_t>(2 * i);
+        b.QuadIndices(k, static_cast<uint16_t>(k + 1), static_cast<uint16_t>(k + 3),
+                      static_cast<uint16_t>(k + 2));
+    }
     return b.Finish();
 }
 
@@ -240,8 +264,14 @@ MeshData BuildPrimitiveMesh(engine::PrimitiveMesh mesh) {
             return Flat(true);
         case engine::PrimitiveMesh::Crop:
             return Crop();
+        case engine::PrimitiveMesh::CropDisc:
+            return CropDisc();
+        case engine::PrimitiveMesh::CropGourd:
+            return CropGourd();
         case engine::PrimitiveMesh::CropFar:
-            return CropCard();
+        case engine::PrimitiveMesh::CropDiscFar:
+        case engine::PrimitiveMesh::CropGourdFar:
+            return CropCard(mesh);
     }
     return Box();
 }

@@ -23,7 +23,7 @@ struct MeshData {
 };
 
 // The number of shapes in engine::PrimitiveMesh.
-constexpr int kPrimitiveMeshCount = 9;
+constexpr int kPrimitiveMeshCount = 13;
 
 // Builds one shape. Round shapes use few segments: a field holds thousands of them.
 MeshData BuildPrimitiveMesh(engine::PrimitiveMesh mesh);

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
+#include "render/CropLooks.h"
 #include "render/GlShader.h"
 #include "render/MeshTextures.h"
 #include "render/PrimitiveMeshes.h"
@@ -45,7 +46,8 @@ struct Renderer::Impl {
     struct MeshProgram {
         GLuint id = 0;
         GLint viewProjection = -1, texture = -1, layer = -1, unlit = -1, light = -1, fogColor = -1,
-              fogRange = -1, depthRange = -1, cardRight = -1, cameraPosition = -1, alphaCut = -1;
+              fogRange = -1, depthRange = -1, cardRight = -1, cameraPosition = -1, alphaCut = -1,
+              sunColor = -1, skyAmbient = -1, groundAmbient = -1, cardEar = -1, cardStalk = -1, cardFlat = -1;
     };
     MeshProgram plain, textured, card;
     const MeshProgram* current = nullptr;
@@ -135,7 +137,7 @@ struct Renderer::Impl {
     }
 
     const MeshProgram& ProgramFor(engine::PrimitiveMesh mesh, const std::string& texture) const {
-        if (mesh == engine::PrimitiveMesh::CropFar) return card;
+        if (IsCropCard(mesh)) return card;
         return texture.empty() ? plain : textured;
     }
 
@@ -145,17 +147,25 @@ struct Renderer::Impl {
         glBindVertexArray(m.vao);
         Upload(c);
         PointInstances(c.buffer);
-        DrawInstances(m, ProgramFor(d.mesh, c.texture), c.texture, c.unlit, c.count(), stats);
+        DrawInstances(m, ProgramFor(d.mesh, c.texture), c.texture, c.unlit, c.count(), stats, d.mesh);
     }
 
     // Draws count instances of m with program p from the instance buffer bound to m's vertex array.
+    // mesh: the shape drawn, whose outline a card takes.
     void DrawInstances(const GpuMesh& m, const MeshProgram& p, const std::string& texture, bool unlit,
-                       size_t count, RenderStats& stats) {
+                       size_t count, RenderStats& stats, engine::PrimitiveMesh mesh) {
         if (current != &p) {
             glUseProgram(p.id);
             current = &p;
         }
         if (&p == &textured) glUniform1f(p.layer, textures.Layer(texture));
+        if (&p == &card)
+            if (const CropLook* look = FindCropLook(mesh)) {
+                const CropOutline& o = look->outline;
+                glUniform4f(p.cardEar, o.earCentre, o.earHalfHeight, o.earHalfWidth, o.lift);
+                glUniform4f(p.cardStalk, o.stalkHalfWidth, o.stalkBottom, o.stalkTop, o.core);
+                glUniform1f(p.cardFlat, o.flat);
+            }
         glUniform1i(p.unlit, unlit ? 1 : 0);
         glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr,
                                 static_cast<GLsizei>(count));
@@ -236,7 +246,7 @@ struct Renderer::Impl {
         PointInstances(b.buffer);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.data.size() * sizeof(float)), b.data.data(),
                      GL_STREAM_DRAW);
-        DrawInstances(m, ProgramFor(b.mesh, b.texture), b.texture, b.unlit, b.count(), stats);
+        DrawInstances(m, ProgramFor(b.mesh, b.texture), b.texture, b.unlit, b.count(), stats, b.mesh);
     }
 
     void DrawSprites(const GpuSprites& s, const std::vector<float>& data, int floatsPer, RenderStats& stats) {
@@ -298,7 +308,9 @@ bool Renderer::Initialize(std::string& error, const RendererOptions& options) {
         *p = {p->id,           u("uViewProjection"), u("uTexture"),
               u("uLayer"),     u("uUnlit"),          u("uLightDirection"),
               u("uFogColor"),  u("uFogRange"),       u("uDepthRange"),
-              u("uCardRight"), u("uCameraPosition"), u("uAlphaCut")};
+              u("uCardRight"), u("uCameraPosition"), u("uAlphaCut"),
+              u("uSunColor"),  u("uSkyAmbient"),     u("uGroundAmbient"),
+              u("uCardEar"),   u("uCardStalk"),      u("uCardFlat")};
     }
     r.shadowProgram = CompileProgram(shaders::kShadowVertex, shaders::kShadowFragment, error);
     if (r.shadowProgram)
@@ -357,7 +369,8 @@ RenderStats Renderer::Render(const engine::World& world, int width, int height) 
     glDisable(GL_BLEND);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D_ARRAY, r.textures.texture());
-    const engine::Vector3 light = engine::Vector3(-0.45f, 1.0f, 0.3f).normalized();
+    const SceneLight& lit = r.frame.light;
+    const engine::Vector3 light = lit.sunDirection;
     // Cards stand across the camera's level right, facing it: their light is the light along the card's
     // right, up and toward the camera.
     const engine::Vector3 cardRight = cam.LevelRight();
@@ -372,6 +385,9 @@ RenderStats Renderer::Render(const engine::World& world, int width, int height) 
         glUniformMatrix4fv(p->viewProjection, 1, GL_FALSE, cam.viewProjection.data());
         glUniform1i(p->texture, 0);
         glUniform3f(p->light, l.x, l.y, l.z);
+        glUniform3f(p->sunColor, lit.sun.r, lit.sun.g, lit.sun.b);
+        glUniform3f(p->skyAmbient, lit.skyAmbient.r, lit.skyAmbient.g, lit.skyAmbient.b);
+        glUniform3f(p->groundAmbient, lit.groundAmbient.r, lit.groundAmbient.g, lit.groundAmbient.b);
         glUniform3f(p->fogColor, cam.background.r, cam.background.g, cam.background.b);
         glUniform2f(p->fogRange, cam.fogStart(), cam.fogEnd());
         glUniform2f(p->depthRange, cam.nearClip, cam.farClip);

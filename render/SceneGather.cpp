@@ -5,12 +5,14 @@
 #include <typeinfo>
 
 #include "engine/anim/Confetti.h"
+#include "engine/anim/Environment.h"
 #include "engine/anim/LineRenderer.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/WorldText.h"
+#include "render/CropLooks.h"
 
 namespace hayride::render {
 
@@ -66,11 +68,11 @@ public:
                 frame_.shadows.insert(frame_.shadows.end(), c.shadows.begin(), c.shadows.end());
             if (!cam.SphereVisible(c.centre, c.radius)) continue;
             engine::PrimitiveMesh mesh = c.mesh;
-            if (mesh == engine::PrimitiveMesh::Crop) {
+            if (const CropLook* look = FindCropLook(mesh)) {
                 float nearest = std::max(0.0f, (c.centre - cam.position).magnitude() - c.radius);
                 if (nearest > cam.fogEnd()) continue;
                 if (nearest > cam.fogStart() || cam.PixelsPerMetre(nearest) < kCropDetailPixels)
-                    mesh = engine::PrimitiveMesh::CropFar;
+                    mesh = look->farForm;
             }
             if (c.transparent || cam.SphereInside(c.centre, c.radius)) {
                 frame_.chunks.push_back({&c, mesh});
@@ -153,12 +155,33 @@ private:
     SceneFrame& frame_;
 };
 
+// The scene's light, sky and fog in place of the defaults and the camera's background.
+void ApplyEnvironment(const engine::Environment& e, SceneFrame& frame) {
+    SceneLight& l = frame.light;
+    if (e.sunDirection.magnitude() > 1e-4f) l.sunDirection = e.sunDirection.normalized();
+    l.sun = e.sunColor;
+    l.skyAmbient = e.skyAmbient;
+    l.groundAmbient = e.groundAmbient;
+    CameraView& cam = frame.camera;
+    cam.background = e.skyColor;
+    cam.fogFar = std::max(e.fogEnd, 1.0f);
+    cam.fogNear = std::clamp(e.fogStart, 0.0f, cam.fogFar);
+}
+
 }  // namespace
 
 void GatherScene(const engine::World& world, int width, int height, SceneFrame& frame,
                  std::vector<SceneInstances>& kept, std::vector<SceneInstances>& dropped) {
     frame.Clear();
     frame.camera = CameraView::From(engine::Camera::main(), width, height);
+    frame.light = SceneLight{};
+    frame.light.sunDirection = frame.light.sunDirection.normalized();
+    const engine::Environment* environment = nullptr;
+    for (const auto& scene : world.scenes())
+        scene->ForEachComponentOfType<engine::Environment>([&](const engine::Environment& e, auto&) {
+            if (!environment && e.isActiveAndEnabled()) environment = &e;
+        });
+    if (environment) ApplyEnvironment(*environment, frame);
     // Kept instances of scenes that are gone are handed back.
     for (auto it = kept.begin(); it != kept.end();) {
         bool loaded = std::any_of(world.scenes().begin(), world.scenes().end(),

@@ -45,6 +45,14 @@ struct ChunkDraw {
     engine::PrimitiveMesh mesh;
 };
 
+// The light the 3D pass shades with: the scene's Environment's, or its defaults.
+struct SceneLight {
+    engine::Vector3 sunDirection{-0.45f, 1.0f, 0.3f};  // unit, toward the sun
+    engine::Color sun{0.55f, 0.534f, 0.495f, 1};
+    engine::Color skyAmbient{0.484f, 0.521f, 0.589f, 1};
+    engine::Color groundAmbient{0.384f, 0.36f, 0.322f, 1};
+};
+
 // The kept instances of one loaded scene.
 struct SceneInstances {
     const engine::Scene* scene = nullptr;
@@ -52,7 +60,8 @@ struct SceneInstances {
 };
 
 struct SceneFrame {
-    CameraView camera;
+    CameraView camera;  // its background and fog as the scene's Environment sets them
+    SceneLight light;
     std::vector<ChunkDraw> chunks;       // in view
     std::vector<InstanceBatch> batches;  // only those with instances are drawn
     std::vector<float> shadows;

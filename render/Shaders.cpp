@@ -3,13 +3,17 @@
 namespace hayride::render::shaders {
 
 // The light of the lit meshes, shared by the stages that light (GLSL, included ahead of them): a
-// Lambert term plus a sky/ground ambient, the factor a surface of unit normal n multiplies its colour by.
+// Lambert term of the sun's colour plus an ambient from the ground's colour (facing down) to the sky's
+// (facing up), the factor a surface of unit normal n multiplies its colour by. The colours are the
+// scene's (render/SceneGather.h's SceneLight).
 const char* const kLight = R"(
 uniform vec3 uLightDirection;
+uniform vec3 uSunColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
 vec3 LightFactor(vec3 n) {
     float diffuse = max(dot(n, uLightDirection), 0.0);
-    vec3 ambient = mix(vec3(0.62, 0.58, 0.52), vec3(0.78, 0.84, 0.95), 0.5 + 0.5 * n.y);
-    return ambient * 0.62 + vec3(1.0, 0.97, 0.9) * diffuse * 0.55;
+    return mix(uGroundAmbient, uSkyAmbient, 0.5 + 0.5 * n.y) + uSunColor * diffuse;
 }
 )";
 
@@ -101,6 +105,8 @@ layout(location = 0) in vec3 aPosition;
 uniform mat4 uViewProjection;
 uniform vec3 uCardRight;
 uniform vec3 uCameraPosition;
+uniform vec4 uCardEar;
+uniform vec4 uCardStalk;
 out vec2 vLocal;
 flat out vec2 vView;
 flat out float vTop;
@@ -113,7 +119,7 @@ void main() {
     float halfElevation = 0.5 * atan(slope);
     vView = vec2(cos(halfElevation), sin(halfElevation));
     vTop = slope * width / height;
-    float y = aPosition.y > 0.25 ? 0.48 + 0.3 * vTop : aPosition.y;
+    float y = aPosition.y > 0.25 ? max(uCardStalk.z, uCardEar.x + uCardEar.y + uCardEar.w * vTop) : aPosition.y;
     vec3 world = iModel3.xyz + iModel1.xyz * y + uCardRight * (aPosition.x * width);
     vLocal = vec2(aPosition.x, y);
     vColor = iColor;
@@ -122,12 +128,13 @@ void main() {
 }
 )";
 
-// The crop's outline as the round form shows it: a stalk (half width 0.2 of the box, accent colour)
-// under an ear, an ellipse 0.9 wide from 0.16 to 0.5 whose round ends reach a further vTop of their half
-// width beyond its side view. Its edge is coverage over one pixel; it is lit as the round ear there
-// would be: the normal across the card (right), up and toward the camera, with the light given in those
-// directions. Coverage at or below uAlphaCut is cut (0 where alpha-to-coverage turns the rest into
-// samples; one half without multisampling).
+// The crop's outline as the round form shows it (render/CropLooks.h): an ellipse in the main colour,
+// its heart out to uCardStalk.w of its radius in the accent colour, whose round ends reach further
+// with the view's slope (uCardEar: centre, half height, half width, growth per vTop), and a bar in the
+// accent colour (uCardStalk: half width, bottom, top). Its edge is coverage over one pixel; it is lit as
+// the round form there would be (a flat head more as a level disc, uCardFlat): the normal across the
+// card (right), up and toward the camera, with the light given in those directions. Coverage at or below
+// uAlphaCut is cut (0 where alpha-to-coverage turns the rest into samples; one half without multisampling).
 const char* const kCropCardFragment = R"(
 in vec2 vLocal;
 flat in vec2 vView;
@@ -136,17 +143,21 @@ flat in vec4 vColor;
 flat in vec4 vAccent;
 uniform float uAlphaCut;
 uniform bool uUnlit;
+uniform vec4 uCardEar;
+uniform vec4 uCardStalk;
+uniform float uCardFlat;
 out vec4 fragColor;
 void main() {
-    vec2 e = vec2(vLocal.x / 0.5, (vLocal.y - 0.33) / (0.15 + 0.3 * vTop));
+    vec2 e = vec2(vLocal.x / uCardEar.z, (vLocal.y - uCardEar.x) / (uCardEar.y + uCardEar.w * vTop));
     float f = 1.0 - length(e);
     float ear = f / max(length(vec2(dFdx(f), dFdy(f))), 1e-4);
     vec2 pixel = max(fwidth(vLocal), vec2(1e-4));
-    float stalk = min((0.2 - abs(vLocal.x)) / pixel.x, (0.3 - vLocal.y) / pixel.y);
+    float stalk = min((uCardStalk.x - abs(vLocal.x)) / pixel.x,
+                      min(uCardStalk.z - vLocal.y, vLocal.y - uCardStalk.y) / pixel.y);
     float coverage = clamp(max(ear, stalk) + 0.5, 0.0, 1.0);
     if (coverage <= uAlphaCut) discard;
     bool onEar = ear > stalk;
-    vec4 base = onEar ? vColor : vAccent;
+    vec4 base = onEar && length(e) >= uCardStalk.w ? vColor : vAccent;
     if (!uUnlit) {
         vec3 n;
         if (onEar) {
@@ -154,6 +165,7 @@ void main() {
             // sine of half its elevation): the normal turns up by that much.
             n = vec3(e.x, e.y * 0.6, sqrt(max(1.0 - dot(e, e), 0.0)));
             n = vec3(n.x, n.y * vView.x + n.z * vView.y, n.z * vView.x - n.y * vView.y);
+            n = mix(n, vec3(0.0, 1.0, 0.0), uCardFlat);
         } else {
             float q = clamp(vLocal.x * 5.0, -1.0, 1.0);
             n = vec3(q, 0.0, sqrt(1.0 - q * q));

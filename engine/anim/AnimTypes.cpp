@@ -4,6 +4,7 @@
 #include "engine/anim/Camera.h"
 #include "engine/anim/CameraBrain.h"
 #include "engine/anim/Confetti.h"
+#include "engine/anim/Environment.h"
 #include "engine/anim/LineRenderer.h"
 #include "engine/anim/MaterialFields.h"
 #include "engine/anim/MeshRenderer.h"
@@ -17,10 +18,11 @@ namespace engine {
 template <>
 struct EnumNames<PrimitiveMesh> {
     static constexpr std::pair<PrimitiveMesh, const char*> names[] = {
-        {PrimitiveMesh::Box, "Box"},       {PrimitiveMesh::Cylinder, "Cylinder"},
-        {PrimitiveMesh::Sphere, "Sphere"}, {PrimitiveMesh::Capsule, "Capsule"},
-        {PrimitiveMesh::Cone, "Cone"},     {PrimitiveMesh::Plane, "Plane"},
-        {PrimitiveMesh::Quad, "Quad"},     {PrimitiveMesh::Crop, "Crop"},
+        {PrimitiveMesh::Box, "Box"},           {PrimitiveMesh::Cylinder, "Cylinder"},
+        {PrimitiveMesh::Sphere, "Sphere"},     {PrimitiveMesh::Capsule, "Capsule"},
+        {PrimitiveMesh::Cone, "Cone"},         {PrimitiveMesh::Plane, "Plane"},
+        {PrimitiveMesh::Quad, "Quad"},         {PrimitiveMesh::Crop, "Crop"},
+        {PrimitiveMesh::CropDisc, "CropDisc"}, {PrimitiveMesh::CropGourd, "CropGourd"},
     };
 };
 
@@ -31,6 +33,14 @@ void RegisterAnimTypes(TypeRegistry& registry) {
         .Field("nearClipPlane", &Camera::nearClipPlane)
         .Field("farClipPlane", &Camera::farClipPlane)
         .Field("backgroundColor", &Camera::backgroundColor);
+    registry.Register<Environment>("Environment")
+        .Field("sunDirection", &Environment::sunDirection)
+        .Field("sunColor", &Environment::sunColor)
+        .Field("skyAmbient", &Environment::skyAmbient)
+        .Field("groundAmbient", &Environment::groundAmbient)
+        .Field("skyColor", &Environment::skyColor)
+        .Field("fogStart", &Environment::fogStart)
+        .Field("fogEnd", &Environment::fogEnd);
     registry.Register<CameraBrain>("CameraBrain").Field("blendTime", &CameraBrain::blendTime);
     registry.Register<VirtualCamera>("VirtualCamera")
         .Field("priority", &VirtualCamera::priority)

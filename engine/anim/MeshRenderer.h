@@ -14,11 +14,27 @@ namespace engine {
 
 // The shapes the renderer builds in code; each fits a unit cube centred on the origin (the plane
 // and quad are 1 x 1 and flat: the plane in x-z facing +Y, the quad in x-y facing -Z).
-// Crop is a low-poly crop item in two parts: a stalk in the material's accent colour under an ear in
-// its main colour, spanning the cube's full height; CropFar is its cheaper form for distant crops (a
-// card the renderer turns to the camera and cuts to the crop's outline),
-// which the renderer picks by itself (scene data names only Crop).
-enum class PrimitiveMesh { Box, Cylinder, Sphere, Capsule, Cone, Plane, Quad, Crop, CropFar };
+// The crops are low-poly items spanning the cube's full height, in the material's main colour and its
+// accent colour: Crop an ear on a stalk (accent), CropDisc a flat flower head on a thin stalk whose
+// stalk and the head's heart take the accent, CropGourd a round squat fruit under a short stem
+// (accent). Each has a cheaper form for distant crops (CropFar, CropDiscFar, CropGourdFar: a card the
+// renderer turns to the camera and cuts to the crop's outline), which the renderer picks by itself
+// (scene data names only the near forms).
+enum class PrimitiveMesh {
+    Box,
+    Cylinder,
+    Sphere,
+    Capsule,
+    Cone,
+    Plane,
+    Quad,
+    Crop,
+    CropFar,
+    CropDisc,
+    CropDiscFar,
+    CropGourd,
+    CropGourdFar
+};
 
 class MeshRenderer : public Component {
 public:

@@ -315,11 +315,36 @@ TEST_F(LevelFrameTest, DrawCallsDoNotGrowWithTheNumberOfCrops) {
 
 // A distant crop is drawn as a card cut to the crop's outline; seen as the game's camera sees a field,
 // the cards cover about the pixels the round crops cover, in about their colour, whichever way each
-// crop is turned.
+// crop is turned: for every crop look, at the size and in the colours a level gives it.
 TEST_F(LevelFrameTest, DistantCropCardsLookLikeTheRoundCrops) {
     const engine::Color sky = engine::Camera().backgroundColor;
-    // A camera over 48 crops of the field's kind, each turned its own way, drawn in one form.
-    auto field = [&](engine::PrimitiveMesh mesh) {
+    struct Look {
+        engine::PrimitiveMesh nearForm, farForm;
+        engine::Vector3 offset, scale;
+        engine::Color color, accent;
+    };
+    const Look looks[] = {
+        {engine::PrimitiveMesh::Crop,
+         engine::PrimitiveMesh::CropFar,
+         {0, 0.55f, 0},
+         {0.2f, 1.1f, 0.2f},
+         {0.96f, 0.78f, 0.26f, 1},
+         {0.79f, 0.6f, 0.18f, 1}},
+        {engine::PrimitiveMesh::CropDisc,
+         engine::PrimitiveMesh::CropDiscFar,
+         {0, 0.65f, 0},
+         {0.42f, 1.3f, 0.42f},
+         {0.98f, 0.8f, 0.12f, 1},
+         {0.36f, 0.25f, 0.1f, 1}},
+        {engine::PrimitiveMesh::CropGourd,
+         engine::PrimitiveMesh::CropGourdFar,
+         {0, 0.2f, 0},
+         {0.42f, 0.4f, 0.42f},
+         {0.95f, 0.5f, 0.1f, 1},
+         {0.3f, 0.5f, 0.2f, 1}},
+    };
+    // A camera over 48 crops of one look, each turned its own way, drawn in one form.
+    auto field = [&](const Look& look, engine::PrimitiveMesh mesh) {
         world_ = std::make_unique<engine::World>(engine::StandardSystems());
         engine::Scene& scene = world_->AddScene(std::make_unique<engine::Scene>("Crops"));
         engine::GameObject& cam = scene.CreateObject("Camera");
@@ -329,18 +354,18 @@ TEST_F(LevelFrameTest, DistantCropCardsLookLikeTheRoundCrops) {
         for (int i = 0; i < 48; ++i) {
             engine::GameObject& crop = scene.CreateObject("Crop");
             crop.transform().setPosition(
-                {static_cast<float>(i % 8) * 0.7f - 2.45f, 0, static_cast<float>(i / 8) * 0.7f - 1.5f});
+                {static_cast<float>(i % 8) * 0.6f - 2.1f, 0, static_cast<float>(i / 8) * 0.7f - 1.5f});
             crop.transform().setEulerAngles({0, static_cast<float>(i) * 37.0f - 90, 0});
             auto& r = crop.AddComponent<engine::MeshRenderer>();
             r.mesh = mesh;
-            r.setMeshOffset({0, 0.55f, 0});
-            r.setMeshScale({0.2f, 1.1f, 0.2f});
-            r.material().color = {0.96f, 0.78f, 0.26f, 1};
-            r.material().accentColor = {0.79f, 0.6f, 0.18f, 1};
+            r.setMeshOffset(look.offset);
+            r.setMeshScale(look.scale);
+            r.material().color = look.color;
+            r.material().accentColor = look.accent;
         }
     };
     // The covered pixels (unlike the sky) and their mean colour.
-    auto look = [&](const std::vector<uint8_t>& px) {
+    auto cover = [&](const std::vector<uint8_t>& px) {
         size_t covered = 0;
         Rgb sum{0, 0, 0};
         for (int y = 0; y < height_; ++y)
@@ -353,21 +378,25 @@ TEST_F(LevelFrameTest, DistantCropCardsLookLikeTheRoundCrops) {
         const float n = static_cast<float>(std::max<size_t>(covered, 1));
         return std::pair{covered, Rgb{sum.r / n, sum.g / n, sum.b / n}};
     };
-    field(engine::PrimitiveMesh::Crop);
-    RenderStats stats;
-    std::vector<uint8_t> round = Draw(&stats);
-    Save(round, "crop-round.png");
-    auto [roundCovered, roundColour] = look(round);
-    ASSERT_EQ(stats.instances, 48u);  // all near enough to stay round
-    field(engine::PrimitiveMesh::CropFar);
-    std::vector<uint8_t> cards = Draw();
-    Save(cards, "crop-cards.png");
-    auto [cardCovered, cardColour] = look(cards);
-    ASSERT_GT(roundCovered, 2000u);
-    EXPECT_NEAR(static_cast<float>(cardCovered) / static_cast<float>(roundCovered), 1.0f, 0.2f);
-    EXPECT_NEAR(cardColour.r, roundColour.r, 0.06f);
-    EXPECT_NEAR(cardColour.g, roundColour.g, 0.06f);
-    EXPECT_NEAR(cardColour.b, roundColour.b, 0.06f);
+    for (const Look& look : looks) {
+        const std::string name = "crop-" + std::to_string(static_cast<int>(look.nearForm));
+        SCOPED_TRACE(name);
+        field(look, look.nearForm);
+        RenderStats stats;
+        std::vector<uint8_t> round = Draw(&stats);
+        Save(round, name + "-round.png");
+        auto [roundCovered, roundColour] = cover(round);
+        ASSERT_EQ(stats.instances, 48u);  // all near enough to stay round
+        field(look, look.farForm);
+        std::vector<uint8_t> cards = Draw();
+        Save(cards, name + "-cards.png");
+        auto [cardCovered, cardColour] = cover(cards);
+        ASSERT_GT(roundCovered, 2000u);
+        EXPECT_NEAR(static_cast<float>(cardCovered) / static_cast<float>(roundCovered), 1.0f, 0.2f);
+        EXPECT_NEAR(cardColour.r, roundColour.r, 0.06f);
+        EXPECT_NEAR(cardColour.g, roundColour.g, 0.06f);
+        EXPECT_NEAR(cardColour.b, roundColour.b, 0.06f);
+    }
 }
 
 // The completion screen with the leaderboard after the player's climb: the rows, their flags and the

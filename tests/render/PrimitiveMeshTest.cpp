@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "render/CropLooks.h"
 #include "render/PrimitiveMeshes.h"
 
 namespace hayride::render {
@@ -16,11 +17,13 @@ TEST(RenderPrimitiveMesh, ShapesFitTheUnitCubeAndWindOutward) {
         float centre[3] = {0, 0, 0};  // the middle of that extent (off the axis for three-sided shapes)
     };
     const Case cases[] = {
-        {engine::PrimitiveMesh::Box, {1, 1, 1}},     {engine::PrimitiveMesh::Cylinder, {1, 1, 1}},
-        {engine::PrimitiveMesh::Sphere, {1, 1, 1}},  {engine::PrimitiveMesh::Capsule, {0.5f, 1, 0.5f}},
-        {engine::PrimitiveMesh::Cone, {1, 1, 1}},    {engine::PrimitiveMesh::Plane, {1, 0, 1}},
-        {engine::PrimitiveMesh::Quad, {1, 1, 0}},    {engine::PrimitiveMesh::Crop, {1, 1, 0.866f}},
-        {engine::PrimitiveMesh::CropFar, {1, 1, 0}},
+        {engine::PrimitiveMesh::Box, {1, 1, 1}},          {engine::PrimitiveMesh::Cylinder, {1, 1, 1}},
+        {engine::PrimitiveMesh::Sphere, {1, 1, 1}},       {engine::PrimitiveMesh::Capsule, {0.5f, 1, 0.5f}},
+        {engine::PrimitiveMesh::Cone, {1, 1, 1}},         {engine::PrimitiveMesh::Plane, {1, 0, 1}},
+        {engine::PrimitiveMesh::Quad, {1, 1, 0}},         {engine::PrimitiveMesh::Crop, {1, 1, 0.866f}},
+        {engine::PrimitiveMesh::CropFar, {1, 1, 0}},      {engine::PrimitiveMesh::CropDisc, {1, 1, 1}},
+        {engine::PrimitiveMesh::CropDiscFar, {1, 1, 0}},  {engine::PrimitiveMesh::CropGourd, {1, 1, 1}},
+        {engine::PrimitiveMesh::CropGourdFar, {1, 1, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.mesh));
@@ -58,21 +61,42 @@ TEST(RenderPrimitiveMesh, ShapesFitTheUnitCubeAndWindOutward) {
     }
 }
 
-// A field draws one crop per item: a few dozen triangles at most, the stalk (lower part) in the accent
-// colour and the ear (top) in the main one; the distant form is a card of a few triangles (its shader
+// A field draws one crop per item: a few dozen triangles at most, the stalk or stem in the accent colour
+// and the ear, head or fruit in the main one; the distant form is a card of a few triangles (its shader
 // colours it).
-TEST(PrimitiveMesh, CropIsLowPolyWithAnAccentedStalk) {
-    MeshData nearForm = BuildPrimitiveMesh(engine::PrimitiveMesh::Crop);
-    EXPECT_LE(nearForm.indices.size() / 3, 48u);
-    EXPECT_LE(BuildPrimitiveMesh(engine::PrimitiveMesh::CropFar).indices.size() / 3, 4u);
-    for (const MeshVertex& v : nearForm.vertices) {
-        if (v.position[1] < 0.1f) {
-            EXPECT_EQ(v.accent, 1.0f);
+TEST(PrimitiveMesh, CropsAreLowPolyWithAnAccentedStalk) {
+    struct Case {
+        engine::PrimitiveMesh nearForm, farForm;
+        float accentBelow, mainFrom, mainTo;  // y below which all is accent; a band of main colour only
+    };
+    const Case cases[] = {
+        {engine::PrimitiveMesh::Crop, engine::PrimitiveMesh::CropFar, 0.1f, 0.2f, 0.5f},
+        {engine::PrimitiveMesh::CropDisc, engine::PrimitiveMesh::CropDiscFar, 0.3f, 0.38f, 0.45f},
+        {engine::PrimitiveMesh::CropGourd, engine::PrimitiveMesh::CropGourdFar, -1.0f, -0.5f, 0.05f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.nearForm));
+        MeshData nearForm = BuildPrimitiveMesh(c.nearForm);
+        EXPECT_LE(nearForm.indices.size() / 3, 96u);
+        EXPECT_LE(BuildPrimitiveMesh(c.farForm).indices.size() / 3, 4u);
+        const CropLook* look = FindCropLook(c.nearForm);
+        ASSERT_NE(look, nullptr);
+        EXPECT_EQ(look, FindCropLook(c.farForm));
+        EXPECT_TRUE(IsCropCard(c.farForm));
+        EXPECT_FALSE(IsCropCard(c.nearForm));
+        bool accented = false;
+        for (const MeshVertex& v : nearForm.vertices) {
+            if (v.position[1] < c.accentBelow) {
+                EXPECT_EQ(v.accent, 1.0f);
+            }
+            if (v.position[1] > c.mainFrom && v.position[1] < c.mainTo) {
+                EXPECT_EQ(v.accent, 0.0f);
+            }
+            accented = accented || v.accent == 1.0f;
         }
-        if (v.position[1] > 0.2f) {
-            EXPECT_EQ(v.accent, 0.0f);
-        }
+        EXPECT_TRUE(accented);
     }
+    EXPECT_EQ(FindCropLook(engine::PrimitiveMesh::Sphere), nullptr);
 }
 
 }  // namespace
