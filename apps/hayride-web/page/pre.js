@@ -197,11 +197,12 @@ var hayrideStashFirst = ['save.sav', 'prefs.json'];
 var hayrideStashMaxBytes = 512 * 1024;             // for the other files
 
 // Not a copy worth keeping: a file set aside ("save.sav.corrupt-*", "save.sav.old-*",
-// "save.sav.unfit-*", "prefs.json.corrupt-*"), the game's own copy beside a file ("save.sav.backup",
-// the same bytes as the file), a temporary ("*.tmp-*") or a log ("analytics*.jsonl").
+// "save.sav.unfit-*", "prefs.json.corrupt-*", "*.replaced-*"), the game's own copy beside a file
+// ("save.sav.backup", the same bytes as the file), a temporary ("*.tmp-*") or a log
+// ("analytics*.jsonl").
 function hayrideStashable(name) {
-  return name !== '.' && name !== '..' && name.indexOf('/') < 0 && !/\.(corrupt|old|unfit|tmp)-/.test(name) &&
-         !/\.backup$/.test(name) && !/^analytics.*\.jsonl$/.test(name);
+  var aside = /\.(corrupt|old|unfit|replaced|tmp)-/.test(name) || /\.backup$/.test(name);
+  return name !== '.' && name !== '..' && name.indexOf('/') < 0 && !aside && !/^analytics.*\.jsonl$/.test(name);
 }
 
 Module.hayrideStash = function () {
