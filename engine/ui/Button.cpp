@@ -53,6 +53,10 @@ void Button::OnPointerUp(PointerEventData*) {
 }
 
 void Button::OnPointerClick(PointerEventData&) {
+    if (isActiveAndEnabled() && !interactable && CanvasGroup::AllowsInteraction(gameObject())) {
+        onRefused.Raise();
+        return;
+    }
     Press();
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/assets/SceneEvent.h"
 #include "engine/core/Color.h"
+#include "engine/scene/Event.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/Graphic.h"
 
@@ -47,6 +48,9 @@ public:
 
     // Invoked on each click: the calls bound in scene data, then listeners added by code.
     SceneEvent onClick;
+    // Raised on a click while the button itself is not interactable (interactable false, no canvas
+    // group forbidding it): the control is there but refuses, which a caller may answer.
+    Event<> onRefused;
 
     // interactable, and no canvas group above forbids interaction.
     bool IsInteractable() const;

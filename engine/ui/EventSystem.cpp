@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "engine/scene/World.h"
+#include "engine/ui/Backdrop.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventHandlers.h"
@@ -105,9 +106,25 @@ std::vector<Graphic*> EventSystem::RaycastAll(Vector2 screenPoint) const {
         hits.emplace_back(std::move(key), g);
     }
     std::stable_sort(hits.begin(), hits.end(), [](auto& a, auto& b) { return b.first < a.first; });
+    // The topmost backdrop under the point keeps only its own subtree's graphics.
+    const Transform* backdrop = nullptr;
+    for (auto& [key, g] : hits) {
+        Backdrop* b = g->gameObject().GetComponent<Backdrop>();
+        if (b && b->isActiveAndEnabled()) {
+            backdrop = &g->transform();
+            break;
+        }
+    }
     std::vector<Graphic*> out;
     out.reserve(hits.size());
-    for (auto& [key, g] : hits) out.push_back(g);
+    for (auto& [key, g] : hits) {
+        if (backdrop) {
+            const Transform* t = &g->transform();
+            while (t && t != backdrop) t = t->parent();
+            if (!t) continue;
+        }
+        out.push_back(g);
+    }
     return out;
 }
 

@@ -50,7 +50,8 @@ public:
     void ProcessInput() override;
 
     // The topmost raycast target under a screen point: highest canvas sorting order first, then later
-    // in hierarchy order (later siblings and children draw over earlier ones). nullptr over nothing.
+    // in hierarchy order (later siblings and children draw over earlier ones). Under a live Backdrop
+    // only the graphics of its own subtree count. nullptr over nothing.
     Graphic* Raycast(Vector2 screenPoint) const;
     // Every raycast target under the point, topmost first.
     std::vector<Graphic*> RaycastAll(Vector2 screenPoint) const;

@@ -2,6 +2,7 @@
 
 #include "engine/ui/UiTypes.h"
 
+#include "engine/ui/Backdrop.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -154,6 +155,7 @@ void RegisterUiTypes(TypeRegistry& registry) {
         .Field("content", &ScrollRect::content)
         .Field("viewport", &ScrollRect::viewport);
     registry.Register<RectMask>("RectMask");
+    registry.Register<Backdrop>("Backdrop");
     registry.Register<WorldText>("WorldText")
         .Field("text", &WorldText::text)
         .Field("fontSize", &WorldText::fontSize)

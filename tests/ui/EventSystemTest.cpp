@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "UiFixture.h"
+#include "engine/ui/Backdrop.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventHandlers.h"
@@ -34,7 +35,7 @@ struct Recorder : Component,
 };
 
 // A backdrop that closes only when the tap's topmost hit is the backdrop itself.
-struct Backdrop : Component, IPointerClickHandler {
+struct ClosingBackdrop : Component, IPointerClickHandler {
     int closes = 0;
     int ignored = 0;
     void OnPointerClick(PointerEventData& e) override {
@@ -180,7 +181,7 @@ TEST_F(EventSystemTest, DeactivatedOrDisabledPressTargetGetsNoRelease) {
 }
 
 TEST_F(EventSystemTest, BackdropTapAndPanelContentTapDiffer) {
-    Backdrop& backdrop = back.gameObject().AddComponent<Backdrop>();
+    ClosingBackdrop& backdrop = back.gameObject().AddComponent<ClosingBackdrop>();
     // The panel sits inside its backdrop, so the panel's taps bubble up to the backdrop's handler.
     panel.transform().SetParent(&back.transform(), false);
     Tap({600, 960});
@@ -212,14 +213,16 @@ TEST_F(EventSystemTest, ADragTakenByAnotherObjectCancelsTheButtonsClick) {
 
 TEST_F(EventSystemTest, ButtonClicksOnlyWhileInteractable) {
     Button& b = button.gameObject().AddComponent<Button>();
-    int clicks = 0;
+    int clicks = 0, refused = 0;
     b.onClick.AddListener([&] { ++clicks; });
+    b.onRefused.Subscribe([&] { ++refused; });
     Tap({540, 960});
     EXPECT_EQ(clicks, 1);
 
     b.interactable = false;
     Tap({540, 960});
     EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(refused, 1) << "a click on a button that is there but not interactable";
     EXPECT_EQ(b.state(), ButtonState::Disabled);
     EXPECT_EQ(b.tint(), b.colors.disabledColor);
 
@@ -228,9 +231,27 @@ TEST_F(EventSystemTest, ButtonClicksOnlyWhileInteractable) {
     group.interactable = false;
     Tap({540, 960});
     EXPECT_EQ(clicks, 1) << "a group above forbids interaction";
+    EXPECT_EQ(refused, 1) << "which is not the button refusing";
     group.interactable = true;
     b.Press();
     EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(EventSystemTest, ALiveBackdropTakesEveryTouchOutsideItsOwnSubtree) {
+    RectTransform& overlayCanvas = MakeCanvas("Overlay", 5);
+    MakeImage("hud button", overlayCanvas, {300, 0}, {100, 100});
+    back.gameObject().AddComponent<engine::Backdrop>();
+    Image& content = MakeImage("content", back.transform(), {0, 0}, {100, 100});
+    EXPECT_EQ(HitAt({840, 960}), "back") << "over a canvas drawn above it";
+    EXPECT_EQ(HitAt({740, 960}), "back") << "over a later sibling";
+    EXPECT_EQ(HitAt({540, 960}), "content") << "its own children still take theirs";
+
+    back.setEnabled(false);  // a closed panel's catcher
+    EXPECT_EQ(HitAt({840, 960}), "hud button");
+    back.setEnabled(true);
+    back.gameObject().GetComponent<engine::Backdrop>()->setEnabled(false);
+    EXPECT_EQ(HitAt({840, 960}), "hud button");
+    (void)content;
 }
 
 TEST_F(EventSystemTest, PointersAreTrackedApart) {
