@@ -9,7 +9,14 @@
 namespace hayride {
 
 void Cart::Awake() {
+    TakeRestScale();
     OnValidate();
+}
+
+void Cart::TakeRestScale() {
+    if (hasRestScale_) return;
+    restScale_ = transform().localScale();
+    hasRestScale_ = true;
 }
 
 void Cart::OnValidate() {
@@ -18,14 +25,20 @@ void Cart::OnValidate() {
 }
 
 void Cart::IncreaseCapacity() {
-    if (currentCapacity < GetMaxCapacity()) ++currentCapacity;
+    if (currentCapacity >= GetMaxCapacity()) return;
+    ++currentCapacity;
+    TakeRestScale();
+    engine::Tweens& tweens = engine::Tweens::Of(world());
+    tweens.Kill(transform());  // a grow-in still running would end on the scale it started from
+    transform().setLocalScale(restScale_ * capacityPop);
+    tweens.Scale(transform(), restScale_, capacityPopSeconds).SetEase(engine::Ease::OutBack);
 }
 
 void Cart::EnableCart(bool animate) {
     if (animate) {
-        engine::Vector3 scale = transform().localScale();
+        TakeRestScale();
         transform().setLocalScale({0.1f, 0.1f, 0.1f});
-        engine::Tweens::Of(world()).Scale(transform(), scale, 0.25f);
+        engine::Tweens::Of(world()).Scale(transform(), restScale_, 0.25f);
     }
     gameObject().SetActive(true);
 }

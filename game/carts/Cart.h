@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/core/Vector3.h"
 #include "engine/scene/Component.h"
 #include "game/carts/Hay.h"
 
@@ -18,6 +19,8 @@ public:
     std::vector<engine::Handle<Hay>> hayArray;          // the bale slots in fill order; the maximum capacity
     engine::Handle<engine::ParticleSystem> sellEffect;  // optional; played when a bale leaves
     int currentCapacity = 1;                            // usable slots, counted from slot 0
+    float capacityPop = 1.25f;                          // the pop's starting scale, times the cart's
+    float capacityPopSeconds = 0.3f;
 
     // Holds the authored capacity within 1 to the number of slots, as the scene editor would.
     void Awake() override;
@@ -31,6 +34,8 @@ public:
     int GetMaxCapacity() const { return static_cast<int>(hayArray.size()); }
     int currentHayIndex() const { return currentHayIndex_; }
 
+    // One usable slot more, up to the slot count; the cart shows it with a short pop (its scale from
+    // capacityPop times its own back to it over capacityPopSeconds).
     void IncreaseCapacity();
     // Activates the cart; with animate it pops in from a uniform 0.1 to its scale over 0.25 s.
     void EnableCart(bool animate);
@@ -42,6 +47,10 @@ public:
 
 private:
     int currentHayIndex_ = -1;  // last filled slot; -1 when empty
+    // The authored scale, taken on wake or, for a cart enabled from its inactive state, just before.
+    void TakeRestScale();
+    engine::Vector3 restScale_ = engine::Vector3::one();
+    bool hasRestScale_ = false;
 };
 
 }  // namespace hayride

@@ -12,7 +12,9 @@ void RegisterCartsTypes(engine::TypeRegistry& r) {
     r.Register<Cart>("Cart")
         .Field("hayArray", &Cart::hayArray)
         .Field("sellEffect", &Cart::sellEffect)
-        .Field("currentCapacity", &Cart::currentCapacity);
+        .Field("currentCapacity", &Cart::currentCapacity)
+        .Field("capacityPop", &Cart::capacityPop)
+        .Field("capacityPopSeconds", &Cart::capacityPopSeconds);
     r.Register<CartsManager>("CartsManager")
         .Field("carts", &CartsManager::carts)
         .Field("startingCartAmount", &CartsManager::startingCartAmount);

@@ -39,8 +39,7 @@ void SaleFeedback::LateUpdate() {
     if (anchor && follows && ScreenPoint(follows->position() + priceOffset, screen)) PlaceAt(*anchor, screen);
 }
 
-void SaleFeedback::HandleSale(int price) {
-    earned_ += price;
+void SaleFeedback::HandleSale(int) {
     if (audio_ && sellClip && (!sound_ || sound_->IsSoundOn())) audio_->PlayOneShot(sellClip);
     if (vibrations_) vibrations_->HapticLight();
     FlyBale();

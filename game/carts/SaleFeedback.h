@@ -1,8 +1,8 @@
 #pragma once
 // What a sale shows and plays on top of the station's own rules: a coin chime and a light haptic, a
 // bale that flies from the cart into the shed, coins that fly from the shed into the currency counter,
-// and the price texts kept just above the cart on screen. It also counts the level's earnings for the
-// completion card. Listens to the selling station's sale event; changes no game state.
+// and the price texts kept just above the cart on screen. Listens to the selling station's sale event;
+// changes no game state (the level's earnings are LevelScore's).
 
 #include <vector>
 
@@ -47,9 +47,6 @@ public:
     // Keeps the price texts above the cart on screen.
     void LateUpdate() override;
 
-    // Currency earned by sales in this level (since the scene loaded).
-    int earned() const { return earned_; }
-
 private:
     void HandleSale(int price);
     void FlyBale();
@@ -66,7 +63,6 @@ private:
     engine::SubscriptionId subscription_ = 0;
     size_t nextBale_ = 0;
     size_t nextCoin_ = 0;
-    int earned_ = 0;
 };
 
 }  // namespace hayride

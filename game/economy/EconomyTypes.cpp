@@ -73,6 +73,7 @@ void RegisterEconomyTypes(engine::TypeRegistry& r) {
         .Field("iconImage", &UpgradeUI::iconImage)
         .Field("buyButton", &UpgradeUI::buyButton)
         .Field("maxedButton", &UpgradeUI::maxedButton)
+        .Field("trackLevelText", &UpgradeUI::trackLevelText)
         .Field("description", &UpgradeUI::description)
         .Field("icon", &UpgradeUI::icon);
 }

@@ -4,7 +4,7 @@
 
 #include "engine/scene/World.h"
 #include "engine/tween/Tweens.h"
-#include "game/carts/SaleFeedback.h"
+#include "game/leaderboard/LevelScore.h"
 
 namespace hayride {
 
@@ -27,13 +27,33 @@ void CompletionCard::OnEnable() {
     }
     if (engine::GameObject* burst = confetti.get()) burst->SetActive(true);
     if (engine::Text* text = earningsText.get()) {
-        const SaleFeedback* sales = world().FindObjectOfType<SaleFeedback>();
-        const int earned = sales ? sales->earned() : 0;
+        const LevelScore* score = world().FindObjectOfType<LevelScore>(true);
+        const int earned = score ? score->earnings() : 0;
         text->text = MoneyText(0);
         tweens.Value(0, earned, countSeconds, [text](int v) { text->text = MoneyText(v); })
             .SetDelay(countDelay)
             .SetLink(text->gameObject());
     }
+    if (engine::Text* text = bestTimeText.get()) {
+        const LevelScore* score = world().FindObjectOfType<LevelScore>(true);
+        const int played = score ? score->playedMilliseconds() : 0;
+        const int best = score ? score->StoredBestMilliseconds() : 0;
+        text->text = BestTimeText(played, best);
+        if (best == 0 || played < best) {
+            // The flourish: the line pops in after the count, in the new best's colour.
+            text->color = newBestColor;
+            text->transform().setLocalScale(engine::Vector3::one() * 0.4f);
+            tweens.Scale(text->transform(), 1.0f, 0.45f)
+                .SetEase(engine::Ease::OutBack)
+                .SetDelay(countDelay + countSeconds);
+        }
+    }
+}
+
+std::string CompletionCard::BestTimeText(int playedMs, int storedBestMs) {
+    if (storedBestMs == 0 || playedMs < storedBestMs)
+        return "New best " + LevelScore::TimeText(playedMs) + "!";
+    return "Best " + LevelScore::TimeText(storedBestMs);
 }
 
 void CompletionCard::OnDisable() {

@@ -1,8 +1,10 @@
 #pragma once
 // What the completion screen shows on top of its pop: a full-screen backdrop that fades in (it stands
-// outside the popping screen, so it never grows in with the card), confetti in front of the card, and
-// the level's earnings counting up on the card. Sits on the completion screen's object and acts when
-// that object is activated; changes no game state.
+// outside the popping screen, so it never grows in with the card), confetti in front of the card, the
+// level's earnings (LevelScore's, over every session of the level) counting up on the card, and the
+// level's best time ("Best 1:12"; a time that beats it reads "New best 1:12!" and pops). Sits on the
+// completion screen's object and acts when that object is activated; changes no game state (the best
+// is stored by LevelScore once the screen is shown).
 
 #include <string>
 
@@ -19,10 +21,12 @@ public:
     engine::Handle<engine::Image> backdrop;       // full screen, on an inactive object outside the screen
     engine::Handle<engine::GameObject> confetti;  // inactive; bursts when activated
     engine::Handle<engine::Text> earningsText;    // "$1,234"
+    engine::Handle<engine::Text> bestTimeText;    // optional: "Best 1:12" or "New best 1:12!"
     // Settings
-    float fadeSeconds = 0.4f;   // backdrop from clear to its authored alpha
-    float countDelay = 0.35f;   // seconds before the earnings start counting
-    float countSeconds = 1.0f;  // seconds the count takes
+    float fadeSeconds = 0.4f;                             // backdrop from clear to its authored alpha
+    float countDelay = 0.35f;                             // seconds before the earnings start counting
+    float countSeconds = 1.0f;                            // seconds the count takes
+    engine::Color newBestColor{1.0f, 0.63f, 0.0f, 1.0f};  // the best time's colour when it is new
 
     void Awake() override;
     void OnEnable() override;
@@ -30,6 +34,8 @@ public:
 
     // "$" and the whole number with comma groups ("$12,345").
     static std::string MoneyText(int amount);
+    // The best time's line: the stored best, or the time played when it beats it.
+    static std::string BestTimeText(int playedMs, int storedBestMs);
 
 private:
     float backdropAlpha_ = 0.65f;

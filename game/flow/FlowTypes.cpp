@@ -33,6 +33,8 @@ void RegisterFlowTypes(engine::TypeRegistry& r) {
         .Field("backdrop", &CompletionCard::backdrop)
         .Field("confetti", &CompletionCard::confetti)
         .Field("earningsText", &CompletionCard::earningsText)
+        .Field("bestTimeText", &CompletionCard::bestTimeText)
+        .Field("newBestColor", &CompletionCard::newBestColor)
         .Field("fadeSeconds", &CompletionCard::fadeSeconds)
         .Field("countDelay", &CompletionCard::countDelay)
         .Field("countSeconds", &CompletionCard::countSeconds);

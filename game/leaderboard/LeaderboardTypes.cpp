@@ -61,7 +61,11 @@ void RegisterLeaderboardTypes(engine::TypeRegistry& r) {
         .Field("scrollDelay", &LeaderboardUI::scrollDelay)
         .Field("scrollOffset", &LeaderboardUI::scrollOffset)
         .Field("scrollSpeed", &LeaderboardUI::scrollSpeed);
-    r.Register<LevelScore>("LevelScore").Field("leaderboardManager", &LevelScore::leaderboardManager);
+    r.Register<LevelScore>("LevelScore")
+        .Field("leaderboardManager", &LevelScore::leaderboardManager)
+        .Field("bestTimePrefix", &LevelScore::bestTimePrefix)
+        .Saved(&LevelScore::SavedRecord, &LevelScore::AdoptSaved)
+        .CheckSaved(&LevelScore::SavedMisfit);
 }
 
 }  // namespace hayride

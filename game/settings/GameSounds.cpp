@@ -90,6 +90,19 @@ engine::AudioClipRef Sell() {
     return Sequenced(kSellClipName, notes, 0.55f);
 }
 
+engine::AudioClipRef Refuse() {
+    // Two low square pulses falling a semitone: heard as "no" under the bright sale and cut sounds,
+    // and short enough to answer a quick second press.
+    Tone first(Wave::Square, 150.0f, 0.07f);
+    first.volume = 0.6f;
+    first.lowPass = 900.0f;
+    first.envelope = Envelope{0.003f, 0.03f, 0.6f, 0.03f};
+    Tone second = first;
+    second.frequency = 141.0f;
+    std::vector<Note> notes{{0.0f, first}, {0.09f, second}};
+    return Sequenced(kRefuseClipName, notes, 0.6f);
+}
+
 }  // namespace
 
 void RegisterGameSounds(engine::AudioClipLibrary& library) {
@@ -98,6 +111,7 @@ void RegisterGameSounds(engine::AudioClipLibrary& library) {
     library.Add(Use());
     library.Add(Complete());
     library.Add(Sell());
+    library.Add(Refuse());
 }
 
 }  // namespace hayride

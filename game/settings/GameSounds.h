@@ -12,8 +12,9 @@ inline constexpr const char* kPlaceClipName = "place";        // a bale set down
 inline constexpr const char* kUseClipName = "use";            // a store item put on: a two-note chime
 inline constexpr const char* kCompleteClipName = "complete";  // the level completed: a rising jingle
 inline constexpr const char* kSellClipName = "sell";          // a bale sold: a bright coin chink
+inline constexpr const char* kRefuseClipName = "refuse";      // a price not paid: a short low buzz
 
-// Renders the five clips and adds them to library, replacing clips of the same names.
+// Renders the six clips and adds them to library, replacing clips of the same names.
 void RegisterGameSounds(engine::AudioClipLibrary& library);
 
 }  // namespace hayride

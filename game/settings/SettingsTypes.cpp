@@ -41,6 +41,7 @@ void RegisterSettingsTypes(engine::TypeRegistry& r) {
     r.Register<SoundManager>("Corvel.Managers.SoundManager")
         .Field("collectClip", &SoundManager::collectClip)
         .Field("placeClip", &SoundManager::placeClip)
+        .Field("refuseClip", &SoundManager::refuseClip)
         .Field("audioCooldown", &SoundManager::audioCooldown)
         .Method("PlayCollectSound", &SoundManager::PlayCollectSound)
         .Method("PlayPlaceSound", &SoundManager::PlayPlaceSound)

@@ -21,6 +21,10 @@ void SoundManager::Update() {
         audioTimer_ = 0.0f;
 }
 
+void SoundManager::PlayRefuseSound() {
+    if (isSoundOn_ && audioSource_ && refuseClip) audioSource_->PlayOneShot(refuseClip);
+}
+
 void SoundManager::PlaySound(const engine::AudioClipRef& clip) {
     if (!isSoundOn_ || audioTimer_ > 0.0f) return;
     audioSource_->PlayOneShot(clip);

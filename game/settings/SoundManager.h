@@ -16,6 +16,7 @@ class SoundManager : public engine::Component {
 public:
     engine::AudioClipRef collectClip;  // an item was harvested
     engine::AudioClipRef placeClip;    // a bale was placed
+    engine::AudioClipRef refuseClip;   // a press on a price that cannot be paid
     float audioCooldown = 0.5f;        // seconds; the least spacing between two played sounds
 
     void Awake() override;
@@ -26,6 +27,9 @@ public:
     // Called on every harvested item while the carts have room.
     void PlayCollectSound() { PlaySound(collectClip); }
     void PlayPlaceSound() { PlaySound(placeClip); }
+    // The answer to a refused press: muted by the sound setting but outside the cool-down, which
+    // paces the cut sounds (a refusal is rare and must always be heard), and it starts no cool-down.
+    void PlayRefuseSound();
     // The sound setting.
     void ToggleSound(bool toggle) { isSoundOn_ = toggle; }
     bool IsSoundOn() const { return isSoundOn_; }

@@ -108,7 +108,7 @@ TEST_F(EconomySellingTest, EachSaleChimesTapsAndThrowsItsBaleIntoTheShed) {
     Find<SoundManager>().ToggleSound(false);
     ASSERT_TRUE(runUntil([&] { return !carts().HasHay(); }));
     EXPECT_EQ(chimes(), 1) << "sound off";
-    EXPECT_EQ(feedback.earned(), 2 * sellingStation().pricePerHay);
+    EXPECT_EQ(currency().GetCurrency(), 2 * sellingStation().pricePerHay);
     engine::Haptics::SetCurrent(std::move(previous));
 }
 

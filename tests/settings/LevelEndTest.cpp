@@ -18,7 +18,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiConfetti.h"
-#include "game/carts/SellingStation.h"
+#include "game/economy/CurrencyManager.h"
 #include "game/flow/CompletionCard.h"
 #include "game/flow/GameplayManager.h"
 #include "game/flow/UIManager.h"
@@ -227,7 +227,8 @@ TEST_F(LevelEndTest, TheCompletionScreenLeadsOnAndEachLevelReportsItsIndex) {
 TEST_F(LevelEndTest, TheCompletionCardFadesInShowsTheEarningsAndStaysTappable) {
     StartDriving();
     Up(540, 1000);
-    for (int price : {60, 1174}) Find<SellingStation>().onHaySold.Raise(price);
+    // Two sales' worth (the currency is what the card's earnings follow).
+    for (int price : {60, 1174}) Find<CurrencyManager>().AddCurrency(price);
     auto& ui = Find<UIManager>();
     auto& card = *ui.completeUI->GetComponent<CompletionCard>();
     engine::Image& backdrop = *card.backdrop;

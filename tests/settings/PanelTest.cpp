@@ -6,12 +6,14 @@
 #include "apps/common/AppSetup.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Screen.h"
 #include "engine/world/StandardSystems.h"
 #include "game/settings/SettingsUI.h"
 #include "game/settings/Toggle.h"
 #include "game/settings/ToggleableUI.h"
+#include "game/store/StoreUI.h"
 #include "tests/game/LevelFixture.h"
 #include "tests/settings/UiTaps.h"
 
@@ -167,7 +169,15 @@ TEST(ToggleSwitch, SetStateRewritesTheLooksAndReportsEvenWithoutAChange) {
 }
 
 // The level's own settings panel, reopened right after closing it.
-class SettingsPanelInLevelTest : public hayride::testing::LevelFixture {};
+class SettingsPanelInLevelTest : public hayride::testing::LevelFixture {
+protected:
+    const engine::GameObject& ButtonNamed(const std::string& name) {
+        for (engine::Button* b : world().FindObjectsOfType<engine::Button>())
+            if (b->gameObject().name() == name) return b->gameObject();
+        ADD_FAILURE() << "no button " << name;
+        return world().FindObjectsOfType<engine::Button>().front()->gameObject();
+    }
+};
 
 TEST_F(SettingsPanelInLevelTest, ReopeningWhileClosingLeavesThePanelOpen) {
     LoadLevel(1);
@@ -182,6 +192,40 @@ TEST_F(SettingsPanelInLevelTest, ReopeningWhileClosingLeavesThePanelOpen) {
     EXPECT_TRUE(settings.panel->gameObject().activeInHierarchy());
     EXPECT_TRUE(settings.IsOpen());
     EXPECT_FLOAT_EQ(settings.panel->localScale().x, 1.0f);
+}
+
+// The HUD's buttons around an open panel, in every level: the Store button (on a canvas above the
+// settings') does not act through the settings backdrop, nor the settings button through the
+// store's; the tap lands on the backdrop and closes its panel, as a tap beside the panel does.
+TEST_F(SettingsPanelInLevelTest, AnOpenPanelsBackdropTakesTheTapsOnTheHudButtons) {
+    for (int level = 1; level <= 5; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        Restart();
+        LoadLevel(level);
+        Frame();
+        auto& settings = Find<SettingsUI>();
+        auto& store = *Find<StoreUI>().gameObject().GetComponent<ToggleableUI>();
+        const engine::Vector2 storeButton = hayride::testing::ScreenCentre(ButtonNamed("Store Button"));
+        const engine::Vector2 settingsButton = hayride::testing::ScreenCentre(ButtonNamed("Settings Button"));
+
+        settings.Toggle(true);
+        Run(0.6f);
+        hayride::testing::Tap(world(), storeButton);
+        Run(0.6f);
+        EXPECT_FALSE(store.panel->gameObject().activeSelf()) << "the store did not open";
+        EXPECT_FALSE(settings.IsOpen()) << "the backdrop took the tap";
+
+        store.Toggle(true);
+        Run(0.6f);
+        hayride::testing::Tap(world(), settingsButton);
+        Run(0.6f);
+        EXPECT_FALSE(settings.panel->gameObject().activeSelf());
+        EXPECT_FALSE(store.IsOpen());
+
+        hayride::testing::Tap(world(), storeButton);
+        Run(0.6f);
+        EXPECT_TRUE(store.IsOpen()) << "with no panel open the button works";
+    }
 }
 
 }  // namespace
