@@ -1,8 +1,10 @@
 #include "game/ambient/AmbientTypes.h"
 
+#include "engine/anim/MeshRenderer.h"
 #include "game/ambient/EffectAutoDestruct.h"
 #include "game/ambient/LookAtCamera.h"
 #include "game/ambient/Oscillator.h"
+#include "game/ambient/RoofFade.h"
 #include "game/ambient/SeaAnimation.h"
 
 namespace hayride {
@@ -21,6 +23,10 @@ void RegisterAmbientTypes(engine::TypeRegistry& r) {
     r.Register<EffectAutoDestruct>("Corvel.Effects.EffectAutoDestruct")
         .Field("checkRate", &EffectAutoDestruct::checkRate)
         .Field("onlyHide", &EffectAutoDestruct::onlyHide);
+    r.Register<RoofFade>("RoofFade")
+        .Field("roof", &RoofFade::roof)
+        .Field("fadedOpacity", &RoofFade::fadedOpacity)
+        .Field("fadeSeconds", &RoofFade::fadeSeconds);
 }
 
 }  // namespace hayride

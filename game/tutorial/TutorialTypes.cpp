@@ -1,5 +1,8 @@
 #include "game/tutorial/TutorialTypes.h"
 
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/tutorial/DragHint.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/tutorial/TutorialPart.h"
 #include "game/tutorial/TutorialPointer.h"
@@ -17,6 +20,12 @@ void RegisterTutorialTypes(engine::TypeRegistry& r) {
         .Field("distanceToShowCamera", &TutorialPart::distanceToShowCamera)
         .Field("cameraHoldSeconds", &TutorialPart::cameraHoldSeconds);
     r.Register<TutorialPointer>("TutorialPointer");
+    r.Register<DragHint>("DragHint")
+        .Field("hand", &DragHint::hand)
+        .Field("trail", &DragHint::trail)
+        .Field("sweep", &DragHint::sweep)
+        .Field("period", &DragHint::period)
+        .Field("trailSpacing", &DragHint::trailSpacing);
 }
 
 }  // namespace hayride
