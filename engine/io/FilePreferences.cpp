@@ -179,7 +179,11 @@ void FilePreferences::EraseAll() {
 
 void FilePreferences::changed() {
     dirty_ = true;
-    write();
+    if (batchDepth_ == 0) write();
+}
+
+void FilePreferences::EndBatch() {
+    if (--batchDepth_ == 0 && dirty_) write();
 }
 
 bool FilePreferences::write() {

@@ -48,6 +48,8 @@ protected:
     void Erase(std::string_view key) override;
     void EraseAll() override;
     bool Empty() const override { return values_.empty(); }
+    void BeginBatch() override { ++batchDepth_; }
+    void EndBatch() override;
 
 private:
     void load();
@@ -58,6 +60,7 @@ private:
     std::map<std::string, Value, std::less<>> values_;
     bool persistent_ = true;
     bool damaged_ = false;      // the file was found damaged at load
+    int batchDepth_ = 0;        // open Batches: changes wait for the last to end
     bool dirty_ = false;        // a change has not reached the file yet
     bool writeFailed_ = false;  // the last write failed; its warning has been logged
 };

@@ -2,7 +2,8 @@
 // The key-value preferences store: string keys to a 32-bit int, a float or a string. One interface,
 // with an in-memory back end (MemoryPreferences) and a file-backed one (FilePreferences).
 //
-// Sections: values · typed access · persistence · the process-wide store · back-end hooks
+// Sections: values · typed access · persistence · changes as one · the process-wide store ·
+// back-end hooks
 
 #include <cstdint>
 #include <memory>
@@ -46,6 +47,21 @@ public:
     // (the store then starts empty). A first launch has no file and is not damaged.
     virtual bool foundDamaged() const { return false; }
 
+    // ---- changes as one ----
+
+    // While a Batch lives, a persistent store holds its changes and persists them together when the
+    // outermost Batch ends, so a kill leaves all of them or none. Batches nest.
+    class Batch {
+    public:
+        explicit Batch(Preferences& store) : store_(store) { store_.BeginBatch(); }
+        ~Batch() { store_.EndBatch(); }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        Preferences& store_;
+    };
+
     // ---- the process-wide store ----
 
     // The store components use. Owned by this module; until an app or test installs one it is an
@@ -65,6 +81,9 @@ protected:
     // Called only when at least one key is present.
     virtual void EraseAll() = 0;
     virtual bool Empty() const = 0;
+    // Batch's hooks; the in-memory store has nothing to hold.
+    virtual void BeginBatch() {}
+    virtual void EndBatch() {}
 
 private:
     void set(std::string_view key, Value value);

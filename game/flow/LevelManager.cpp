@@ -33,6 +33,7 @@ void LevelManager::LoadUncompletedLevel() {
 void LevelManager::SaveCompletedLevel() {
     // Saturates: a stored INT_MAX stays there rather than wrapping to a negative level number.
     const int number = GetCurrentLevelNumber();
+    const engine::Preferences::Batch together(Prefs());  // one write: a kill leaves all three or none
     Prefs().SetInt(lastCompletedNumberPlayerPref, number == INT_MAX ? INT_MAX : number + 1);
     Prefs().SetInt(lastCompletedIndexPlayerPref, GetCurrentSceneIndex());
     Prefs().SetInt(CompletedKey(GetCurrentSceneIndex()), 1);
@@ -69,7 +70,7 @@ void LevelManager::AdoptMirroredProgress(const std::vector<std::int32_t>& mirror
     engine::Log::Warning("preferences: the level progress is behind the save's (level " +
                          std::to_string(GetCurrentLevelNumber()) + " against " + std::to_string(number) +
                          "); taken from the save");
-    // The order of SaveCompletedLevel, so that a kill part-way leaves what a kill there always left.
+    const engine::Preferences::Batch together(Prefs());
     Prefs().SetInt(lastCompletedNumberPlayerPref, number);
     Prefs().SetInt(lastCompletedIndexPlayerPref, mirror[0]);
     for (int index = 0; index + 2 < static_cast<int>(mirror.size()) && index <= GetLastSceneIndex();

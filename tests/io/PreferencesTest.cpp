@@ -126,6 +126,35 @@ TEST(FilePreferences, EveryChangeSurvivesAReopenWithoutSave) {
     EXPECT_FALSE(FilePreferences(path).HasKey("min"));
 }
 
+// The changes of a batch reach the file in one atomic write, when the outermost batch ends.
+TEST(FilePreferences, ABatchIsOneWrite) {
+    TempFolder folder;
+    const std::string path = folder.file("prefs.json");
+    int writes = 0;
+    engine::SetKillPointHook(
+        [&](std::string_view change, const std::string&) { writes += change == "write"; });
+    {
+        FilePreferences store(path);
+        {
+            const Preferences::Batch outer(store);
+            store.SetInt("a", 1);
+            {
+                const Preferences::Batch inner(store);
+                store.SetInt("b", 2);
+            }
+            store.SetInt("c", 3);
+            EXPECT_EQ(writes, 0);
+            EXPECT_FALSE(FilePreferences(path).HasKey("a")) << "nothing reaches the file before the end";
+        }
+        EXPECT_EQ(writes, 1);
+        const Preferences::Batch empty(store);
+    }
+    engine::SetKillPointHook({});
+    EXPECT_EQ(writes, 1) << "a batch without changes writes nothing";
+    FilePreferences reopened(path);
+    EXPECT_EQ(reopened.GetInt("a") + reopened.GetInt("b") + reopened.GetInt("c"), 6);
+}
+
 TEST(FilePreferences, FloatsReadBackBitForBit) {
     const float values[] = {0.1f,
                             1.0f / 3.0f,
