@@ -1,0 +1,45 @@
+#!/usr/bin/env python3
+"""Serves a folder of files over HTTP for scripts/play.sh: says where in one line and logs each request
+to a file, not the terminal.
+Usage: serve.py [--bind ADDRESS] [--port N] [--log FILE] FOLDER
+The port defaults to a free one; Ctrl-C stops."""
+import argparse
+import functools
+import http.server
+import subprocess
+import sys
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument('--bind', default='127.0.0.1')
+    parser.add_argument('--port', type=int, default=0)
+    parser.add_argument('--log', default='/dev/null')
+    parser.add_argument('folder')
+    args = parser.parse_args()
+    log = open(args.log, 'a', buffering=1)
+
+    class Handler(http.server.SimpleHTTPRequestHandler):
+        def log_message(self, format, *values):
+            log.write('%s - [%s] %s\n' % (self.address_string(), self.log_date_time_string(), format % values))
+
+    handler = functools.partial(Handler, directory=args.folder)
+    try:
+        server = http.server.ThreadingHTTPServer((args.bind, args.port), handler)
+    except OSError as error:
+        sys.exit(f'cannot serve on {args.bind} port {args.port}: {error.strerror}')
+    port = server.server_address[1]
+    shown = args.bind
+    if args.bind == '0.0.0.0':
+        found = subprocess.run(['hostname', '-I'], capture_output=True, text=True).stdout.split()
+        shown = found[0] if found else '127.0.0.1'
+    print(f'Serving the game on {args.bind} port {port}. Open http://{shown}:{port}/ (Ctrl-C stops).',
+          file=sys.stderr, flush=True)
+    try:
+        server.serve_forever()
+    except KeyboardInterrupt:
+        pass
+
+
+if __name__ == '__main__':
+    main()
