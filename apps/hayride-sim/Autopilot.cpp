@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/core/Mathf.h"
+#include "engine/physics/Collider.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
@@ -235,9 +236,70 @@ bool Autopilot::DriveTo(Vector3 target, float radius) {
         lastCheckPosition_ = position;
         nextProgressCheck_ = now() + 0.5;
     }
-    DetourIfNoNearer(target, to);
+    const Vector3 aim = Waypoint(target);
+    if (Flat(aim - target).magnitude() < 1e-3f) {
+        DetourIfNoNearer(target, to);
+    } else {
+        to = Flat(aim - position);
+    }
     Steer(now() < swerveUntil_ ? swerveDirection_ : to);
     return false;
+}
+
+void Autopilot::MapTheGround() {
+    mapped_ = true;
+    constexpr float kCell = 0.5f;
+    constexpr float kClearance = 0.9f;  // the vehicle's radius and a margin
+    auto* mover = world_.FindObjectOfType<PlayerMovement>();
+    if (!mover) return;
+    const engine::Transform* vehicle = mover->transform().root();
+    std::vector<engine::Bounds> solid;
+    Vector3 lo{1e9f, 0, 1e9f}, hi{-1e9f, 0, -1e9f};
+    for (engine::Collider* c : world_.FindObjectsOfType<engine::Collider>()) {
+        if (c->isTrigger || !c->enabled() || c->transform().root() == vehicle) continue;
+        const engine::Bounds b = c->bounds();
+        solid.push_back(b);
+        lo = {std::min(lo.x, b.min().x), 0, std::min(lo.z, b.min().z)};
+        hi = {std::max(hi.x, b.max().x), 0, std::max(hi.z, b.max().z)};
+    }
+    if (solid.empty()) return;
+    // Within the level's outer colliders (its walls), at most a hundred metres across.
+    lo = {std::max(lo.x, -100.0f), 0, std::max(lo.z, -100.0f)};
+    hi = {std::min(hi.x, 100.0f), 0, std::min(hi.z, 100.0f)};
+    const int width = static_cast<int>(std::ceil((hi.x - lo.x) / kCell));
+    const int depth = static_cast<int>(std::ceil((hi.z - lo.z) / kCell));
+    if (width <= 0 || depth <= 0) return;
+    std::vector<float> heights(static_cast<size_t>(width) * static_cast<size_t>(depth), 0.0f);
+    for (const engine::Bounds& b : solid) {
+        const int x0 = std::max(0, static_cast<int>(std::floor((b.min().x - kClearance - lo.x) / kCell)));
+        const int x1 =
+            std::min(width - 1, static_cast<int>(std::floor((b.max().x + kClearance - lo.x) / kCell)));
+        const int z0 = std::max(0, static_cast<int>(std::floor((b.min().z - kClearance - lo.z) / kCell)));
+        const int z1 =
+            std::min(depth - 1, static_cast<int>(std::floor((b.max().z + kClearance - lo.z) / kCell)));
+        for (int z = z0; z <= z1; ++z)
+            for (int x = x0; x <= x1; ++x)
+                heights[static_cast<size_t>(z) * static_cast<size_t>(width) + static_cast<size_t>(x)] =
+                    std::numeric_limits<float>::quiet_NaN();
+    }
+    ground_.Build(lo, kCell, width, depth, std::move(heights), 0.5f);
+}
+
+Vector3 Autopilot::Waypoint(Vector3 target) {
+    if (!mapped_) MapTheGround();
+    if (ground_.empty()) return target;
+    const Vector3 position = VehiclePosition();
+    if (now() >= repathAt_ || Flat(target - pathTarget_).magnitude() > 0.5f) {
+        pathTarget_ = target;
+        repathAt_ = now() + 0.25;
+        if (!ground_.CalculatePath(Flat(position), Flat(target), path_)) path_.corners.clear();
+    }
+    // The first corner not yet reached; the last one is the target, or the nearest point to it. Off the
+    // mapped ground (against an obstacle, the path starts further off) the target is driven at straight.
+    if (path_.corners.empty() || Flat(path_.corners.front() - position).magnitude() > 1.0f) return target;
+    for (size_t i = 1; i + 1 < path_.corners.size(); ++i)
+        if (Flat(path_.corners[i] - position).magnitude() > 0.6f) return path_.corners[i];
+    return target;
 }
 
 void Autopilot::DetourIfNoNearer(Vector3 target, Vector3 to) {

@@ -3,7 +3,8 @@
 // standing crops, the stations and its vehicle are, whether the carts are full, what the upgrades
 // cost and what it can afford) and acts through the joystick and taps on the screen. It cuts until
 // the carts are full, drives into the selling station and waits while it sells, buys what it can
-// afford at the upgrades station, and repeats until the level is complete.
+// afford at the upgrades station, and repeats until the level is complete. It sees the level's fences,
+// rivers and walls as a person does and drives round them, through the gap or over the bridge.
 
 #include <functional>
 #include <map>
@@ -12,6 +13,7 @@
 
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
+#include "engine/nav/NavMesh.h"
 
 namespace engine {
 class PointerInput;
@@ -55,6 +57,11 @@ private:
     // Steers toward a world point (full deflection); arriving within radius lets go and returns true.
     bool DriveTo(engine::Vector3 target, float radius);
     void DetourIfNoNearer(engine::Vector3 target, engine::Vector3 to);
+    // Where to steer for on the way to target: the next corner of a way round the level's fences,
+    // walls and obstacles, or target itself when nothing stands between.
+    engine::Vector3 Waypoint(engine::Vector3 target);
+    // The ground the vehicle can drive on: the level's solid colliders, grown by its radius, left out.
+    void MapTheGround();
     void Steer(engine::Vector3 worldDirection);
     void Release();
     void Tap(engine::Vector2 screen);
@@ -93,6 +100,12 @@ private:
     engine::Vector3 swerveDirection_;
     // Getting round: a far crop that comes no nearer (a wall between, slid along) is detoured to
     // one side for a time that doubles with each try, the sides taken in turn.
+    // The way round: a grid of the ground mapped once, and the path last found on it.
+    engine::NavMesh ground_;
+    bool mapped_ = false;
+    engine::NavMeshPath path_;
+    engine::Vector3 pathTarget_;
+    double repathAt_ = 0;
     engine::Vector3 detourTarget_;
     float bestDistance_ = 0;
     double bestAt_ = 0;
