@@ -36,5 +36,8 @@ export ALSOFT_DRIVERS=null
 "$root/bin/hayride" --screenshot "$tmp/level1.png" --at 1 --scene 1 --size 270x480 --data-dir "$tmp/data"
 python3 "$here/png-colours.py" "$tmp/level1.png" || fail "the installed game drew a blank picture"
 "$root/bin/hayride-sim" --frames 2 --data-dir "$tmp/sim" >/dev/null || fail "the installed simulator"
-"$root/bin/hayride-save" check "$tmp/data/save.sav" --assets || fail "the installed save tool"
+# The save tool finds the installed levels too: a save of level 1's field checked against them.
+echo '{"entities": {"level-1-field": {"FieldManager": {"type": "List<int>", "items": [0, 849]}}}}' >"$tmp/save.json"
+"$root/bin/hayride-save" write "$tmp/save.json" "$tmp/save.sav" &&
+  "$root/bin/hayride-save" check "$tmp/save.sav" --assets || fail "the installed save tool"
 echo "installed-game: the package installs and plays"
