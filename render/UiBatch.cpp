@@ -343,8 +343,10 @@ private:
             q.color.a *= groupAlpha;
             float luminance = 0.3f * g.color.r + 0.59f * g.color.g + 0.11f * g.color.b;
             if (luminance > 0.65f) {
-                q.outline = {0.12f, 0.18f, 0.3f, 0.8f * q.color.a};
-                q.outlineWidth = 0.22f;
+                // Opaque, and fading slower than the fill, so that a light text fading out (a sale's
+                // price over the shed, the grass or the sky) keeps a dark edge to be read against.
+                q.outline = {0.08f, 0.1f, 0.16f, std::sqrt(q.color.a)};
+                q.outlineWidth = 0.28f;
             }
             EmitClipped(q);
         }

@@ -19,8 +19,8 @@ namespace hayride {
 
 class RefusalFeedback {
 public:
-    static constexpr float seconds = 0.3f;            // the flash and the shake
-    static constexpr float shakeDistance = 16.0f;     // canvas units of the shake's widest swing
+    static constexpr float seconds = 0.3f;         // the flash and the shake
+    static constexpr float shakeDistance = 16.0f;  // canvas units of the shake's widest swing
     static inline const engine::Color flashColor{0.9f, 0.16f, 0.13f, 1.0f};
 
     // Flashes price (when set) and shakes row, then plays the sound and the haptic. A press during a

@@ -23,10 +23,10 @@ public:
     engine::Handle<engine::Text> earningsText;    // "$1,234"
     engine::Handle<engine::Text> bestTimeText;    // optional: "Best 1:12" or "New best 1:12!"
     // Settings
-    float fadeSeconds = 0.4f;                             // backdrop from clear to its authored alpha
-    float countDelay = 0.35f;                             // seconds before the earnings start counting
-    float countSeconds = 1.0f;                            // seconds the count takes
-    engine::Color newBestColor{1.0f, 0.63f, 0.0f, 1.0f};  // the best time's colour when it is new
+    float fadeSeconds = 0.4f;                              // backdrop from clear to its authored alpha
+    float countDelay = 0.35f;                              // seconds before the earnings start counting
+    float countSeconds = 1.0f;                             // seconds the count takes
+    engine::Color newBestColor{0.77f, 0.24f, 0.0f, 1.0f};  // the best time's colour when it is new
 
     void Awake() override;
     void OnEnable() override;
