@@ -19,8 +19,9 @@ core=(cmake ninja-build nlohmann-json3-dev libstb-dev fonts-dejavu-core python3)
 # offscreen when there is no GPU. The release preset builds the benchmarks, hence libbenchmark-dev.
 native=(g++ libglfw3-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libopenal-dev libbenchmark-dev)
 unit=(libgtest-dev libgmock-dev)
-# The web build: Debian's emscripten (its JS optimizer needs node-acorn).
-web=(emscripten node-acorn)
+# The web build: Debian's emscripten (its JS optimizer needs node-acorn), fonttools to cut the fonts
+# to the game's characters and brotli for the site's precompressed copies.
+web=(emscripten node-acorn fonttools brotli)
 # CPack's Debian package: dpkg-shlibdeps (dpkg-dev) and file, which it uses to find the binaries.
 package=(dpkg-dev file)
 test=(mono-mcs mono-runtime clang clang-format libclang-rt-14-dev "${web[@]}" chromium "${package[@]}"

@@ -6,6 +6,7 @@ The port defaults to a free one; Ctrl-C stops."""
 import argparse
 import functools
 import http.server
+import os
 import subprocess
 import sys
 
@@ -20,6 +21,37 @@ def main():
     log = open(args.log, 'a', buffering=1)
 
     class Handler(http.server.SimpleHTTPRequestHandler):
+        # A file's precompressed copy beside it (FILE.br, FILE.gz: the web build writes both) is sent
+        # in its place to a browser that takes it, with the file's own type and Content-Encoding.
+        encodings = (('br', '.br'), ('gzip', '.gz'))
+
+        def send_head(self):
+            path = self.translate_path(self.path)
+            if os.path.isdir(path):
+                if not self.path.split('?', 1)[0].endswith('/'):
+                    return super().send_head()  # its redirect to the folder's own address
+                path = os.path.join(path, 'index.html')
+            taken = {e.split(';')[0].strip() for e in self.headers.get('Accept-Encoding', '').split(',')}
+            if os.path.isfile(path):
+                for encoding, suffix in self.encodings:
+                    if encoding in taken and os.path.isfile(path + suffix):
+                        return self.send_encoded(path, path + suffix, encoding)
+            return super().send_head()
+
+        def send_encoded(self, path, copy, encoding):
+            try:
+                f = open(copy, 'rb')
+            except OSError:
+                return super().send_head()
+            self.send_response(200)
+            self.send_header('Content-Type', self.guess_type(path))
+            self.send_header('Content-Encoding', encoding)
+            self.send_header('Content-Length', str(os.fstat(f.fileno()).st_size))
+            self.send_header('Vary', 'Accept-Encoding')
+            self.send_header('Last-Modified', self.date_time_string(int(os.path.getmtime(path))))
+            self.end_headers()
+            return f
+
         def log_message(self, format, *values):
             log.write('%s - [%s] %s\n' % (self.address_string(), self.log_date_time_string(), format % values))
 
