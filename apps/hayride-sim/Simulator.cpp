@@ -1,5 +1,6 @@
 #include "apps/hayride-sim/Simulator.h"
 
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -40,7 +41,7 @@ const char* kUsage =
     "                   [--script FILE | --autopilot] [--seed N] [--data-dir DIR] [--assets DIR] "
     "[--transcript FILE|-]\n"
     "                   [--size WxH] [--touches FILE]\n"
-    "                   [--dump-scene FILE] [--kill-at N] [--kill-points FILE]\n"
+    "                   [--dump-scene FILE] [--kill-at N] [--kill-points FILE] [--timing FILE]\n"
     "       hayride-sim --check [--scene-file PATH] [--assets DIR]\n"
     "See docs/sim.md.";
 
@@ -150,6 +151,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             o.dumpScene = v;
         } else if (c.Is("--kill-at", v)) {
             o.killAt = app::CommandLine::Integer(v, 1, 1LL << 40);
+        } else if (c.Is("--timing", v)) {
+            o.timing = v;
         } else if (c.Is("--kill-points", v)) {
             o.killPoints = v;
         } else if (c.Is("--fps", v)) {
@@ -312,7 +315,7 @@ int Run(const Options& o) {
     }
     engine::World& world = host.world();
     GameWatcher& watcher = *watcherSlot;
-    host.SetScript(app::ScriptPlayer(std::move(script)), [&](bool paused) {
+    host.SetScript(app::ScriptPlayer(std::move(script), o.width, o.height), [&](bool paused) {
         watcher.Write({{"event", paused ? "paused" : "resumed"}});
     });
 
@@ -337,6 +340,8 @@ int Run(const Options& o) {
         }
     }
     long framesAfterEnd = -1;  // the autopilot's run ends one second after the level does
+    long framesRun = 0;
+    const auto loopStart = std::chrono::steady_clock::now();
     for (long f = 0; f < frames; ++f) {
         if (autopilot) {
             autopilot->BeforeFrame();
@@ -345,6 +350,17 @@ int Run(const Options& o) {
             if (framesAfterEnd > 0) --framesAfterEnd;
         }
         host.PlatformFrame(platform);
+        ++framesRun;
+    }
+    if (!o.timing.empty()) {
+        // The frames alone: start-up, the scene's load and the teardown are left out.
+        const std::chrono::duration<double, std::milli> loop = std::chrono::steady_clock::now() - loopStart;
+        std::ofstream timing(o.timing, std::ios::trunc);
+        timing << nlohmann::json{{"frames", framesRun}, {"loopMs", loop.count()}}.dump() << '\n';
+        if (!timing) {
+            std::fprintf(stderr, "cannot write the timing to %s\n", o.timing.c_str());
+            return 2;
+        }
     }
     nlohmann::json state = {{"event", "state"}};
     state.update(app::GameState(world));

@@ -25,6 +25,7 @@ struct Options {
     std::string dumpScene;   // where to write the live scene at the end of the run (empty: nowhere)
     long long killAt = 0;    // crash tests: the process is killed at this kill point (1-based; 0: never)
     std::string killPoints;  // crash tests: every kill point passed is listed in this file
+    std::string timing;      // benchmarks: the frame loop's frame count and wall time go here (or nowhere)
 };
 
 // Parses argv; on failure returns nullopt and sets error (usage on --help).
