@@ -1,7 +1,8 @@
-// Writing and reading the save file: a field of 100,000 harvested indices and a typical save of a
-// few entities, and the floor of writing the former (one copy of its bytes). `nrbf_bench --write-samples DIR`
-// writes both graphs as save files instead, for the reference serializer's own timing of the same bytes
-// (bench/save_codec.py puts the two side by side).
+// Writing (into a fresh buffer and into a reused one) and reading the save file: a field of 100,000
+// harvested indices and a typical save of a few entities, and the floor of writing the former (one
+// copy of its bytes). `nrbf_bench --write-samples DIR` writes both graphs as save files instead, for
+// the reference serializer's own timing of the same bytes (bench/save_codec.py puts the two side by
+// side).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -57,6 +58,20 @@ void Write(benchmark::State& state, const Value& save) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
 
+// The same write into one buffer kept across writes, as a saver that writes often keeps it (and as
+// bench/SaveCodecBench.cs's reused stream).
+void WriteReused(benchmark::State& state, const Value& save) {
+    std::vector<std::uint8_t> out;
+    for (auto _ : state) {
+        if (auto error = engine::nrbf::WriteInto(save, hayride::SaveSchema(), out))
+            state.SkipWithError(error->ToString().c_str());
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["file_bytes"] = static_cast<double>(out.size());
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * out.size()));
+}
+
 void Read(benchmark::State& state, const Value& save) {
     const std::vector<std::uint8_t> bytes = engine::nrbf::Write(save, hayride::SaveSchema()).value();
     for (auto _ : state) {
@@ -91,6 +106,9 @@ void Copy(benchmark::State& state, const Value& save, bool reused) {
 void BM_WriteHarvested100000(benchmark::State& state) {
     Write(state, Save(100000, 0));
 }
+void BM_WriteReusedHarvested100000(benchmark::State& state) {
+    WriteReused(state, Save(100000, 0));
+}
 void BM_ReadHarvested100000(benchmark::State& state) {
     Read(state, Save(100000, 0));
 }
@@ -103,6 +121,9 @@ void BM_CopyHarvested100000Reused(benchmark::State& state) {
 void BM_WriteTypicalSave(benchmark::State& state) {
     Write(state, Save(300, 20));
 }
+void BM_WriteReusedTypicalSave(benchmark::State& state) {
+    WriteReused(state, Save(300, 20));
+}
 void BM_ReadTypicalSave(benchmark::State& state) {
     Read(state, Save(300, 20));
 }
@@ -110,10 +131,12 @@ void BM_ReadTypicalSave(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_WriteHarvested100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WriteReusedHarvested100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadHarvested100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CopyHarvested100000Fresh)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CopyHarvested100000Reused)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WriteTypicalSave)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WriteReusedTypicalSave)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadTypicalSave)->Unit(benchmark::kMicrosecond);
 
 namespace {

@@ -1,8 +1,9 @@
 // The reference serializer (Mono's BinaryFormatter) on save files written by our codec: for each file,
-// the time to read it into a graph and to write that graph back, in microseconds per operation (the
-// best of five batches, each at least 0.2 s, after a warm-up).
+// the time to read it into a graph and to write that graph back, into a fresh stream each time and
+// into one stream reused (emptied, its capacity kept), in microseconds per operation (the best of
+// five batches, each at least 0.2 s, after a warm-up).
 //
-//   mono SaveCodecBench.exe FILE...   prints "FILE read_us write_us" a line
+//   mono SaveCodecBench.exe FILE...   prints "FILE read_us write_fresh_us write_reused_us" a line
 using System;
 using System.Diagnostics;
 using System.Globalization;
@@ -19,13 +20,15 @@ public static class SaveCodecBench
             byte[] bytes = File.ReadAllBytes(path);
             object graph = null;
             double read = Best(() => { graph = new BinaryFormatter().Deserialize(new MemoryStream(bytes, false)); });
+            double fresh = Best(() => { new BinaryFormatter().Serialize(new MemoryStream(), graph); });
             var output = new MemoryStream(bytes.Length * 2);
-            double write = Best(() =>
+            double reused = Best(() =>
             {
                 output.SetLength(0);
                 new BinaryFormatter().Serialize(output, graph);
             });
-            Console.WriteLine(string.Format(CultureInfo.InvariantCulture, "{0} {1:F3} {2:F3}", path, read, write));
+            Console.WriteLine(string.Format(CultureInfo.InvariantCulture, "{0} {1:F3} {2:F3} {3:F3}", path, read,
+                                            fresh, reused));
         }
         return 0;
     }

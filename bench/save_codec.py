@@ -7,9 +7,11 @@ one run: a typical save and a field of 100,000 harvested indices, read and writt
 
 Our side is nrbf_bench (its Google Benchmark times, the best of three repetitions); the reference's
 is SaveCodecBench.exe under mono, reading the files nrbf_bench wrote and writing the graphs it read.
-The last two rows are the floor of writing the 100,000-index save: a bare copy of its bytes into a
-buffer allocated for them (as our writer's output is) and into a reused one (as the reference's
-stream is), beside the reference's write of the same file: no writer can beat that ratio.
+Each write is timed twice, like for like: into a fresh output every time (our Write, the reference
+into a new MemoryStream) and into one reused output (our WriteInto, the reference into one
+MemoryStream emptied between writes). The last two rows are the floor of writing the 100,000-index
+save, a bare copy of its bytes into a fresh and into a reused buffer, beside the reference's write
+into the same kind of stream: no writer that copies the indices can beat that ratio.
 Needs mono-mcs and mono-runtime (scripts/deps.sh test).
 """
 
@@ -40,7 +42,7 @@ def main():
     with tempfile.TemporaryDirectory(prefix="hayride-codec-") as d:
         subprocess.run([ours_bin, "--write-samples", d], check=True)
         out = subprocess.run([ours_bin, "--benchmark_format=json", "--benchmark_repetitions=3",
-                              "--benchmark_filter=(Read|Write)(TypicalSave|Harvested100000)$|CopyHarvested100000"],
+                              "--benchmark_filter=(Read|Write|WriteReused)(TypicalSave|Harvested100000)$|CopyHarvested100000"],
                              check=True, capture_output=True, text=True).stdout
         ours = {}
         for b in json.loads(out)["benchmarks"]:
@@ -53,22 +55,24 @@ def main():
         out = subprocess.run([mono, theirs_exe, *files], check=True, capture_output=True, text=True).stdout
         theirs = {}
         for line in out.splitlines():
-            path, read, write = line.split()
-            theirs[os.path.basename(path)] = (float(read), float(write))
+            path, read, fresh, reused = line.split()
+            theirs[os.path.basename(path)] = {"read": float(read), "write": float(fresh), "write, reused": float(reused)}
         sizes = {f: os.path.getsize(os.path.join(d, f)) for _, f, _ in SAMPLES}
-    print(f"| {'graph':23} | {'bytes':>9} | {'op':5} | {'ours (us)':>10} | {'reference (us)':>14} | {'ratio':>7} |")
-    print("|" + "-" * 25 + "|" + "-" * 11 + "|" + "-" * 7 + "|" + "-" * 12 + "|" + "-" * 16 + "|" + "-" * 9 + "|")
+    print(f"| {'graph':23} | {'bytes':>9} | {'op':13} | {'ours (us)':>10} | {'reference (us)':>14} | {'ratio':>7} |")
+    print("|" + "-" * 25 + "|" + "-" * 11 + "|" + "-" * 15 + "|" + "-" * 12 + "|" + "-" * 16 + "|" + "-" * 9 + "|")
+    ops = (("read", "Read"), ("write", "Write"), ("write, reused", "WriteReused"))
     for label, f, key in SAMPLES:
-        for op, i in (("read", 0), ("write", 1)):
-            us = ours[op.capitalize() + key]
-            ref = theirs[f][i]
-            print(f"| {label:23} | {sizes[f]:>9,} | {op:5} | {us:>10.2f} | {ref:>14.2f} | {ref / us:>6.1f}x |")
-    # The floor of any write: one copy of the bytes. Its ratio is the most that any writer can reach.
-    ref = theirs["harvested-100000.sav"][1]
-    for kind in ("Fresh", "Reused"):
+        for op, bench in ops:
+            us = ours[bench + key]
+            ref = theirs[f][op]
+            print(f"| {label:23} | {sizes[f]:>9,} | {op:13} | {us:>10.2f} | {ref:>14.2f} | {ref / us:>6.1f}x |")
+    # The floor of any write that copies the indices: one copy of the bytes, beside the reference's
+    # write into the same kind of output. Its ratio is the most such a writer can reach.
+    for kind, op in (("Fresh", "write"), ("Reused", "write, reused")):
         us = ours["CopyHarvested100000" + kind]
+        ref = theirs["harvested-100000.sav"][op]
         label = f"one copy, {kind.lower()} buffer"
-        print(f"| {label:23} | {sizes['harvested-100000.sav']:>9,} | {'copy':5} | {us:>10.2f} | {ref:>14.2f} | "
+        print(f"| {label:23} | {sizes['harvested-100000.sav']:>9,} | {'copy':13} | {us:>10.2f} | {ref:>14.2f} | "
               f"{ref / us:>6.1f}x |")
 
 

@@ -179,9 +179,14 @@ std::int64_t GetPrime(std::int64_t min) {
 // Records are built in `bytes_`; an int array is not copied there but kept as a view into the graph
 // and spliced in by Take, so its bytes are copied once, into an output allocated at its exact size
 // (no zero-fill, no regrowth). The views live as long as the graph, which outlives the write.
+// Into a reused buffer (`reused`), whose storage already fits, the arrays are copied straight in.
 class Output {
 public:
     Output() { bytes_.reserve(kInitialBytes); }
+    explicit Output(std::vector<std::uint8_t>& reused) : direct_(true) {
+        bytes_.swap(reused);
+        bytes_.clear();
+    }
     void U8(std::uint8_t v) { bytes_.push_back(v); }
     void Kind(RecordKind kind) { U8(static_cast<std::uint8_t>(kind)); }
     void I32(std::int32_t v) {
@@ -203,6 +208,11 @@ public:
     void Int32s(const IntList& values) {
         if constexpr (std::endian::native == std::endian::little) {
             if (values.empty()) return;
+            if (direct_) {
+                const auto* data = reinterpret_cast<const std::uint8_t*>(values.data());
+                bytes_.insert(bytes_.end(), data, data + values.size() * sizeof(std::int32_t));
+                return;
+            }
             splices_.push_back({bytes_.size(), reinterpret_cast<const std::uint8_t*>(values.data()),
                                 values.size() * sizeof(std::int32_t)});
             splicedBytes_ += splices_.back().size;
@@ -236,6 +246,7 @@ private:
     std::vector<std::uint8_t> bytes_;
     std::vector<Splice> splices_;
     std::size_t splicedBytes_ = 0;
+    bool direct_ = false;
 };
 
 // ---- 4. Writer -------------------------------------------------------------------------------
@@ -341,6 +352,8 @@ Layout RecordLayout(const RecordType& type) {
 class Writer {
 public:
     explicit Writer(const Schema& schema) : schema_(schema), types_(CollectionLayouts::Get()) {}
+    Writer(const Schema& schema, std::vector<std::uint8_t>& reused)
+        : schema_(schema), out_(reused), types_(CollectionLayouts::Get()) {}
 
     std::vector<std::uint8_t> WriteStream(const Map& root) {
         out_.Kind(RecordKind::SerializedStreamHeader);
@@ -619,18 +632,45 @@ std::int32_t DotNetHashSize(std::size_t count) {
 
 // ---- 5. Write --------------------------------------------------------------------------------
 
-Result<std::vector<std::uint8_t>> Write(const Value& root, const Schema& schema) {
-    const Map* map = root.AsMap();
-    if (!map) return Error{0, std::string("root: the root must be a map, not ") + KindName(root.kind())};
+namespace {
+
+std::optional<Error> Check(const Value& root, const Schema& schema) {
+    if (!root.AsMap())
+        return Error{0, std::string("root: the root must be a map, not ") + KindName(root.kind())};
     Validator validator(schema);
     std::string path = "root";
     if (!validator.CheckValue(root, 0, path)) return Error{0, validator.failure()};
-    std::vector<std::uint8_t> bytes = Writer(schema).WriteStream(*map);
-    // A stream its readers refuse would be kept and then refused for ever.
-    if (bytes.size() > kMaxStreamBytes)
-        return Error{0, "the stream would take " + std::to_string(bytes.size()) + " bytes, more than the " +
-                            std::to_string(kMaxStreamBytes) + " bytes a save may hold"};
+    return std::nullopt;
+}
+
+// A stream its readers refuse would be kept and then refused for ever.
+std::optional<Error> CheckSize(std::size_t bytes) {
+    if (bytes <= kMaxStreamBytes) return std::nullopt;
+    return Error{0, "the stream would take " + std::to_string(bytes) + " bytes, more than the " +
+                        std::to_string(kMaxStreamBytes) + " bytes a save may hold"};
+}
+
+}  // namespace
+
+Result<std::vector<std::uint8_t>> Write(const Value& root, const Schema& schema) {
+    if (auto error = Check(root, schema)) return *error;
+    std::vector<std::uint8_t> bytes = Writer(schema).WriteStream(*root.AsMap());
+    if (auto error = CheckSize(bytes.size())) return *error;
     return bytes;
+}
+
+std::optional<Error> WriteInto(const Value& root, const Schema& schema, std::vector<std::uint8_t>& out) {
+    if (auto error = Check(root, schema)) {
+        out.clear();
+        return error;
+    }
+    std::vector<std::uint8_t> bytes = Writer(schema, out).WriteStream(*root.AsMap());
+    out.swap(bytes);
+    if (auto error = CheckSize(out.size())) {
+        out.clear();
+        return error;
+    }
+    return std::nullopt;
 }
 
 }  // namespace engine::nrbf

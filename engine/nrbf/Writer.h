@@ -17,6 +17,7 @@
 // differ here: a list's _items is exactly _size long (no spare capacity).
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/nrbf/Error.h"
@@ -33,6 +34,10 @@ inline constexpr int kMaxWriteDepth = 64;
 // describe, a duplicate map key, a string that is not UTF-8, nesting deeper than kMaxWriteDepth, or
 // when the stream would be larger than kMaxStreamBytes, the most its readers take from a file.
 Result<std::vector<std::uint8_t>> Write(const Value& root, const Schema& schema);
+// The same stream written into `out`, replacing what it held and reusing its storage: a writer that
+// writes again and again (the save, the bench) keeps one buffer that already fits, and the int
+// arrays go straight into it. On failure `out` is left empty.
+std::optional<Error> WriteInto(const Value& root, const Schema& schema, std::vector<std::uint8_t>& out);
 
 // The bucket count of a .NET Dictionary after `count` insertions into a new one (0 for none).
 std::int32_t DotNetHashSize(std::size_t count);

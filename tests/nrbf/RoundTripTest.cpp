@@ -84,6 +84,24 @@ TEST(NrbfRoundTrip, EveryRecordKindComesBackEqualAndRewritesToTheSameBytes) {
     }
 }
 
+// One buffer carried through every case, larger and smaller streams in turn, as a saver reuses it.
+TEST(NrbfRoundTrip, WritingIntoAReusedBufferGivesTheSameBytes) {
+    std::vector<std::uint8_t> reused = {1, 2, 3};
+    std::vector<RoundTripCase> cases = RoundTripCases();
+    cases.push_back({"LargeHarvest", HarvestSave(100000)});
+    cases.push_back({"AfterTheLarge", PeerSample()});
+    for (const RoundTripCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto error = WriteInto(c.graph, Game(), reused);
+        ASSERT_FALSE(error.has_value()) << error->ToString();
+        EXPECT_EQ(reused, WriteOrDie(c.graph));
+    }
+    const auto refused = WriteInto(Entity("x", Record{"System.Diagnostics.Process", {}}), Game(), reused);
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_NE(refused->message.find("is not in the schema"), std::string::npos);
+    EXPECT_TRUE(reused.empty());
+}
+
 TEST(NrbfRoundTrip, TheSameGraphAlwaysGivesTheSameBytes) {
     EXPECT_EQ(WriteOrDie(PeerSample()), WriteOrDie(PeerSample()));
     EXPECT_EQ(WriteOrDie(HarvestSave(5000)), WriteOrDie(HarvestSave(5000)));
