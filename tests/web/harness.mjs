@@ -103,12 +103,15 @@ export const near = ([x, z], r) => (t) => Math.hypot(t.vehicle.position[0] - x, 
 export const distance = (a, b) => Math.hypot(a.vehicle.position[0] - b.vehicle.position[0],
                                              a.vehicle.position[2] - b.vehicle.position[2]);
 
-// Harvests a few bales on level 1 and sells them: the field starts at x = 3, the selling station
-// stands at (-4, 6). Returns the state once the sale has ended (the currency still for a second and
-// a half; the vehicle waits at the station meanwhile).
+// Harvests a few bales on level 1 and sells them: the field starts at x = 3, behind the paddock
+// fence at x = 1.2 whose gate spans z = -3 to 3; the selling station stands at (-4, 6). Returns the
+// state once the sale has ended (the currency still for a second and a half; the vehicle waits at
+// the station meanwhile).
 export async function harvestAndSell(page, steerTo) {
   await steerTo([9, -2], near([9, -2], 0.8), 15000);
   await steerTo([9, 3], near([9, 3], 0.8), 15000);
+  await steerTo([3, 0], near([3, 0], 0.8), 15000);  // out through the gate
+  await steerTo([-1, 0], near([-1, 0], 0.8), 15000);
   let t = await steerTo([-4, 6], (s) => s.currency > 0, 30000);
   for (let still = 0, end = Date.now() + 15000; t.currency > 0 && still < 1500 && Date.now() < end; still += 250) {
     await page.waitForTimeout(250);
