@@ -103,7 +103,8 @@ bool SavingSystem::Write(const std::string& path, const std::vector<std::uint8_t
     const std::string backup = BackupPath(path);
     bool& backupFailing = WriteFailing()[backup];
     if (auto status = engine::WriteFileAtomically(backup, std::span<const uint8_t>(bytes)); !status.ok()) {
-        if (!backupFailing) engine::Log::Warning("save: keeping the copy " + backup + " failed: " + status.error);
+        if (!backupFailing)
+            engine::Log::Warning("save: keeping the copy " + backup + " failed: " + status.error);
         backupFailing = true;
     } else {
         backupFailing = false;
@@ -123,8 +124,9 @@ std::optional<engine::nrbf::Map> SavingSystem::ReadBackup(const std::string& pat
     std::string error;
     std::optional<engine::nrbf::Map> root = ReadFile(backup, fault, error, bytes);
     if (!root || root->empty()) {
-        if (!root) engine::Log::Error("save: " + path + " " + why + ", and its copy " + backup +
-                                      " cannot be read either (" + error + ")");
+        if (!root)
+            engine::Log::Error("save: " + path + " " + why + ", and its copy " + backup +
+                               " cannot be read either (" + error + ")");
         return std::nullopt;
     }
     engine::Log::Warning("save: " + path + " " + why + "; restored from its copy " + backup);
@@ -187,7 +189,8 @@ void SavingSystem::Load(const std::string& saveFile) {
     unfitPath_.clear();
     unfitBytes_.clear();
     blockedPath_.clear();
-    if (int removed = engine::RemoveLeftoverTemporaries(path) + engine::RemoveLeftoverTemporaries(BackupPath(path));
+    if (int removed =
+            engine::RemoveLeftoverTemporaries(path) + engine::RemoveLeftoverTemporaries(BackupPath(path));
         removed > 0)
         engine::Log::Info("removed " + std::to_string(removed) +
                           " temporary file(s) of an interrupted save beside " + path);
