@@ -16,10 +16,14 @@ namespace hayride::app {
 class ScriptPlayer {
 public:
     ScriptPlayer() = default;
-    // Positions are multiplied by scale (a script written for the simulator's 1080 x 1920 screen
-    // replayed on another surface).
-    explicit ScriptPlayer(sim::TouchScript script, engine::Vector2 scale = {1, 1})
-        : script_(std::move(script)), scale_(scale) {}
+    // Replayed as written, whatever the script's screen.
+    explicit ScriptPlayer(sim::TouchScript script) : script_(std::move(script)) {}
+    // Replayed on a surface of width x height pixels: positions are scaled from the script's screen
+    // to it, and left exactly as written when the two agree.
+    ScriptPlayer(sim::TouchScript script, int width, int height)
+        : script_(std::move(script)),
+          scale_{static_cast<float>(width) / static_cast<float>(script_.screenWidth),
+                 static_cast<float>(height) / static_cast<float>(script_.screenHeight)} {}
 
     // Applies every command due at the world's frame start time: a command takes effect in the first
     // frame whose start reaches it. Pause and resume also call onPause(paused), when set.

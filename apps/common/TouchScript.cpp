@@ -27,6 +27,8 @@ bool FiniteNumber(const std::string& token, T& out) {
     return true;
 }
 
+constexpr int kMaxScreenPixels = 1 << 16;
+
 bool WholeInt(const std::string& token, int& out) {
     const auto [end, failure] = std::from_chars(token.data(), token.data() + token.size(), out);
     return !token.empty() && failure == std::errc() && end == token.data() + token.size();
@@ -40,6 +42,7 @@ std::optional<TouchScript> TouchScript::Parse(const std::string& text, std::stri
     std::string line;
     int number = 0;
     double last = 0;
+    bool screenGiven = false;
     while (std::getline(lines, line)) {
         ++number;
         std::istringstream in(line);
@@ -50,6 +53,18 @@ std::optional<TouchScript> TouchScript::Parse(const std::string& text, std::stri
             error = "line " + std::to_string(number) + ": " + why;
             return std::nullopt;
         };
+        if (words[0] == "screen") {
+            // The whole script's coordinate space, so it is said once, before any touch.
+            if (screenGiven) return fail("a second screen line");
+            if (!script.commands.empty()) return fail("screen comes before the first command");
+            if (words.size() != 3 || !WholeInt(words[1], script.screenWidth) ||
+                !WholeInt(words[2], script.screenHeight) || script.screenWidth < 1 ||
+                script.screenHeight < 1 || script.screenWidth > kMaxScreenPixels ||
+                script.screenHeight > kMaxScreenPixels)
+                return fail("screen needs a width and a height in whole pixels");
+            screenGiven = true;
+            continue;
+        }
         ScriptCommand c;
         if (!FiniteNumber(words[0], c.time) || c.time < 0)
             return fail("expected a time in seconds, got '" + words[0] + "'");

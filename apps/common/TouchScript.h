@@ -4,6 +4,8 @@
 //   <seconds> move <x> <y> [pointer]     finger moves
 //   <seconds> up [pointer]               finger lifted
 //   <seconds> pause | resume             the app loses or regains focus
+//   screen <width> <height>              the screen the positions are pixels of (once, before the
+//                                        first command; without it 1080 x 1920)
 // Blank lines and lines starting with '#' are ignored. Times and coordinates are finite numbers,
 // times start at 0 or later and never decrease; nothing may follow a command.
 
@@ -27,6 +29,8 @@ inline constexpr std::size_t kMaxTouchScriptBytes = std::size_t{16} << 20;
 
 struct TouchScript {
     std::vector<ScriptCommand> commands;
+    // The screen the positions are pixels of: a replay on another surface scales them to it.
+    int screenWidth = 1080, screenHeight = 1920;
 
     // Parses script text; on a bad line returns nullopt with "line N: reason" in error.
     static std::optional<TouchScript> Parse(const std::string& text, std::string& error);

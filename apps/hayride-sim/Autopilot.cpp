@@ -383,13 +383,17 @@ void Autopilot::Up(int finger, Vector2 at) {
     Record("up", finger, at);
 }
 
+void Autopilot::RecordTouches(std::function<void(const std::string& line)> touches) {
+    touches_ = std::move(touches);
+    touches_("screen " + std::to_string(engine::Screen::width()) + " " +
+             std::to_string(engine::Screen::height()));
+}
+
 void Autopilot::Record(const char* verb, int finger, Vector2 at) {
     if (!touches_) return;
-    // Rounded down, so a replay applies the touch in the same frame; positions in the script's
-    // 1080 x 1920 pixels, which a replay scales back to its screen.
+    // Rounded down, so a replay applies the touch in the same frame; positions in this screen's
+    // pixels with every digit a float needs, so a replay at this size reads back the very same ones.
     const double t = std::floor(now() * 1e4) / 1e4;
-    const Vector2 scale = ScreenScale();
-    at = {at.x / scale.x, at.y / scale.y};
     if (std::string_view(verb) == "move" && lastRecorded_.count(finger) && lastRecorded_[finger] == at)
         return;
     lastRecorded_[finger] = at;
@@ -397,7 +401,8 @@ void Autopilot::Record(const char* verb, int finger, Vector2 at) {
     if (std::string_view(verb) == "up")
         std::snprintf(line, sizeof line, "%.4f up %d", t, finger);
     else
-        std::snprintf(line, sizeof line, "%.4f %s %.3f %.3f %d", t, verb, at.x, at.y, finger);
+        std::snprintf(line, sizeof line, "%.4f %s %.9g %.9g %d", t, verb, static_cast<double>(at.x),
+                      static_cast<double>(at.y), finger);
     touches_(line);
 }
 

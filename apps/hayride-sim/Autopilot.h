@@ -28,10 +28,9 @@ public:
     Autopilot(engine::World& world, engine::PointerInput& input, Writer write);
 
     // Every touch it gives from now on also goes to touches as one touch-script line (docs/sim.md),
-    // so a screenshot run can replay the same play.
-    void RecordTouches(std::function<void(const std::string& line)> touches) {
-        touches_ = std::move(touches);
-    }
+    // after a first line naming this screen, so a screenshot run can replay the same play: at this
+    // screen's size the replay's touches are exactly these.
+    void RecordTouches(std::function<void(const std::string& line)> touches);
 
     // Looks and acts for the frame about to run.
     void BeforeFrame();

@@ -10,8 +10,8 @@ namespace {
 
 const char* kUsage =
     "usage: hayride [--scene N|NAME] [--data-dir DIR] [--size WxH] [--stats] [--stress N] [--assets DIR]\n"
-    "       hayride --screenshot FILE.png --at SECONDS [--script FILE] [--scene N|NAME] [--data-dir DIR]\n"
-    "               [--size WxH] [--stats] [--stress N] [--assets DIR]\n"
+    "       hayride --screenshot FILE.png --at SECONDS [--script FILE] [--seed N] [--state FILE]\n"
+    "               [--scene N|NAME] [--data-dir DIR] [--size WxH] [--stats] [--stress N] [--assets DIR]\n"
     "See docs/play.md.";
 
 }  // namespace
@@ -43,6 +43,10 @@ std::optional<GameOptions> ParseGameOptions(int argc, char** argv, std::string& 
             atGiven = true;
         } else if (c.Is("--script", v)) {
             o.script = v;
+        } else if (c.Is("--seed", v)) {
+            o.seed = CommandLine::Unsigned(v);
+        } else if (c.Is("--state", v)) {
+            o.state = v;
         } else {
             return false;
         }
@@ -53,8 +57,8 @@ std::optional<GameOptions> ParseGameOptions(int argc, char** argv, std::string& 
         error = "--screenshot needs --at SECONDS";
         return std::nullopt;
     }
-    if (o.screenshot.empty() && (atGiven || !o.script.empty())) {
-        error = "--at and --script go with --screenshot";
+    if (o.screenshot.empty() && (atGiven || !o.script.empty() || o.seed || !o.state.empty())) {
+        error = "--at, --script, --seed and --state go with --screenshot";
         return std::nullopt;
     }
     return o;

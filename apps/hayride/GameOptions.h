@@ -1,8 +1,10 @@
 #pragma once
 // The game's command line (docs/play.md):
 //   hayride [--scene N|NAME] [--data-dir DIR] [--size WxH] [--stats] [--stress N]
-//   hayride --screenshot FILE --at SECONDS [--script FILE] [--scene N|NAME] [--data-dir DIR] [--size WxH]
+//   hayride --screenshot FILE --at SECONDS [--script FILE] [--seed N] [--state FILE] [--scene N|NAME]
+//           [--data-dir DIR] [--size WxH]
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -19,6 +21,8 @@ struct GameOptions {
     std::string screenshot;
     double at = 0;
     std::string script;
+    std::optional<std::uint64_t> seed;  // the shared random generator's seed; unset: the clock
+    std::string state;                  // where the game's state after the last frame goes (JSON)
 };
 
 // Parses argv; nullopt with the message in error (usage on --help).

@@ -5,13 +5,16 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 
 #include "apps/common/AssetRoot.h"
 #include "apps/common/GameHost.h"
+#include "apps/common/GameState.h"
 #include "apps/hayride/FrameStats.h"
 #include "apps/hayride/GameOptions.h"
 #include "apps/hayride/StressField.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Random.h"
 #include "engine/ui/Screen.h"
 #include "platform/glfw/GlfwWindow.h"
 #include "render/Renderer.h"
@@ -83,15 +86,13 @@ int Screenshot(const GameOptions& o) {
         }
         script = std::move(*loaded);
     }
+    if (o.seed) engine::Random::InitState(*o.seed);
     engine::Screen::Set(o.width, o.height);
     GameHost host;
     hayride::render::Renderer renderer;
     hayride::render::RenderStats drawn;
     if (!StartGame(o, host, renderer, drawn)) return 1;
-    // Scripts are written for the simulator's default screen.
-    host.SetScript(hayride::app::ScriptPlayer(
-        std::move(script), {static_cast<float>(o.width) / engine::Screen::kDefaultWidth,
-                            static_cast<float>(o.height) / engine::Screen::kDefaultHeight}));
+    host.SetScript(hayride::app::ScriptPlayer(std::move(script), o.width, o.height));
     hayride::platform::HeadlessPlatform platform(o.width, o.height, kScreenshotStep);
     hayride::app::FrameStats stats;
     // Fixed steps up to the asked time; only the last frame draws unless --stats measures them all.
@@ -107,6 +108,15 @@ int Screenshot(const GameOptions& o) {
         }
     }
     if (o.stats) stats.Flush(stdout);
+    if (!o.state.empty()) {
+        // The moment drawn, as the simulator's state line has it: whether a panel or the card is up.
+        std::ofstream state(o.state, std::ios::trunc);
+        state << hayride::app::GameState(host.world()).dump() << '\n';
+        if (!state) {
+            std::fprintf(stderr, "hayride: cannot write the state to %s\n", o.state.c_str());
+            return 1;
+        }
+    }
     if (!hayride::platform::WritePng(o.screenshot, o.width, o.height, context->ReadPixels())) {
         std::fprintf(stderr, "hayride: cannot write %s\n", o.screenshot.c_str());
         return 1;

@@ -45,8 +45,9 @@ private:
 // Every pointer keeps its own last position, whatever its id, and positions are scaled.
 TEST(ScriptPlayer, EachPointerLiftsWhereItLastWasAndDueCommandsOnly) {
     engine::World world{engine::StandardSystems()};
-    ScriptPlayer player(Script("0 down 10 20 0\n0 down 30 40 8\n0 move 50 60 8\n0 up 0\n0 up 8\n1 up 3\n"),
-                        {2, 1});
+    ScriptPlayer player(
+        Script("screen 540 1920\n0 down 10 20 0\n0 down 30 40 8\n0 move 50 60 8\n0 up 0\n0 up 8\n1 up 3\n"),
+        1080, 1920);
     player.Apply(world);
     auto events = world.system<engine::EventSystem>().input().TakeAll();
     ASSERT_EQ(events.size(), 5u);
@@ -58,6 +59,37 @@ TEST(ScriptPlayer, EachPointerLiftsWhereItLastWasAndDueCommandsOnly) {
     EXPECT_FLOAT_EQ(events[4].position.x, 100);
     EXPECT_FLOAT_EQ(events[4].position.y, 60);
     EXPECT_FALSE(player.finished());  // the command at 1 s waits for its frame
+}
+
+// Positions are scaled from the script's screen (1080 x 1920 unless it names one) to the surface,
+// and on a surface of the script's own size are the very floats written.
+TEST(ScriptPlayer, ScalesFromTheScriptsScreenAndKeepsItsOwnSizeExact) {
+    struct Case {
+        const char* script;
+        int width, height;
+        float x, y;
+        bool exact;  // the very float written, not merely close to it
+    } cases[] = {
+        {"0 down 186.222748 357.227722", 390, 844, 67.2471034f, 157.031353f, false},
+        {"screen 390 844\n0 down 186.222748 357.227722", 390, 844, 186.222748f, 357.227722f, true},
+        {"screen 390 844\n0 down 195 422", 1080, 1920, 540, 960, false},
+        {"screen 1 3\n0 down 0.1 0.2", 1, 3, 0.1f, 0.2f, true},
+    };
+    for (const Case& c : cases) {
+        engine::World world{engine::StandardSystems()};
+        ScriptPlayer player(Script(c.script), c.width, c.height);
+        player.Apply(world);
+        auto events = world.system<engine::EventSystem>().input().TakeAll();
+        ASSERT_EQ(events.size(), 1u) << c.script;
+        const engine::Vector2 at = events[0].position;
+        if (c.exact) {
+            EXPECT_EQ(at.x, c.x) << c.script;
+            EXPECT_EQ(at.y, c.y) << c.script;
+        } else {
+            EXPECT_FLOAT_EQ(at.x, c.x) << c.script;
+            EXPECT_FLOAT_EQ(at.y, c.y) << c.script;
+        }
+    }
 }
 
 // The host plays a level from a script, reports its state, saves when hidden, and a second host on

@@ -20,6 +20,32 @@ TEST(TouchScript, ReadsCommandsWithOptionalPointers) {
     EXPECT_EQ(script->commands[3].kind, ScriptCommand::Kind::Pause);
 }
 
+// A script names the screen its positions are pixels of; one that does not is for 1080 x 1920, as
+// every script written before the screen line was.
+TEST(TouchScript, ReadsItsScreenBeforeTheFirstCommand) {
+    struct Case {
+        const char* text;
+        int width, height;
+    } cases[] = {
+        {"0.5 down 10 20\n", 1080, 1920},
+        {"# recorded\nscreen 390 844\n\n0.5 down 10 20\n", 390, 844},
+        {"screen 1 1\n", 1, 1},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        auto script = TouchScript::Parse(c.text, error);
+        ASSERT_TRUE(script) << c.text << ": " << error;
+        EXPECT_EQ(script->screenWidth, c.width) << c.text;
+        EXPECT_EQ(script->screenHeight, c.height) << c.text;
+    }
+    // The autopilot writes every digit a float needs: each position reads back as the float it was.
+    std::string error;
+    auto script = TouchScript::Parse("screen 390 844\n0 move 186.222748 1.00000012e-07 0\n", error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_EQ(script->commands.at(0).x, 186.222748f);
+    EXPECT_EQ(script->commands.at(0).y, 1.00000012e-07f);
+}
+
 TEST(TouchScript, RefusesWhatIsNotAScriptNamingTheLine) {
     struct Case {
         const char* text;
@@ -35,6 +61,15 @@ TEST(TouchScript, RefusesWhatIsNotAScriptNamingTheLine) {
         {"1 up 1 2", "line 1: unexpected '2' after the command"},
         {"1 pause now", "line 1: unexpected 'now' after the command"},
         {"1 tap", "line 1: unknown command 'tap'"},
+        {"screen 390", "line 1: screen needs a width and a height in whole pixels"},
+        {"screen 390 844.5", "line 1: screen needs a width and a height in whole pixels"},
+        {"screen 0 844", "line 1: screen needs a width and a height in whole pixels"},
+        {"screen 390 -844", "line 1: screen needs a width and a height in whole pixels"},
+        {"screen 390 844 1", "line 1: screen needs a width and a height in whole pixels"},
+        {"screen 99999999 844", "line 1: screen needs a width and a height in whole pixels"},
+        {"screen 390 844\nscreen 390 844", "line 2: a second screen line"},
+        {"0 down 1 2\nscreen 390 844", "line 2: screen comes before the first command"},
+        {"0 screen 390 844", "line 1: unknown command 'screen'"},
     };
     for (const Case& c : cases) {
         std::string error;
