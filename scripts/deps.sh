@@ -15,9 +15,11 @@ set -euo pipefail
 # What every build reads: the build tools, header-only libraries, the fonts it packs or loads, and
 # python3 (the icons are drawn at build time).
 core=(cmake ninja-build nlohmann-json3-dev libstb-dev fonts-dejavu-core python3)
-# The native game, simulator and tools. libegl-mesa0 and libgl1-mesa-dri: the software GL that draws
-# offscreen when there is no GPU. The release preset builds the benchmarks, hence libbenchmark-dev.
-native=(g++ libglfw3-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libopenal-dev libbenchmark-dev)
+# The native game, simulator and tools (pkg-config finds EGL and GLES). libegl-mesa0 and
+# libgl1-mesa-dri: the software GL that draws offscreen when there is no GPU. The release preset builds
+# the benchmarks, hence libbenchmark-dev.
+native=(g++ pkg-config libglfw3-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libopenal-dev
+        libbenchmark-dev)
 unit=(libgtest-dev libgmock-dev)
 # The web build: Debian's emscripten (its JS optimizer needs node-acorn), fonttools to cut the fonts
 # to the game's characters and brotli for the site's precompressed copies.
@@ -60,6 +62,8 @@ missing=()
 for p in "${want[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# npm for the browser tests' packages: Debian's, unless a Node.js that brings its own is there.
+[ "$task" != test ] || command -v npm >/dev/null || missing+=(npm)
 if [ ${#missing[@]} -eq 0 ]; then
   npm_packages
   exit 0
