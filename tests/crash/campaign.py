@@ -16,7 +16,8 @@ player would, and must show:
   those files name;
 - a level the autopilot can finish.
 
-Usage: campaign.py --sim HAYRIDE_SIM --save-tool HAYRIDE_SAVE [--jobs N] [--levels N] [--keep DIR]
+Usage: campaign.py --sim HAYRIDE_SIM --save-tool HAYRIDE_SAVE [--jobs N] [--levels N] [--stride N]
+                   [--keep DIR]
 (levels are counted as played: the sixth is the first level's replay)
 Prints the number of kill points and damaged folders tried; exit status 1 on any failure.
 """
@@ -205,6 +206,8 @@ def main():
     parser.add_argument("--jobs", type=int, default=max(1, (os.cpu_count() or 2) // 2))
     parser.add_argument("--levels", type=int, default=LEVEL_SCENES + 1, help="levels played (6: the five, then the first again)")
     parser.add_argument("--keep", help="a folder for the runs' data, kept afterwards")
+    parser.add_argument("--stride", type=int, default=1,
+                        help="try every Nth kill point of each level, and always its last (slow builds)")
     args = parser.parse_args()
 
     work = args.keep or tempfile.mkdtemp(prefix="hayride-crash-")
@@ -233,15 +236,18 @@ def main():
         with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
             for i, start in enumerate(starts):
                 for point in range(1, points[i] + 1):
-                    cases.append(pool.submit(kill_case, tools, start, i + 1, point, points[i]))
+                    if point % args.stride == 0 or point == points[i]:
+                        cases.append(pool.submit(kill_case, tools, start, i + 1, point, points[i]))
             for i, folder in enumerate(after):
                 for name in DAMAGES:
                     cases.append(pool.submit(damage_case, tools, folder, i + 1, name))
             faults = [fault for case in cases for fault in case.result()]
 
-        kills = sum(points)
+        kills = sum(len([p for p in range(1, n + 1) if p % args.stride == 0 or p == n]) for n in points)
         damaged = len(after) * len(DAMAGES)
-        print(f"kill points tried: {kills} ({', '.join(f'{played(i + 1)}: {n}' for i, n in enumerate(points))})")
+        every = f", every {args.stride}th of" if args.stride > 1 else " of"
+        print(f"kill points tried: {kills}{every} {sum(points)} "
+              f"({', '.join(f'{played(i + 1)}: {n}' for i, n in enumerate(points))})")
         print(f"damaged folders tried: {damaged} ({len(DAMAGES)} kinds after each of {len(after)} levels played)")
         for fault in faults:
             print("FAULT " + fault)
