@@ -13,6 +13,7 @@ namespace hayride::platform {
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
+constexpr const char* kStage = "#stage";  // the full-window element holding the canvas
 
 // The page script's sync of the data folder to IndexedDB (one in flight, one more asked for after it).
 EM_JS(void, SyncDataFolder, (), {
@@ -23,6 +24,10 @@ EM_JS(void, SyncDataFolder, (), {
 EM_JS(void, StashDataFolder, (), {
     if (Module.hayrideStash) Module.hayrideStash();
 });
+
+// The canvas's top-left corner in the window, CSS pixels.
+EM_JS(double, CanvasLeft, (), { return document.getElementById('canvas').getBoundingClientRect().left; });
+EM_JS(double, CanvasTop, (), { return document.getElementById('canvas').getBoundingClientRect().top; });
 
 EM_JS(void, Vibrate, (int ms), {
     if (navigator.vibrate) navigator.vibrate(ms);
@@ -43,16 +48,15 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
     for (int i = 0; i < e->numTouches; ++i) {
         const EmscriptenTouchPoint& t = e->touches[i];
         if (!t.isChanged) continue;
-        const engine::Vector2 at = p.ToPixels(t.targetX, t.targetY);
         if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
             int id = p.FingerId(t.identifier, true);
-            if (id >= 0) p.Queue(WebPlatform::Pending::Kind::Down, id, at);
+            if (id >= 0) p.Queue(WebPlatform::Pending::Kind::Down, id, p.StartDrag(id, t.clientX, t.clientY));
         } else if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
             int id = p.FingerId(t.identifier, false);
-            if (id >= 0) p.Queue(WebPlatform::Pending::Kind::Move, id, at);
+            if (id >= 0) p.Queue(WebPlatform::Pending::Kind::Move, id, p.DragAt(id, t.clientX, t.clientY));
         } else {
             int id = p.FingerId(t.identifier, false);
-            if (id >= 0) p.Queue(WebPlatform::Pending::Kind::Up, id, at);
+            if (id >= 0) p.Queue(WebPlatform::Pending::Kind::Up, id, p.DragAt(id, t.clientX, t.clientY));
             p.ReleaseFinger(t.identifier);
         }
     }
@@ -63,15 +67,14 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* user) {
     auto& p = *static_cast<WebPlatform*>(user);
     if (p.touchesDown > 0) return EM_TRUE;  // a finger already drives pointer 0
-    const engine::Vector2 at = p.ToPixels(e->targetX, e->targetY);
     if (type == EMSCRIPTEN_EVENT_MOUSEDOWN && e->button == 0 && !p.mouseDown) {
         p.mouseDown = true;
-        p.Queue(WebPlatform::Pending::Kind::Down, 0, at);
+        p.Queue(WebPlatform::Pending::Kind::Down, 0, p.StartDrag(0, e->clientX, e->clientY));
     } else if (type == EMSCRIPTEN_EVENT_MOUSEMOVE && p.mouseDown) {
-        p.Queue(WebPlatform::Pending::Kind::Move, 0, at);
+        p.Queue(WebPlatform::Pending::Kind::Move, 0, p.DragAt(0, e->clientX, e->clientY));
     } else if (type == EMSCRIPTEN_EVENT_MOUSEUP && e->button == 0 && p.mouseDown) {
         p.mouseDown = false;
-        p.Queue(WebPlatform::Pending::Kind::Up, 0, at);
+        p.Queue(WebPlatform::Pending::Kind::Up, 0, p.DragAt(0, e->clientX, e->clientY));
     }
     return EM_TRUE;
 }
@@ -100,14 +103,17 @@ std::unique_ptr<WebPlatform> WebPlatform::Open(std::string& error) {
     std::unique_ptr<WebPlatform> self(new WebPlatform());
     self->context_ = static_cast<int>(context);
     self->fingers_.assign(10, -1);
+    self->shift_.assign(10, {});
     self->previousMs_ = emscripten_get_now();
     WebPlatform* p = self.get();
-    emscripten_set_touchstart_callback(kCanvas, p, EM_TRUE, OnTouch);
-    emscripten_set_touchmove_callback(kCanvas, p, EM_TRUE, OnTouch);
-    emscripten_set_touchend_callback(kCanvas, p, EM_TRUE, OnTouch);
-    emscripten_set_touchcancel_callback(kCanvas, p, EM_TRUE, OnTouch);
-    emscripten_set_mousedown_callback(kCanvas, p, EM_TRUE, OnMouse);
-    // Moves and releases outside the canvas still belong to a drag that began on it.
+    // On the page's stage, the whole window round the canvas: a landscape screen letterboxes the
+    // game, and a drag that starts in a side bar steers too (StartDrag). Moves and releases outside
+    // the canvas belong to their drag.
+    emscripten_set_touchstart_callback(kStage, p, EM_TRUE, OnTouch);
+    emscripten_set_touchmove_callback(kStage, p, EM_TRUE, OnTouch);
+    emscripten_set_touchend_callback(kStage, p, EM_TRUE, OnTouch);
+    emscripten_set_touchcancel_callback(kStage, p, EM_TRUE, OnTouch);
+    emscripten_set_mousedown_callback(kStage, p, EM_TRUE, OnMouse);
     emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, p, EM_TRUE, OnMouse);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, p, EM_TRUE, OnMouse);
     emscripten_set_visibilitychange_callback(p, EM_TRUE, OnVisibility);
@@ -146,6 +152,21 @@ void WebPlatform::ReleaseFinger(int browserId) {
         }
 }
 
+engine::Vector2 WebPlatform::StartDrag(int id, double clientX, double clientY) {
+    // A drag that starts beside the game (a landscape screen's bars) is moved, all of it, to start at
+    // the nearest point of the game's edge: it steers as it would from there.
+    const double x = clientX - cssLeft_, y = clientY - cssTop_;
+    const double inX = std::clamp(x, 0.0, std::max(cssWidth_ - 1, 0.0));
+    const double inY = std::clamp(y, 0.0, std::max(cssHeight_ - 1, 0.0));
+    shift_[static_cast<size_t>(id)] = {static_cast<float>(inX - x), static_cast<float>(inY - y)};
+    return ToPixels(inX, inY);
+}
+
+engine::Vector2 WebPlatform::DragAt(int id, double clientX, double clientY) const {
+    const engine::Vector2 shift = shift_[static_cast<size_t>(id)];
+    return ToPixels(clientX - cssLeft_ + shift.x, clientY - cssTop_ + shift.y);
+}
+
 engine::Vector2 WebPlatform::ToPixels(double cssX, double cssY) const {
     // CSS pixels from the canvas's top-left to drawing-buffer pixels from its bottom-left.
     const double sx = cssWidth_ > 0 ? surface_.width / cssWidth_ : 1.0;
@@ -156,6 +177,8 @@ engine::Vector2 WebPlatform::ToPixels(double cssX, double cssY) const {
 void WebPlatform::Resize() {
     double w = 0, h = 0;
     emscripten_get_element_css_size(kCanvas, &w, &h);
+    cssLeft_ = CanvasLeft();
+    cssTop_ = CanvasTop();
     const double ratio = emscripten_get_device_pixel_ratio();
     const int pw = std::max(1, static_cast<int>(std::lround(w * ratio)));
     const int ph = std::max(1, static_cast<int>(std::lround(h * ratio)));

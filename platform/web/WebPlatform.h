@@ -1,6 +1,7 @@
 #pragma once
 // The browser back end: a WebGL2 context on the page's canvas (#canvas) sized to its CSS box at the
-// device pixel ratio; touches (each finger its own id, the first one 0) and the mouse as pointers;
+// device pixel ratio; touches (each finger its own id, the first one 0) and the mouse as pointers,
+// anywhere on the page (a drag begun beside a letterboxed canvas starts at its nearest edge);
 // the page hidden or shown as visibility, delivered at once (a hidden tab gets no more frames and
 // may be killed); the data folder mirrored to IndexedDB after each write (the page script keeps one
 // sync in flight); haptics through the vibration call. The page's script (apps/hayride-web/page)
@@ -45,6 +46,11 @@ public:
     void Queue(Pending::Kind kind, int id, engine::Vector2 at) { pending_.push_back({kind, id, at}); }
     int FingerId(int browserId, bool allocate);
     void ReleaseFinger(int browserId);
+    // A pointer's first place (window CSS pixels) as drawing-buffer pixels, moved onto the canvas's
+    // nearest edge when it lies outside; the rest of its drag (DragAt) is moved as far.
+    engine::Vector2 StartDrag(int id, double clientX, double clientY);
+    engine::Vector2 DragAt(int id, double clientX, double clientY) const;
+    // Canvas CSS pixels from its top-left to drawing-buffer pixels from its bottom-left.
     engine::Vector2 ToPixels(double cssX, double cssY) const;
     bool mouseDown = false;
     int touchesDown = 0;
@@ -57,8 +63,10 @@ private:
     PlatformEvents* events_ = nullptr;  // the host, once it polled
     std::vector<Pending> pending_;
     std::vector<int> fingers_;  // browser touch identifier per pointer id (-1: free); id 0 is the mouse's too
+    std::vector<engine::Vector2> shift_;  // per pointer id: how far its drag is moved onto the canvas
     Surface surface_;
     double cssWidth_ = 0, cssHeight_ = 0;
+    double cssLeft_ = 0, cssTop_ = 0;  // the canvas's place in the window
     double previousMs_ = 0;
     bool visible_ = true;
 };
