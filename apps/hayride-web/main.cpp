@@ -54,7 +54,7 @@ void Frame() {
     game->submitMs += game->last.submitMs;
     if (!game->drewLevel) {
         const engine::Scene* scene = game->host.world().activeScene();
-        if (scene && scene->buildIndex() >= 1) {
+        if (scene && scene->buildIndex() != 0) {  // a level, or a sandbox opened by its name
             game->drewLevel = true;
             AnnounceLevelFrame();
         }
@@ -123,14 +123,17 @@ EMSCRIPTEN_KEEPALIVE void hayride_page_shown() {
 
 }  // extern "C"
 
-int main() {
+int main(int argc, char** argv) {
     game = new WebGame();  // lives as long as the page
     std::string error;
     game->platform = hayride::platform::WebPlatform::Open(error);
     if (!game->platform) return Fail(error);
     // Web Audio; the page resumes it on the first touch, as browsers ask.
     engine::AudioSystem::OpenDefaultDevice();
-    hayride::app::HostOptions options{"/assets", "/data", "", ""};
+    // The page passes "--scene N|NAME" from its address (?scene=...); the host checks it against the
+    // build list and the sandboxes, as the desktop game's --scene.
+    const std::string scene = argc >= 3 && std::string(argv[1]) == "--scene" ? argv[2] : "";
+    hayride::app::HostOptions options{"/assets", "/data", scene, ""};
     if (game->host.Start(options, error) != 0) return Fail(error);
     hayride::render::RendererOptions fonts;
     fonts.font = "/fonts/DejaVuSans.ttf";
