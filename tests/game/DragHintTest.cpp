@@ -16,16 +16,8 @@
 namespace hayride::testing {
 namespace {
 
-class DragHintTest : public LevelFixture {
+class DragHintTest : public PhoneLevelFixture {
 protected:
-    void SetUp() override {
-        LevelFixture::SetUp();
-        engine::Screen::Set(390, 844);
-    }
-    void TearDown() override {
-        LevelFixture::TearDown();
-        engine::Screen::Reset();
-    }
     DragHint* Hint() { return world().FindObjectOfType<DragHint>(true); }
     bool Shown() { return Hint() && Hint()->gameObject().activeInHierarchy(); }
 };

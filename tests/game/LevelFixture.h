@@ -95,4 +95,17 @@ protected:
     bool keepTutorial_ = false;
 };
 
+// A level on a 390 x 844 phone screen (CSS pixels), where layout and reach are judged.
+class PhoneLevelFixture : public LevelFixture {
+protected:
+    void SetUp() override {
+        LevelFixture::SetUp();
+        engine::Screen::Set(390, 844);
+    }
+    void TearDown() override {
+        LevelFixture::TearDown();
+        engine::Screen::Reset();
+    }
+};
+
 }  // namespace hayride::testing

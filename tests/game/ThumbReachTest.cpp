@@ -95,17 +95,8 @@ bool InTopRow(const engine::GameObject& go) {
 constexpr float kMinPixels = 44;     // the smallest comfortable target at 390 x 844 (CSS pixels)
 constexpr float kReachShare = 0.6f;  // of the screen's height, from the bottom
 
-class ThumbReachTest : public LevelFixture, public ::testing::WithParamInterface<int> {
+class ThumbReachTest : public PhoneLevelFixture, public ::testing::WithParamInterface<int> {
 protected:
-    void SetUp() override {
-        LevelFixture::SetUp();
-        engine::Screen::Set(390, 844);
-    }
-    void TearDown() override {
-        LevelFixture::TearDown();
-        engine::Screen::Reset();
-    }
-
     // Checks every button shown now; returns how many lie in the reach rule (the top row aside).
     int CheckShownButtons(const char* state) {
         SCOPED_TRACE(state);

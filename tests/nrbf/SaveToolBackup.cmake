@@ -2,12 +2,6 @@
 # Inputs: TOOL (the binary), WORK (a scratch folder).
 include("${CMAKE_CURRENT_LIST_DIR}/SaveToolRun.cmake")
 
-function(expect_match text pattern)
-  if(NOT text MATCHES "${pattern}")
-    message(FATAL_ERROR "expected '${pattern}' in:\n${text}")
-  endif()
-endfunction()
-
 # folder(DIR CURRENCY): a data folder holding a save of level 1 with that much money and preferences
 # naming the vehicle look in use.
 function(folder dir currency)

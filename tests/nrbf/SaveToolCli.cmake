@@ -2,12 +2,6 @@
 # Inputs: TOOL (the binary), DATA (tests/nrbf/data), WORK (a scratch folder).
 include("${CMAKE_CURRENT_LIST_DIR}/SaveToolRun.cmake")
 
-function(expect_match text pattern)
-  if(NOT text MATCHES "${pattern}")
-    message(FATAL_ERROR "expected '${pattern}' in:\n${text}")
-  endif()
-endfunction()
-
 # check: a good file, a file the reference serializer wrote, an empty file, a file that is no save.
 run(0 check "${DATA}/small-save.sav")
 expect_match("${out}" "ok, 1 entities, 3 component records")

@@ -1,5 +1,6 @@
 # Shared by the hayride-save scripts: empties WORK, and run(EXPECTED_STATUS ARGS...) calls TOOL with ARGS,
-# fails the test on any other exit status, and leaves the tool's stdout and stderr in `out` and `err`.
+# fails the test on any other exit status, and leaves the tool's stdout and stderr in `out` and `err`;
+# expect_match(TEXT PATTERN) fails the test unless TEXT matches PATTERN.
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 
@@ -10,4 +11,10 @@ function(run expected_status)
   endif()
   set(out "${out}" PARENT_SCOPE)
   set(err "${err}" PARENT_SCOPE)
+endfunction()
+
+function(expect_match text pattern)
+  if(NOT text MATCHES "${pattern}")
+    message(FATAL_ERROR "expected '${pattern}' in:\n${text}")
+  endif()
 endfunction()
