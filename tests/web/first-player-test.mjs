@@ -68,6 +68,7 @@ try {
         `refused ${before.refused} -> ${settled.refused}, currency ${before.currency} -> ${settled.currency}`);
 
   // The Store button opens the store, but not through the settings panel's backdrop.
+  await page.waitForTimeout(1500);  // the refused row's answer plays out
   const panels = [];
   for (const [what, first] of [['alone', null], ['under the settings', settingsButton]]) {
     if (first) {
