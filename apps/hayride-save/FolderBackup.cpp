@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "apps/common/AssetRoot.h"
-#include "apps/hayride-save/Backup.h"
-#include "apps/hayride-save/SaveRead.h"
 #include "apps/hayride-save/SceneCheck.h"
 #include "engine/io/AppVersion.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/FilePreferences.h"
 #include "engine/nrbf/Reader.h"
+#include "game/saving/ProgressBackup.h"
+#include "game/saving/SaveRead.h"
 #include "game/saving/SavingSystem.h"
 
 namespace hayride::folderbackup {

@@ -25,11 +25,11 @@
 #include "apps/common/AssetRoot.h"
 #include "apps/hayride-save/FolderBackup.h"
 #include "apps/hayride-save/SaveJson.h"
-#include "apps/hayride-save/SaveRead.h"
 #include "apps/hayride-save/SceneCheck.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/nrbf/Reader.h"
 #include "engine/nrbf/Writer.h"
+#include "game/saving/SaveRead.h"
 #include "game/saving/SaveRecords.h"
 
 namespace {

@@ -151,6 +151,10 @@ bool SavingSystem::KeepUnfitCopy(const std::string& path) {
 }
 
 bool SavingSystem::Save(const std::string& saveFile) {
+    if (stopped_) {
+        engine::Log::Info("not saving: the progress was restored from a backup, and this scene is left");
+        return false;
+    }
     std::string path = GetPathFromSaveFile(saveFile);
     if (path.empty()) return false;
     if (blockedPath_ == path) {

@@ -8,6 +8,7 @@
 
 #include "engine/io/AtomicFile.h"
 #include "engine/services/Haptics.h"
+#include "platform/web/BrowserFileExchange.h"
 
 namespace hayride::platform {
 namespace {
@@ -119,12 +120,14 @@ std::unique_ptr<WebPlatform> WebPlatform::Open(std::string& error) {
     emscripten_set_visibilitychange_callback(p, EM_TRUE, OnVisibility);
     engine::SetFileReplacedListener([p](const std::string&) { p->SyncStorage(); });
     engine::Haptics::SetCurrent(std::make_unique<BrowserHaptics>());
+    engine::FileExchange::SetCurrent(std::make_unique<BrowserFileExchange>());
     self->Resize();
     return self;
 }
 
 WebPlatform::~WebPlatform() {
     engine::SetFileReplacedListener({});
+    engine::FileExchange::SetCurrent(nullptr);
     emscripten_html5_remove_all_event_listeners();
     if (context_ > 0) emscripten_webgl_destroy_context(context_);
 }
@@ -207,6 +210,8 @@ void WebPlatform::PollEvents(PlatformEvents& events) {
         }
     }
     pending_.clear();
+    // A file the player picked arrives with the input, never in the middle of a frame.
+    if (auto* files = dynamic_cast<BrowserFileExchange*>(&engine::FileExchange::Current())) files->Deliver();
 }
 
 float WebPlatform::FrameSeconds() {

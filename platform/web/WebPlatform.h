@@ -4,7 +4,8 @@
 // anywhere on the page (a drag begun beside a letterboxed canvas starts at its nearest edge);
 // the page hidden or shown as visibility, delivered at once (a hidden tab gets no more frames and
 // may be killed); the data folder mirrored to IndexedDB after each write (the page script keeps one
-// sync in flight); haptics through the vibration call. The page's script (apps/hayride-web/page)
+// sync in flight); haptics through the vibration call; files offered as downloads and picked with
+// the browser's file picker (BrowserFileExchange). The page's script (apps/hayride-web/page)
 // mounts and loads the data folder before main runs.
 
 #include <memory>
