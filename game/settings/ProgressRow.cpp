@@ -70,7 +70,7 @@ void ProgressRow::BackUp() {
         return;
     }
     engine::Log::Info("back up: offered " + name + " (" + std::to_string(text.size()) + " bytes)");
-    Say("Backed up as " + name + ". Keep the file: Restore brings this progress back.");
+    Say("Backed up as " + name + ": keep the file safe.");
 }
 
 void ProgressRow::Restore() {
