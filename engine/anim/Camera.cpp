@@ -1,7 +1,4 @@
 #include "engine/anim/Camera.h"
-#include <cmath>
-#include "engine/core/Mathf.h"
-#include "engine/scene/Transform.h"
 
 #include <algorithm>
 #include <cmath>
