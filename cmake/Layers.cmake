@@ -25,6 +25,48 @@ function(hayride_include_root target scope)
   target_include_directories(${target} ${scope} "${root}")
 endfunction()
 
+# game/'s subsystems stand on floors, listed from the ground up at the top of game/GameTypes.h
+# ("//   floor N: name name  what they hold"). hayride_game_floors(<target>) compiles each source of
+# game/<sub>/ against an include root of its own that links engine/, <sub> and the subsystems on lower
+# floors, so an include of a subsystem on the same floor or higher fails with "No such file", as an
+# include across layers does. A folder of game/ on no floor is a configure error. Sources at game/'s
+# top (GameTypes.cpp, which registers every subsystem) see all of game/.
+function(hayride_game_floors target)
+  set(order "${PROJECT_SOURCE_DIR}/game/GameTypes.h")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${order}")
+  file(STRINGS "${order}" lines REGEX "^//   floor [0-9]+: ")
+  set(below "")
+  set(floored "")
+  foreach(line ${lines})
+    string(REGEX MATCH "^//   floor [0-9]+: ([a-z]+( [a-z]+)*)" match "${line}")
+    string(REPLACE " " ";" subs "${CMAKE_MATCH_1}")
+    foreach(sub ${subs})
+      if(NOT IS_DIRECTORY "${PROJECT_SOURCE_DIR}/game/${sub}")
+        message(FATAL_ERROR "game/GameTypes.h puts game/${sub}/ on a floor, but there is no such folder")
+      endif()
+      set(root "${PROJECT_BINARY_DIR}/include/game-floors/${sub}")
+      file(REMOVE_RECURSE "${root}")
+      file(MAKE_DIRECTORY "${root}/game")
+      file(CREATE_LINK "${PROJECT_SOURCE_DIR}/engine" "${root}/engine" SYMBOLIC)
+      foreach(seen ${below} ${sub})
+        file(CREATE_LINK "${PROJECT_SOURCE_DIR}/game/${seen}" "${root}/game/${seen}" SYMBOLIC)
+      endforeach()
+      file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/game/${sub}/*.cpp")
+      set_source_files_properties(${sources} TARGET_DIRECTORY ${target} PROPERTIES INCLUDE_DIRECTORIES "${root}")
+    endforeach()
+    list(APPEND below ${subs})
+  endforeach()
+  file(GLOB entries RELATIVE "${PROJECT_SOURCE_DIR}/game" "${PROJECT_SOURCE_DIR}/game/*")
+  foreach(entry ${entries})
+    if(IS_DIRECTORY "${PROJECT_SOURCE_DIR}/game/${entry}" AND NOT entry IN_LIST below)
+      message(FATAL_ERROR "game/${entry}/ stands on no floor: list it in the order at the top of game/GameTypes.h")
+    endif()
+  endforeach()
+  file(GLOB top_sources "${PROJECT_SOURCE_DIR}/game/*.cpp")
+  set_source_files_properties(${top_sources} TARGET_DIRECTORY ${target} PROPERTIES INCLUDE_DIRECTORIES
+                              "${PROJECT_BINARY_DIR}/include/game")
+endfunction()
+
 # The library targets defined in dir and its subfolders, in out.
 function(hayride_libraries_under dir out)
   set(found "")

@@ -1,22 +1,21 @@
-#include "game/carts/SellingStation.h"
+#include "game/economy/SellingStation.h"
 
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "game/carts/CartsManager.h"
-#include "game/carts/SellingEffectManager.h"
 #include "game/economy/CurrencyManager.h"
+#include "game/economy/LevelEnd.h"
+#include "game/economy/SellingEffectManager.h"
 #include "game/field/FieldManager.h"
 #include "game/field/Harvester.h"
 #include "game/field/HarvestersManager.h"
-#include "game/flow/GameplayManager.h"
 
 namespace hayride {
 
 void SellingStation::Awake() {
     fieldManager = world().FindObjectOfType<FieldManager>();
-    gameplayManager = world().FindObjectOfType<GameplayManager>();
     currencyManager = world().FindObjectOfType<CurrencyManager>();
     sellingEffectManager = world().FindObjectOfType<SellingEffectManager>();
 }
@@ -51,7 +50,7 @@ void SellingStation::SellHay(HarvestersManager& harvestersManager) {
     sellingEffectManager->ShowSellEffect(pricePerHay);
     onHaySold.Raise(pricePerHay);
     if (!harvestersManager.cartsManager->HasHay() && fieldManager->GetRemainingCount() <= 0)
-        gameplayManager->CompleteGame();
+        world().FindObjectOfType<LevelEnd>()->CompleteGame();
 }
 
 }  // namespace hayride

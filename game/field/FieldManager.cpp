@@ -7,7 +7,7 @@
 #include "game/field/Harvestable.h"
 #include "game/field/HarvestersManager.h"
 #include "game/field/LevelProgressBar.h"
-#include "game/flow/LevelManager.h"
+#include "game/field/LevelReplay.h"
 #include "game/saving/SaveFinding.h"
 
 namespace hayride {
@@ -73,11 +73,11 @@ std::string FieldManager::SavedMisfit(const engine::nrbf::Value& record) const {
 }
 
 void FieldManager::ApplyRestored() {
-    levelManager = world().FindObjectOfType<LevelManager>();
-    if (levelManager->HasPlayedLevel()) {
+    LevelReplay& progress = *world().FindObjectOfType<LevelReplay>();
+    if (progress.HasPlayedLevel()) {
         // Played again after completion: a full field, and the replay's own saves count from now on.
         StandAgain();
-        levelManager->SetCurrentLevelAsUncompleted();
+        progress.SetCurrentLevelAsUncompleted();
         return;
     }
     // Indices are inside the field here (SavedMisfit); keep the first of each.

@@ -8,9 +8,9 @@
 #include "engine/nrbf/Reader.h"
 #include "engine/nrbf/Writer.h"
 #include "engine/scene/World.h"
-#include "game/flow/VersionManager.h"
 #include "game/saving/SaveRecords.h"
 #include "game/saving/SaveableEntity.h"
+#include "game/saving/VersionManager.h"
 
 namespace hayride {
 
