@@ -2,27 +2,14 @@
 
 #include <memory>
 
-#include "engine/anim/AnimTypes.h"
-#include "engine/assets/TypeRegistry.h"
-#include "engine/audio/AudioTypes.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/FilePreferences.h"
-#include "engine/nav/NavTypes.h"
-#include "engine/physics/PhysicsTypes.h"
-#include "engine/ui/UiTypes.h"
 #include "game/GameTypes.h"
 
 namespace hayride::app {
 
 void RegisterAllTypes() {
-    engine::TypeRegistry& r = engine::TypeRegistry::Global();
-    if (r.size() > 0) return;
-    engine::RegisterPhysicsTypes(r);
-    engine::RegisterNavTypes(r);
-    engine::RegisterUiTypes(r);
-    engine::RegisterAudioTypes(r);
-    engine::RegisterAnimTypes(r);
-    RegisterGameTypes(r);
+    hayride::RegisterAllTypes();
 }
 
 std::string SetUpStorage(const std::string& dataDirOverride, engine::DataFolderLock& lock) {
