@@ -1,5 +1,7 @@
 #include "engine/services/FileExchange.h"
 
+#include "engine/services/NullFileExchange.h"
+
 namespace engine {
 namespace {
 

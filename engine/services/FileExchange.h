@@ -54,12 +54,4 @@ public:
     static std::unique_ptr<FileExchange> SetCurrent(std::unique_ptr<FileExchange> backEnd);
 };
 
-// Neither offers nor asks: the desktop and headless runs.
-class NullFileExchange final : public FileExchange {
-public:
-    bool Offer(std::string_view, std::string_view, std::span<const std::uint8_t>) override { return false; }
-    bool Ask(std::string_view, std::size_t, std::function<void(PickedFile)>) override { return false; }
-    const char* name() const override { return "none"; }
-};
-
 }  // namespace engine
