@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 #include "render/CropLooks.h"
+#include "render/FieldSurfaces.h"
 #include "render/GlShader.h"
 #include "render/MeshTextures.h"
 #include "render/PrimitiveMeshes.h"
@@ -42,14 +43,16 @@ struct GpuSprites {
 
 struct Renderer::Impl {
     // The mesh shader without and with a texture (most meshes have none, and a software rasteriser pays
-    // for the texture coordinates of every triangle), and the distant crops' cards.
+    // for the texture coordinates of every triangle), the distant crops' cards and the far tiles'
+    // surfaces.
     struct MeshProgram {
         GLuint id = 0;
         GLint viewProjection = -1, texture = -1, layer = -1, unlit = -1, light = -1, fogColor = -1,
               fogRange = -1, depthRange = -1, cardRight = -1, cameraPosition = -1, alphaCut = -1,
-              sunColor = -1, skyAmbient = -1, groundAmbient = -1, cardEar = -1, cardStalk = -1, cardFlat = -1;
+              sunColor = -1, skyAmbient = -1, groundAmbient = -1, cardEar = -1, cardStalk = -1, cardFlat = -1,
+              surfaceNormal = -1;
     };
-    MeshProgram plain, textured, card;
+    MeshProgram plain, textured, card, surface;
     const MeshProgram* current = nullptr;
     GLuint shadowProgram = 0, particleProgram = 0, uiProgram = 0;
     GpuMesh meshes[kPrimitiveMeshCount];
@@ -57,6 +60,9 @@ struct Renderer::Impl {
     GLuint uiVao = 0, uiVertices = 0, uiIndices = 0;
     GLuint atlasTexture = 0;
     MeshTextures textures;
+    FieldSurfaces surfaces;
+    InstanceBatch surfaceBatch{engine::PrimitiveMesh::Plane, {}, false, false, {}, 0, 0, 0};
+    std::vector<size_t> batchOrder;  // this frame's batches, near to far
     FontAtlas font;
     SceneFrame frame;
     std::vector<SceneInstances> kept, dropped;
@@ -173,10 +179,12 @@ struct Renderer::Impl {
         stats.instances += count;
     }
 
-    static void Release(std::vector<SceneInstances>& list) {
+    void Release(std::vector<SceneInstances>& list) {
         for (SceneInstances& k : list)
-            for (auto& c : k.chunks->chunks())
+            for (auto& c : k.chunks->chunks()) {
                 if (c->buffer) glDeleteBuffers(1, &c->buffer);
+                surfaces.Release(*c);
+            }
         list.clear();
     }
 
@@ -239,14 +247,14 @@ struct Renderer::Impl {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
 
-    void DrawBatch(InstanceBatch& b, RenderStats& stats) {
+    void DrawBatch(InstanceBatch& b, const MeshProgram& p, RenderStats& stats) {
         const GpuMesh& m = meshes[static_cast<int>(b.mesh)];
         glBindVertexArray(m.vao);
         if (!b.buffer) glGenBuffers(1, &b.buffer);
         PointInstances(b.buffer);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.data.size() * sizeof(float)), b.data.data(),
                      GL_STREAM_DRAW);
-        DrawInstances(m, ProgramFor(b.mesh, b.texture), b.texture, b.unlit, b.count(), stats, b.mesh);
+        DrawInstances(m, p, b.texture, b.unlit, b.count(), stats, b.mesh);
     }
 
     void DrawSprites(const GpuSprites& s, const std::vector<float>& data, int floatsPer, RenderStats& stats) {
@@ -265,10 +273,11 @@ Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 Renderer::~Renderer() {
     Impl& r = *impl_;
     if (!r.uiProgram) return;
-    Impl::Release(r.kept);
-    Impl::Release(r.dropped);
+    r.Release(r.kept);
+    r.Release(r.dropped);
     for (InstanceBatch& b : r.frame.batches)
         if (b.buffer) glDeleteBuffers(1, &b.buffer);
+    if (r.surfaceBatch.buffer) glDeleteBuffers(1, &r.surfaceBatch.buffer);
     for (auto& m : r.meshes) {
         glDeleteVertexArrays(1, &m.vao);
         GLuint b[] = {m.vertices, m.indices};
@@ -283,7 +292,8 @@ Renderer::~Renderer() {
     GLuint ub[] = {r.uiVertices, r.uiIndices};
     glDeleteBuffers(2, ub);
     glDeleteTextures(1, &r.atlasTexture);
-    for (GLuint p : {r.plain.id, r.textured.id, r.card.id, r.shadowProgram, r.particleProgram, r.uiProgram})
+    for (GLuint p : {r.plain.id, r.textured.id, r.card.id, r.surface.id, r.shadowProgram, r.particleProgram,
+                     r.uiProgram})
         glDeleteProgram(p);
 }
 
@@ -293,24 +303,43 @@ const FontAtlas& Renderer::font() const {
 
 bool Renderer::Initialize(std::string& error, const RendererOptions& options) {
     Impl& r = *impl_;
-    for (Impl::MeshProgram* p : {&r.plain, &r.textured, &r.card}) {
+    for (Impl::MeshProgram* p : {&r.plain, &r.textured, &r.card, &r.surface}) {
         std::string head = p == &r.textured ? "#version 300 es\n#define TEXTURED\n" : "#version 300 es\n";
         std::string fragmentHead = head + "precision highp float;\n";
-        std::string vertex =
-            head + shaders::kInstance +
-            (p == &r.card ? shaders::kCropCardVertex : std::string(shaders::kLight) + shaders::kMeshVertex);
-        std::string fragment =
-            p == &r.card ? fragmentHead + shaders::kLight + shaders::kFog + shaders::kCropCardFragment
-                         : fragmentHead + shaders::kFog + shaders::kMeshFragment;
+        std::string vertex = head + shaders::kInstance;
+        std::string fragment = fragmentHead;
+        if (p == &r.card) {
+            vertex += shaders::kCropCardVertex;
+            fragment += std::string(shaders::kLight) + shaders::kFog + shaders::kCropCardFragment;
+        } else if (p == &r.surface) {
+            vertex += std::string(shaders::kLight) + shaders::kFieldSurfaceVertex;
+            fragment += std::string(shaders::kFog) + shaders::kFieldSurfaceFragment;
+        } else {
+            vertex += std::string(shaders::kLight) + shaders::kMeshVertex;
+            fragment += std::string(shaders::kFog) + shaders::kMeshFragment;
+        }
         p->id = CompileProgram(vertex.c_str(), fragment.c_str(), error);
         if (!p->id) return false;
         auto u = [&](const char* name) { return glGetUniformLocation(p->id, name); };
-        *p = {p->id,           u("uViewProjection"), u("uTexture"),
-              u("uLayer"),     u("uUnlit"),          u("uLightDirection"),
-              u("uFogColor"),  u("uFogRange"),       u("uDepthRange"),
-              u("uCardRight"), u("uCameraPosition"), u("uAlphaCut"),
-              u("uSunColor"),  u("uSkyAmbient"),     u("uGroundAmbient"),
-              u("uCardEar"),   u("uCardStalk"),      u("uCardFlat")};
+        *p = {p->id,
+              u("uViewProjection"),
+              u("uTexture"),
+              u("uLayer"),
+              u("uUnlit"),
+              u("uLightDirection"),
+              u("uFogColor"),
+              u("uFogRange"),
+              u("uDepthRange"),
+              u("uCardRight"),
+              u("uCameraPosition"),
+              u("uAlphaCut"),
+              u("uSunColor"),
+              u("uSkyAmbient"),
+              u("uGroundAmbient"),
+              u("uCardEar"),
+              u("uCardStalk"),
+              u("uCardFlat"),
+              u("uSurfaceNormal")};
     }
     r.shadowProgram = CompileProgram(shaders::kShadowVertex, shaders::kShadowFragment, error);
     if (r.shadowProgram)
@@ -330,6 +359,7 @@ bool Renderer::Initialize(std::string& error, const RendererOptions& options) {
     r.BuildUi();
 
     r.textures.Create();
+    r.surfaces.Create();
 
     std::string fontError;
     if (!r.font.Load(options.font, options.boldFont, fontError))
@@ -347,7 +377,17 @@ RenderStats Renderer::Render(const engine::World& world, int width, int height) 
     RenderStats stats;
     auto t0 = Clock::now();
     GatherScene(world, width, height, r.frame, r.kept, r.dropped);
-    Impl::Release(r.dropped);
+    r.Release(r.dropped);
+    // The far tiles' masks are brought up to date before anything is drawn (a texture changed under
+    // queued drawing would make a software rasteriser finish it first); a tile the atlas has no room
+    // for is drawn as cards.
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, r.surfaces.texture());
+    r.surfaceBatch.data.clear();
+    for (InstanceChunk* c : r.frame.surfaces)
+        if (!r.surfaces.Add(*c, r.surfaceBatch.data))
+            r.frame.chunks.push_back({c, FindCropLook(c->mesh)->farForm});
+    glActiveTexture(GL_TEXTURE0);
     r.ui.Clear();
     AppendWorldText(r.frame.labels, r.frame.camera, {static_cast<float>(width), static_cast<float>(height)},
                     r.font, r.ui);
@@ -379,11 +419,13 @@ RenderStats Renderer::Render(const engine::World& world, int width, int height) 
     GLint samples = 0;
     glGetIntegerv(GL_SAMPLES, &samples);
     const bool multisampled = samples > 1;
-    for (const Impl::MeshProgram* p : {&r.plain, &r.textured, &r.card}) {
+    const engine::Vector3 surfaceNormal = (engine::Vector3::up() + cam.LevelBack() * 0.5f).normalized();
+    for (const Impl::MeshProgram* p : {&r.plain, &r.textured, &r.card, &r.surface}) {
         engine::Vector3 l = p == &r.card ? cardLight : light;
         glUseProgram(p->id);
         glUniformMatrix4fv(p->viewProjection, 1, GL_FALSE, cam.viewProjection.data());
-        glUniform1i(p->texture, 0);
+        glUniform1i(p->texture, p == &r.surface ? 1 : 0);
+        glUniform3f(p->surfaceNormal, surfaceNormal.x, surfaceNormal.y, surfaceNormal.z);
         glUniform3f(p->light, l.x, l.y, l.z);
         glUniform3f(p->sunColor, lit.sun.r, lit.sun.g, lit.sun.b);
         glUniform3f(p->skyAmbient, lit.skyAmbient.r, lit.skyAmbient.g, lit.skyAmbient.b);
@@ -395,12 +437,17 @@ RenderStats Renderer::Render(const engine::World& world, int width, int height) 
         glUniform3f(p->cameraPosition, cam.position.x, cam.position.y, cam.position.z);
         glUniform1f(p->alphaCut, multisampled ? 0.0f : 0.5f);
     }
-    r.current = &r.card;
-    // Meshes of one shader after the other (the order of opaque draws does not matter). Cards turn
-    // their edge's coverage into samples when opaque (alpha to coverage, the colour's alpha left as it
-    // is) and blend it when see-through; they have no back.
+    r.current = &r.surface;
+    // Meshes of one shader after the other, the far surfaces and the textured ground last, so that the
+    // depth test rejects what nearer things hide before it is shaded. Cards turn their edge's coverage
+    // into samples when opaque (alpha to coverage, the colour's alpha left as it is) and blend it when
+    // see-through; they have no back.
     auto drawMeshes = [&](bool transparent) {
-        for (const Impl::MeshProgram* p : {&r.plain, &r.card, &r.textured}) {
+        for (const Impl::MeshProgram* p : {&r.plain, &r.card, &r.surface, &r.textured}) {
+            if (p == &r.surface) {
+                if (!transparent && r.surfaceBatch.count()) r.DrawBatch(r.surfaceBatch, r.surface, stats);
+                continue;
+            }
             const bool cardPass = p == &r.card;
             if (cardPass) {
                 glDisable(GL_CULL_FACE);
@@ -410,9 +457,10 @@ RenderStats Renderer::Render(const engine::World& world, int width, int height) 
             for (const ChunkDraw& d : r.frame.chunks)
                 if ((d.chunk->transparent > 0) == transparent && &r.ProgramFor(d.mesh, d.chunk->texture) == p)
                     r.DrawChunk(d, stats);
-            for (InstanceBatch& b : r.frame.batches)
-                if (b.count() && b.transparent == transparent && &r.ProgramFor(b.mesh, b.texture) == p)
-                    r.DrawBatch(b, stats);
+            for (size_t i : r.batchOrder)
+                if (InstanceBatch& b = r.frame.batches[i];
+                    b.count() && b.transparent == transparent && &r.ProgramFor(b.mesh, b.texture) == p)
+                    r.DrawBatch(b, *p, stats);
             if (cardPass) {
                 glEnable(GL_CULL_FACE);
                 glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
@@ -420,6 +468,13 @@ RenderStats Renderer::Render(const engine::World& world, int width, int height) 
             }
         }
     };
+    // Near to far, and of the wide ones (the ground) the smaller first: the soil before the grass it lies on.
+    r.batchOrder.resize(r.frame.batches.size());
+    for (size_t i = 0; i < r.batchOrder.size(); ++i) r.batchOrder[i] = i;
+    std::sort(r.batchOrder.begin(), r.batchOrder.end(), [&](size_t a, size_t b) {
+        const InstanceBatch &x = r.frame.batches[a], &y = r.frame.batches[b];
+        return x.nearest != y.nearest ? x.nearest < y.nearest : x.extent < y.extent;
+    });
     drawMeshes(false);
 
     // Blob shadows and see-through meshes blend over the opaque scene without writing depth.

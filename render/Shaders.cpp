@@ -176,6 +176,37 @@ void main() {
 }
 )";
 
+// A far tile of crops (render/FieldSurfaces.h): the plane mesh stretched over the tile at the ears'
+// height, its mask's texels taken from the atlas by the instance's texture scale and offset. One light
+// for the whole surface (uSurfaceNormal: up, leaning toward the camera as the ears' lit sides do).
+const char* const kFieldSurfaceVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uViewProjection;
+uniform vec3 uSurfaceNormal;
+out vec2 vUv;
+flat out vec3 vLight;
+void main() {
+    vUv = aUv * iUv.xy + iUv.zw;
+    vLight = LightFactor(uSurfaceNormal);
+    gl_Position = uViewProjection * vec4(iModel3.xyz + iModel0.xyz * aPosition.x + iModel2.xyz * aPosition.z, 1.0);
+}
+)";
+
+// The mask's colour where its filtered cover reaches one half; bare ground (the plane left out)
+// elsewhere.
+const char* const kFieldSurfaceFragment = R"(
+in vec2 vUv;
+flat in vec3 vLight;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    vec4 mask = texture(uTexture, vUv);
+    if (mask.a < 0.5) discard;
+    fragColor = vec4(Fogged(mask.rgb * vLight), 1.0);
+}
+)";
+
 // A unit quad stretched over the ground by the blob's two half axes.
 const char* const kShadowVertex = R"(#version 300 es
 layout(location = 0) in vec2 aCorner;
