@@ -19,9 +19,9 @@ using Bytes = std::vector<std::uint8_t>;
 using Outcome = RestoreResult::Outcome;
 
 std::string PathOf(std::string_view name, std::string& error) {
-    engine::PathResult path = engine::DataFilePath(name);
-    if (!path.ok()) error = path.error;
-    return path.path;
+    engine::Result<std::string> path = engine::DataFilePath(name);
+    if (!path.ok()) error = path.error().message;
+    return path.value();
 }
 
 RestoreResult Refused(Outcome outcome, std::string detail, bool changed = false) {

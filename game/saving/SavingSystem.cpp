@@ -34,10 +34,10 @@ std::string SavingSystem::GetPathFromSaveFile(const std::string& saveFile) const
     }
     auto joined = engine::JoinDataPath(engine::CurrentDataFolder(), saveFile + kExtension);
     if (!joined.ok()) {
-        engine::Log::Error("save file name '" + saveFile + "' rejected: " + joined.error);
+        engine::Log::Error("save file name '" + saveFile + "' rejected: " + joined.error().message);
         return {};
     }
-    return joined.path;
+    return joined.value();
 }
 
 std::optional<engine::nrbf::Map> SavingSystem::ReadFile(const std::string& path, ReadFault& fault,
