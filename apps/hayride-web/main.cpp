@@ -44,6 +44,10 @@ EM_JS(void, ShowFailure, (const char* message), {
 });
 
 void Frame() {
+    // A scene switched to at the end of a frame is started and drawn by the next one: the first level
+    // frame is the one that begins with a level active.
+    const engine::Scene* scene = game->host.world().activeScene();
+    const bool inLevel = scene && scene->buildIndex() != 0;  // a level, or a sandbox opened by its name
     const hayride::app::FrameTiming t = game->host.PlatformFrame(*game->platform);
     ++game->frames;
     game->sum.frameMs += t.frameMs;
@@ -52,12 +56,9 @@ void Frame() {
     game->sum.renderMs += t.renderMs;
     game->gatherMs += game->last.gatherMs;
     game->submitMs += game->last.submitMs;
-    if (!game->drewLevel) {
-        const engine::Scene* scene = game->host.world().activeScene();
-        if (scene && scene->buildIndex() != 0) {  // a level, or a sandbox opened by its name
-            game->drewLevel = true;
-            AnnounceLevelFrame();
-        }
+    if (!game->drewLevel && inLevel) {
+        game->drewLevel = true;
+        AnnounceLevelFrame();
     }
 }
 

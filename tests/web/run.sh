@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the web preset (incrementally) and runs the browser tests against its site.
 # Usage: tests/web/run.sh [OUTPUT_DIR [TEST...]]   builds, then runs each TEST in turn (by default
-#                                                  browser-test.mjs, storage-test.mjs and
-#                                                  backup-test.mjs)
+#                                                  browser-test.mjs, storage-test.mjs,
+#                                                  backup-test.mjs and first-player-test.mjs)
 #        tests/web/run.sh --build                  builds only (ctest does this once, first)
 #        tests/web/run.sh --built OUTPUT_DIR TEST  runs TEST on the site as built
 # HAYRIDE_WEB_BUILD names the web preset's build folder (build/web by default): builds of one's own
@@ -25,7 +25,7 @@ fi
 [ "$build" = only ] && exit 0
 output="${1:-$web/test-output}"
 shift || true
-[ $# -gt 0 ] || set -- browser-test.mjs storage-test.mjs backup-test.mjs
+[ $# -gt 0 ] || set -- browser-test.mjs storage-test.mjs backup-test.mjs first-player-test.mjs
 status=0
 for test in "$@"; do
   node "tests/web/$test" "$web/site" "$output" || status=1
