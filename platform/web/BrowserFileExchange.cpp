@@ -48,7 +48,9 @@ EM_JS(void, OpenPicker, (const char* accept, double maxBytes, const char* path, 
     input = document.createElement("input");
     input.type = "file";
     input.id = "hayride-file";
-    input.style.display = "none";
+    // Out of sight rather than display: none, which some phone browsers will not open a picker for.
+    input.style.cssText = "position: fixed; left: -100px; top: 0; width: 1px; height: 1px; opacity: 0";
+    input.tabIndex = -1;
     document.body.appendChild(input);
   }
   input.accept = UTF8ToString(accept);

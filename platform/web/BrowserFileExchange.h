@@ -1,7 +1,7 @@
 #pragma once
 // The browser's file exchange: an offered file is a download (a Blob behind a hidden link, which the
-// browser saves where the player keeps downloads, or asks where); an Ask clicks a hidden
-// <input type=file> (#hayride-file). A browser opens its picker only while the page holds the
+// browser saves where the player keeps downloads, or asks where); an Ask clicks an input out of
+// sight (<input type=file id=hayride-file>). A browser opens its picker only while the page holds the
 // player's transient activation, which a touch or click gives for a few seconds: an Ask made from
 // the frame that handles a tap is within it. The chosen file is read in the page into the module's
 // memory file system, and the next PollEvents of the platform hands it to Ask's callback (Deliver).
