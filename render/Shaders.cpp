@@ -349,7 +349,9 @@ void main() {
         float ow = vParams.z;
         float ring = ow > 0.0 ? smoothstep(edge - ow - w, edge - ow + w, d) : 0.0;
         float fa = c.a * fill;
-        float oa = vOutline.a * ring * (1.0 - fa);
+        // The outline rings the fill and never shows through it: a fading text (a sale's price
+        // rising) keeps its own colour over what lies behind, not a mix with its dark edge.
+        float oa = vOutline.a * ring * (1.0 - fill);
         float a = fa + oa;
         c = vec4((c.rgb * fa + vOutline.rgb * oa) / max(a, 1e-4), a);
     }
