@@ -1,5 +1,7 @@
 #include "game/economy/SellingStation.h"
 
+#include <stdexcept>
+
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
@@ -43,14 +45,19 @@ bool SellingStation::CheckTimer() {
     return false;
 }
 
+void SellingStation::CompleteLevel() {
+    LevelEnd* end = world().FindObjectOfType<LevelEnd>();
+    if (!end) throw std::logic_error("the selling station finds no level end (GameplayManager) in its scene");
+    end->CompleteGame();
+}
+
 void SellingStation::SellHay(HarvestersManager& harvestersManager) {
     harvestersManager.SellHay();
     harvestersManager.UpdateMaxed();
     currencyManager->AddCurrency(pricePerHay);
     sellingEffectManager->ShowSellEffect(pricePerHay);
     onHaySold.Raise(pricePerHay);
-    if (!harvestersManager.cartsManager->HasHay() && fieldManager->GetRemainingCount() <= 0)
-        world().FindObjectOfType<LevelEnd>()->CompleteGame();
+    if (!harvestersManager.cartsManager->HasHay() && fieldManager->GetRemainingCount() <= 0) CompleteLevel();
 }
 
 }  // namespace hayride

@@ -46,6 +46,9 @@ public:
     float sellingTimer() const { return sellingTimer_; }
 
 private:
+    // Completes the level through the scene's single LevelEnd (a programming error when there is none).
+    void CompleteLevel();
+
     float sellingTimer_ = 0;  // seconds left before the next sale
 };
 

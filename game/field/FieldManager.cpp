@@ -1,6 +1,7 @@
 #include "game/field/FieldManager.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -73,7 +74,9 @@ std::string FieldManager::SavedMisfit(const engine::nrbf::Value& record) const {
 }
 
 void FieldManager::ApplyRestored() {
-    LevelReplay& progress = *world().FindObjectOfType<LevelReplay>();
+    LevelReplay* found = world().FindObjectOfType<LevelReplay>();
+    if (!found) throw std::logic_error("the field finds no level progress (LevelManager) in its scene");
+    LevelReplay& progress = *found;
     if (progress.HasPlayedLevel()) {
         // Played again after completion: a full field, and the replay's own saves count from now on.
         StandAgain();
