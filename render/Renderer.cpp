@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
+#include <tuple>
 
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
@@ -24,6 +26,9 @@ using Clock = std::chrono::steady_clock;
 double Ms(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double, std::milli>(b - a).count();
 }
+
+// Meshes wider than this (bounds' radius, metres) are the ground and what lies on it at that scale.
+constexpr float kWideRadius = 2 * kChunkSize;
 
 const void* Offset(size_t bytes) {
     return reinterpret_cast<const void*>(bytes);
@@ -48,8 +53,8 @@ struct Renderer::Impl {
     struct MeshProgram {
         GLuint id = 0;
         GLint viewProjection = -1, texture = -1, layer = -1, unlit = -1, light = -1, fogColor = -1,
-              fogRange = -1, depthRange = -1, cardRight = -1, cameraPosition = -1, alphaCut = -1,
-              sunColor = -1, skyAmbient = -1, groundAmbient = -1, cardEar = -1, cardStalk = -1, cardFlat = -1,
+              fogRange = -1, cardRight = -1, cameraPosition = -1, alphaCut = -1, sunColor = -1,
+              skyAmbient = -1, groundAmbient = -1, cardEar = -1, cardStalk = -1, cardFlat = -1,
               surfaceNormal = -1;
     };
     MeshProgram plain, textured, card, surface;
@@ -62,7 +67,16 @@ struct Renderer::Impl {
     MeshTextures textures;
     FieldSurfaces surfaces;
     InstanceBatch surfaceBatch{engine::PrimitiveMesh::Plane, {}, false, false, {}, 0, 0, 0};
-    std::vector<size_t> batchOrder;  // this frame's batches, near to far
+    // One draw of the 3D pass: a whole chunk (kind 0), a batch (1) or the far surfaces (2), and what
+    // orders it.
+    struct Draw {
+        bool wide;
+        float nearest, extent;
+        int kind;
+        size_t index;
+        bool transparent;
+    };
+    std::vector<Draw> order;
     FontAtlas font;
     SceneFrame frame;
     std::vector<SceneInstances> kept, dropped;
@@ -329,7 +343,6 @@ bool Renderer::Initialize(std::string& error, const RendererOptions& options) {
               u("uLightDirection"),
               u("uFogColor"),
               u("uFogRange"),
-              u("uDepthRange"),
               u("uCardRight"),
               u("uCameraPosition"),
               u("uAlphaCut"),
@@ -432,49 +445,67 @@ RenderStats Renderer::Render(const engine::World& world, int width, int height) 
         glUniform3f(p->groundAmbient, lit.groundAmbient.r, lit.groundAmbient.g, lit.groundAmbient.b);
         glUniform3f(p->fogColor, cam.background.r, cam.background.g, cam.background.b);
         glUniform2f(p->fogRange, cam.fogStart(), cam.fogEnd());
-        glUniform2f(p->depthRange, cam.nearClip, cam.farClip);
         glUniform3f(p->cardRight, cardRight.x, cardRight.y, cardRight.z);
         glUniform3f(p->cameraPosition, cam.position.x, cam.position.y, cam.position.z);
         glUniform1f(p->alphaCut, multisampled ? 0.0f : 0.5f);
     }
     r.current = &r.surface;
-    // Meshes of one shader after the other, the far surfaces and the textured ground last, so that the
-    // depth test rejects what nearer things hide before it is shaded. Cards turn their edge's coverage
-    // into samples when opaque (alpha to coverage, the colour's alpha left as it is) and blend it when
-    // see-through; they have no back.
+    // The opaque meshes near to far, so that the depth test rejects what nearer things hide before it
+    // is shaded; the far surfaces after them and the wide meshes (the ground) last, the smaller first:
+    // the soil before the grass it lies on, the grass before what lies under it. See-through meshes
+    // the other way round, far to near, as they blend. Cards turn their edge's coverage into samples
+    // when opaque (alpha to coverage, the colour's alpha left as it is) and blend it when see-through;
+    // they have no back.
+    r.order.clear();
+    auto place = [&](int kind, size_t index, engine::Vector3 centre, float radius, bool transparent) {
+        const float nearest = std::max(0.0f, (centre - cam.position).magnitude() - radius);
+        r.order.push_back({radius > kWideRadius, nearest, radius, kind, index, transparent});
+    };
+    for (size_t i = 0; i < r.frame.chunks.size(); ++i) {
+        const InstanceChunk& c = *r.frame.chunks[i].chunk;
+        place(0, i, c.centre, c.radius, c.transparent > 0);
+    }
+    for (size_t i = 0; i < r.frame.batches.size(); ++i)
+        if (const InstanceBatch& b = r.frame.batches[i]; b.count())
+            r.order.push_back({b.extent > kWideRadius, b.nearest, b.extent, 1, i, b.transparent});
+    if (r.surfaceBatch.count()) r.order.push_back({false, std::numeric_limits<float>::max(), 0, 2, 0, false});
+    std::sort(r.order.begin(), r.order.end(), [](const Impl::Draw& a, const Impl::Draw& b) {
+        return std::tie(a.wide, a.nearest, a.extent) < std::tie(b.wide, b.nearest, b.extent);
+    });
     auto drawMeshes = [&](bool transparent) {
-        for (const Impl::MeshProgram* p : {&r.plain, &r.card, &r.surface, &r.textured}) {
-            if (p == &r.surface) {
-                if (!transparent && r.surfaceBatch.count()) r.DrawBatch(r.surfaceBatch, r.surface, stats);
-                continue;
-            }
-            const bool cardPass = p == &r.card;
-            if (cardPass) {
+        bool cardState = false;
+        auto cards = [&](bool on) {
+            if (on == cardState) return;
+            cardState = on;
+            if (on) {
                 glDisable(GL_CULL_FACE);
                 if (!transparent && multisampled) glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE);
                 if (!transparent) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
-            }
-            for (const ChunkDraw& d : r.frame.chunks)
-                if ((d.chunk->transparent > 0) == transparent && &r.ProgramFor(d.mesh, d.chunk->texture) == p)
-                    r.DrawChunk(d, stats);
-            for (size_t i : r.batchOrder)
-                if (InstanceBatch& b = r.frame.batches[i];
-                    b.count() && b.transparent == transparent && &r.ProgramFor(b.mesh, b.texture) == p)
-                    r.DrawBatch(b, *p, stats);
-            if (cardPass) {
+            } else {
                 glEnable(GL_CULL_FACE);
                 glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
                 glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
             }
+        };
+        const size_t n = r.order.size();
+        for (size_t k = 0; k < n; ++k) {
+            const Impl::Draw& item = r.order[transparent ? n - 1 - k : k];
+            if (item.transparent != transparent) continue;
+            if (item.kind == 2) {
+                cards(false);
+                r.DrawBatch(r.surfaceBatch, r.surface, stats);
+            } else if (item.kind == 0) {
+                const ChunkDraw& d = r.frame.chunks[item.index];
+                cards(IsCropCard(d.mesh));
+                r.DrawChunk(d, stats);
+            } else {
+                InstanceBatch& b = r.frame.batches[item.index];
+                cards(IsCropCard(b.mesh));
+                r.DrawBatch(b, r.ProgramFor(b.mesh, b.texture), stats);
+            }
         }
+        cards(false);
     };
-    // Near to far, and of the wide ones (the ground) the smaller first: the soil before the grass it lies on.
-    r.batchOrder.resize(r.frame.batches.size());
-    for (size_t i = 0; i < r.batchOrder.size(); ++i) r.batchOrder[i] = i;
-    std::sort(r.batchOrder.begin(), r.batchOrder.end(), [&](size_t a, size_t b) {
-        const InstanceBatch &x = r.frame.batches[a], &y = r.frame.batches[b];
-        return x.nearest != y.nearest ? x.nearest < y.nearest : x.extent < y.extent;
-    });
     drawMeshes(false);
 
     // Blob shadows and see-through meshes blend over the opaque scene without writing depth.
