@@ -55,14 +55,18 @@ float PaintSurfaceMask(const InstanceChunk& c, const CropLook& look, uint8_t* rg
         const int i1 = std::min(n - 1, static_cast<int>(std::floor((x + outer - x0) / step)));
         const int j0 = std::max(0, static_cast<int>(std::ceil((z - outer - z0) / step)));
         const int j1 = std::min(n - 1, static_cast<int>(std::floor((z + outer - z0) / step)));
+        // By squared distances alone: near the cover's edge, where it matters, reach - r is
+        // (reach^2 - r^2) / (2 reach) to within a hundredth of the ramp.
+        const float outer2 = outer * outer, reach2 = reach * reach, core2 = core * core;
+        const float coverScale = 1 / (4 * reach * ramp), tScale = 1 / reach2;
         for (int j = j0; j <= j1; ++j) {
             const float dz = z0 + static_cast<float>(j) * step - z;
+            uint8_t* row = rgba + static_cast<size_t>(j) * n * 4;
             for (int k = i0; k <= i1; ++k) {
                 const float dx = x0 + static_cast<float>(k) * step - x, r2 = dx * dx + dz * dz;
-                if (r2 >= outer * outer) continue;
-                const float r = std::sqrt(r2);
-                uint8_t* texel = rgba + (static_cast<size_t>(j) * n + static_cast<size_t>(k)) * 4;
-                const uint8_t cover = Byte(0.5f + (reach - r) / (2 * ramp));
+                if (r2 >= outer2) continue;
+                uint8_t* texel = row + static_cast<size_t>(k) * 4;
+                const uint8_t cover = Byte(0.5f + (reach2 - r2) * coverScale);
                 if (cover < texel[3] ||
                     (cover == texel[3] && (cover > 0 || texel[0] || texel[1] || texel[2])))
                     continue;
@@ -70,8 +74,8 @@ float PaintSurfaceMask(const InstanceChunk& c, const CropLook& look, uint8_t* rg
                 // and darker toward the edge, no further than halfway to a neighbour (where tiles
                 // meet, a crop's rim shows in place of its neighbour's); each crop a little lighter or
                 // darker than the next, as the cards' ears are.
-                const float t = std::min(r / reach, 0.75f), accent = r < core ? 1 : 0.9f * t * t;
-                const float shade = (0.9f - 0.3f * t * t) * lift;
+                const float t2 = std::min(r2 * tScale, 0.75f * 0.75f), accent = r2 < core2 ? 1 : 0.9f * t2;
+                const float shade = (0.9f - 0.3f * t2) * lift;
                 for (int k3 = 0; k3 < 3; ++k3)
                     texel[k3] = Byte((d[16 + k3] + (d[24 + k3] - d[16 + k3]) * accent) * shade);
                 texel[3] = cover;
