@@ -20,8 +20,9 @@ float Length3(const float* v) {
 
 // A number in [0, 1) that follows a position on the ground and nothing else.
 float Hash(float x, float z) {
-    auto bits = static_cast<uint32_t>(static_cast<int32_t>(std::floor(x * 64)) * 73856093) ^
-                static_cast<uint32_t>(static_cast<int32_t>(std::floor(z * 64)) * 19349663);
+    // Multiplied as unsigned, which wraps: the signed products overflow a few cells from the origin.
+    auto cell = [](float v) { return static_cast<uint32_t>(static_cast<int32_t>(std::floor(v * 64))); };
+    uint32_t bits = cell(x) * 73856093u ^ cell(z) * 19349663u;
     bits = (bits ^ (bits >> 13)) * 0x5bd1e995u;
     return static_cast<float>((bits ^ (bits >> 15)) & 0xffffu) / 65536.0f;
 }
