@@ -12,7 +12,6 @@
 #include "engine/scene/RenderHook.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/Screen.h"
 #include "engine/world/StandardSystems.h"
 
 namespace hayride::app {
@@ -46,6 +45,8 @@ int GameHost::Start(const HostOptions& options, std::string& error,
     RegisterAllTypes();
     world_ = std::make_unique<engine::World>(engine::StandardSystems());
     engine::World& w = *world_;
+    w.screen() = options.screen;
+    if (options.seed) w.random().InitState(*options.seed);
     w.system<engine::RenderHook>().draw = [this] { DrawNow(); };
     if (beforeLoad) beforeLoad(w);
     return LoadFirstScene(options, error);
@@ -118,8 +119,8 @@ FrameTiming GameHost::PlatformFrame(platform::Platform& platform) {
     platform.PollEvents(*this);
     const platform::Surface surface = platform.surface();
     if (surface.width > 0 && surface.height > 0)
-        engine::Screen::Set(surface.width, surface.height,
-                            surface.dpi > 0 ? surface.dpi : engine::Screen::kDefaultDpi);
+        world_->screen().Set(surface.width, surface.height,
+                             surface.dpi > 0 ? surface.dpi : engine::Screen::kDefaultDpi);
     SetViewport(surface.width, surface.height);
     FrameTiming s = Frame(platform.FrameSeconds());
     platform.Present();

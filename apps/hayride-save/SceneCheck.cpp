@@ -21,7 +21,7 @@
 #include "engine/io/DataFolder.h"
 #include "engine/io/MemoryPreferences.h"
 #include "engine/scene/GameObject.h"
-#include "engine/ui/Screen.h"
+#include "engine/scene/World.h"
 #include "engine/world/StandardSystems.h"
 #include "game/saving/SaveFinding.h"
 #include "game/saving/SaveableEntity.h"
@@ -83,7 +83,6 @@ LevelRun RunLevel(const engine::BuildList& build, int index, const std::string& 
     // A launch after an earlier one of this version: no first-launch wipe, no level played yet.
     engine::Preferences::SetCurrent(std::make_unique<engine::MemoryPreferences>());
     engine::Preferences::Current().SetString("current_version", engine::AppVersion());
-    engine::Screen::Reset();
 
     engine::Log::Sink previous = engine::Log::SetSink([&run](engine::Log::Level level, std::string_view m) {
         if (level != engine::Log::Level::Info && m.starts_with(kSaveFindingPrefix))

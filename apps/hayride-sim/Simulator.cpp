@@ -24,10 +24,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/io/AtomicFile.h"
+#include "engine/scene/Screen.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/RecordingHaptics.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/Screen.h"
 #include "engine/world/StandardSystems.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/flow/GameplayManager.h"
@@ -261,8 +261,8 @@ int Run(const Options& o) {
     ho.dataDir = o.dataDir;
     ho.scene = o.scene;
     ho.sceneFile = o.sceneFile;
-    if (o.seed) engine::Random::InitState(*o.seed);
-    engine::Screen::Set(o.width, o.height);
+    ho.seed = o.seed;
+    ho.screen.Set(o.width, o.height);
 
     // The transcript's listeners are in place before the first scene arrives; the recorders live as
     // long as the run.

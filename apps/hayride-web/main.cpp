@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
     // The page passes "--scene N|NAME" from its address (?scene=...); the host checks it against the
     // build list and the sandboxes, as the desktop game's --scene.
     const std::string scene = argc >= 3 && std::string(argv[1]) == "--scene" ? argv[2] : "";
-    hayride::app::HostOptions options{"/assets", "/data", scene, ""};
+    hayride::app::HostOptions options{"/assets", "/data", scene, "", {}, {}};
     if (game->host.Start(options, error) != 0) return Fail(error);
     hayride::render::RendererOptions fonts;
     fonts.font = "/fonts/DejaVuSans.ttf";

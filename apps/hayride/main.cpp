@@ -15,7 +15,7 @@
 #include "apps/hayride/StressField.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Random.h"
-#include "engine/ui/Screen.h"
+#include "engine/scene/Screen.h"
 #include "platform/glfw/GlfwWindow.h"
 #include "render/Renderer.h"
 #ifdef HAYRIDE_SCREENSHOTS
@@ -47,6 +47,8 @@ bool StartGame(const GameOptions& o, GameHost& host, hayride::render::Renderer& 
     ho.assets = o.assets.empty() ? root.assets : o.assets;
     ho.dataDir = o.dataDir;
     if (o.scene) ho.scene = *o.scene;
+    ho.screen.Set(o.width, o.height);
+    ho.seed = o.seed;
     if (ho.assets.empty()) {
         std::fprintf(stderr, "hayride: cannot find the game's assets (looked in %s); pass --assets DIR\n",
                      root.searched.c_str());
@@ -86,8 +88,6 @@ int Screenshot(const GameOptions& o) {
         }
         script = std::move(*loaded);
     }
-    if (o.seed) engine::Random::InitState(*o.seed);
-    engine::Screen::Set(o.width, o.height);
     GameHost host;
     hayride::render::Renderer renderer;
     hayride::render::RenderStats drawn;

@@ -25,11 +25,14 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/Random.h"
+#include "engine/scene/CameraRegistry.h"
 #include "engine/scene/Event.h"
+#include "engine/scene/GameClock.h"
 #include "engine/scene/Routine.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Screen.h"
 #include "engine/scene/SystemList.h"
-#include "engine/scene/Time.h"
 #include "engine/scene/WorldSystem.h"
 
 namespace engine {
@@ -52,6 +55,14 @@ public:
 
     GameClock& clock() { return clock_; }
     const GameClock& clock() const { return clock_; }
+    // The screen this world draws to; the host sets it from the window or viewport.
+    Screen& screen() { return screen_; }
+    const Screen& screen() const { return screen_; }
+    // The random generator of everything running in this world (seeded by tests and the simulator).
+    Random& random() { return random_; }
+    // The cameras enabled in this world (see Camera::main and VirtualCamera::live).
+    CameraRegistry& cameras() { return cameras_; }
+    const CameraRegistry& cameras() const { return cameras_; }
 
     // Runs one frame of realDeltaTime seconds.
     void Tick(float realDeltaTime);
@@ -161,6 +172,9 @@ private:
     const std::vector<WorldSystem*>& Phase(SystemPhase p) const { return phases_[static_cast<size_t>(p)]; }
 
     GameClock clock_;
+    Screen screen_;
+    CameraRegistry cameras_;
+    Random random_;
     double accumulator_ = 0.0;
     bool paused_ = false;
     std::vector<std::unique_ptr<Scene>> scenes_;

@@ -2,7 +2,6 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "game/carts/CartsManager.h"
 #include "game/carts/SellingEffectManager.h"
@@ -40,7 +39,7 @@ bool SellingStation::CheckTimer() {
         sellingTimer_ = sellingDuration;
         return true;
     }
-    sellingTimer_ -= engine::Time::deltaTime();
+    sellingTimer_ -= world().clock().delta();
     return false;
 }
 

@@ -5,7 +5,6 @@
 
 #include "engine/core/Mathf.h"
 #include "engine/io/Preferences.h"
-#include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/flow/GameplayManager.h"
@@ -43,7 +42,7 @@ void LevelScore::Start() {
 
 void LevelScore::Update() {
     if (!gameplay_ || !gameplay_->IsGameRunning()) return;
-    playedSeconds_ += engine::Time::deltaTime();
+    playedSeconds_ += world().clock().delta();
     const double ms = std::floor(playedSeconds_ * 1000.0);
     playedMs_ = ms >= INT_MAX ? INT_MAX : static_cast<int>(ms);
 }

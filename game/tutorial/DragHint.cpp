@@ -5,7 +5,6 @@
 #include <numbers>
 
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -39,7 +38,7 @@ void DragHint::Update() {
         gameObject().SetActive(false);
         return;
     }
-    time_ += engine::Time::deltaTime();
+    time_ += world().clock().delta();
     Place();
 }
 

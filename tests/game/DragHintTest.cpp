@@ -7,7 +7,6 @@
 
 #include "engine/io/Preferences.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
 #include "game/player/PlayerMovement.h"
 #include "game/tutorial/DragHint.h"
@@ -36,7 +35,7 @@ TEST_F(DragHintTest, AFreshFirstLevelShowsItUntilTheFirstDragAndNeverAgain) {
     Run(0.3f);
     const engine::Vector2 after = hand.LocalToScreenPoint({0, 0});
     EXPECT_GT(std::abs(after.x - before.x), 10.0f);
-    for (engine::Vector2 tip : {before, after}) EXPECT_LT(tip.y, engine::Screen::height() * 0.5f);
+    for (engine::Vector2 tip : {before, after}) EXPECT_LT(tip.y, world().screen().height() * 0.5f);
 
     // A touch starts the level but does not move the vehicle: the hint stays.
     const engine::Vector3 start = Find<PlayerMovement>().transform().position();

@@ -18,7 +18,6 @@
 #include "engine/io/DataFolder.h"
 #include "engine/io/MemoryPreferences.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/Screen.h"
 #include "engine/world/StandardSystems.h"
 #include "game/tutorial/TutorialManager.h"
 
@@ -30,8 +29,6 @@ protected:
 
     void SetUp() override {
         app::RegisterAllTypes();
-        engine::Screen::Reset();
-        engine::Random::InitState(7);
         // One level of folder: a parameterised test's name ("Name/3") must not make a subfolder, which
         // TearDown would remove without its parent.
         std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
@@ -49,6 +46,8 @@ protected:
     void Restart() {
         world_.reset();
         world_ = std::make_unique<engine::World>(engine::StandardSystems());
+        world_->screen() = screen_;
+        world_->random().InitState(7);
         std::string error;
         auto build = engine::BuildList::Load(app::FindAssetRoot().assets, error);
         ASSERT_TRUE(build) << error;
@@ -91,6 +90,7 @@ protected:
 
     std::unique_ptr<engine::World> world_;
     std::filesystem::path dataDir_;
+    engine::Screen screen_;  // every world of the test draws to this screen
     bool keepPreferences_ = false;
     bool keepTutorial_ = false;
 };
@@ -99,12 +99,8 @@ protected:
 class PhoneLevelFixture : public LevelFixture {
 protected:
     void SetUp() override {
+        screen_.Set(390, 844);
         LevelFixture::SetUp();
-        engine::Screen::Set(390, 844);
-    }
-    void TearDown() override {
-        LevelFixture::TearDown();
-        engine::Screen::Reset();
     }
 };
 

@@ -139,7 +139,7 @@ TEST_F(LoaderTest, FreshInstallFillsTheBarOverItsRandomTimeThenLandsInLevelOne) 
     for (uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         Restart();
-        engine::Random::InitState(seed);
+        world().random().InitState(seed);
         doneCount_ = 0;
         OpenLoader();
         EXPECT_FLOAT_EQ(fill_->fillAmount(), 0.0f);

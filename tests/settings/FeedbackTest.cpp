@@ -84,7 +84,7 @@ TEST_F(FeedbackTest, LightHapticKeepsItsDelay) {
 
     vibrations.HapticLight();
     EXPECT_EQ(Taps(), 0u) << "no tap while the clock is below the delay";
-    while (engine::Time::time() < 1.0f) world().Tick(0.125f);
+    while (world().clock().now() < 1.0f) world().Tick(0.125f);
 
     vibrations.HapticLight();
     vibrations.HapticLight();
@@ -96,7 +96,7 @@ TEST_F(FeedbackTest, LightHapticKeepsItsDelay) {
     vibrations.HapticLight();
     EXPECT_EQ(Taps(), 1u) << "half the delay later";
     world().Tick(0.125f);
-    ASSERT_EQ(engine::Time::time() - first, 0.25f);
+    ASSERT_EQ(world().clock().now() - first, 0.25f);
     vibrations.HapticLight();
     EXPECT_EQ(Taps(), 2u) << "exactly the delay later";
 
