@@ -4,9 +4,12 @@
 // pictures; platform/web: a browser canvas) implements Platform, and the host implements
 // PlatformEvents. A new back end starts from this file: every function below must be provided.
 
+#include <memory>
+
 #include <string>
 
 #include "engine/core/Vector2.h"
+#include "engine/services/Haptics.h"
 
 namespace hayride::platform {
 
@@ -49,6 +52,8 @@ public:
     virtual void SyncStorage() = 0;
     // A short name for logs ("glfw", "headless", "web").
     virtual const char* name() const = 0;
+    // The device's haptics for the host to hand its world; none where the platform has none.
+    virtual std::shared_ptr<engine::Haptics> haptics() const { return nullptr; }
 };
 
 }  // namespace hayride::platform

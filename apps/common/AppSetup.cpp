@@ -25,17 +25,18 @@ void RegisterAllTypes() {
     RegisterGameTypes(r);
 }
 
-std::string SetUpStorage(const std::string& dataDirOverride, engine::DataFolderLock& lock) {
+std::string SetUpStorage(const std::string& dataDirOverride, engine::DataFolderLock& lock,
+                         engine::WorldServices& services) {
     engine::PathResult folder =
         engine::OpenDataFolder(engine::DataFolderSources::FromEnvironment(dataDirOverride));
     if (!folder.ok()) return "cannot open the data folder: " + folder.error;
     // Before anything in the folder is touched: loading clears leftover temporaries, which would be
     // another process's writes in flight.
     if (std::string error; !lock.Acquire(folder.path, error)) return error;
-    engine::SetCurrentDataFolder(folder.path);
     engine::PathResult prefs = engine::JoinDataPath(folder.path, engine::kPreferencesFileName);
     if (!prefs.ok()) return prefs.error;
-    engine::Preferences::SetCurrent(std::make_unique<engine::FilePreferences>(prefs.path));
+    services.dataFolder = folder.path;
+    services.preferences = std::make_shared<engine::FilePreferences>(prefs.path);
     return {};
 }
 

@@ -38,13 +38,18 @@ GameHost::~GameHost() {
 
 int GameHost::Start(const HostOptions& options, std::string& error,
                     const std::function<void(engine::World&)>& beforeLoad) {
-    if (std::string e = SetUpStorage(options.dataDir, dataLock_); !e.empty()) {
+    engine::WorldServices storage;
+    if (std::string e = SetUpStorage(options.dataDir, dataLock_, storage); !e.empty()) {
         error = e;
         return 2;
     }
     RegisterAllTypes();
     world_ = std::make_unique<engine::World>(engine::StandardSystems());
     engine::World& w = *world_;
+    w.services().dataFolder = storage.dataFolder;
+    w.services().preferences = storage.preferences;
+    if (options.haptics) w.services().haptics = options.haptics;
+    if (options.audio) w.services().audio = options.audio;
     w.screen() = options.screen;
     if (options.seed) w.random().InitState(*options.seed);
     w.system<engine::RenderHook>().draw = [this] { DrawNow(); };

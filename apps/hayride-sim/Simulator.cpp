@@ -268,17 +268,12 @@ int Run(const Options& o) {
     // long as the run.
     app::GameHost host;
     std::optional<GameWatcher> watcherSlot;
-    std::unique_ptr<engine::ScopedAudioDevice> audio;
-    std::unique_ptr<engine::Haptics> previousHaptics;
-    std::optional<engine::SubscriptionId> sdkListener;
     struct Restore {
         std::function<void()> f;
         ~Restore() { f(); }
     } restore{[&] {
         engine::Log::SetSink({});
         engine::Log::SetDebugEnabled(false);
-        if (sdkListener) engine::Analytics::Global().RemoveListener(*sdkListener);
-        if (previousHaptics || sdkListener) engine::Haptics::SetCurrent(std::move(previousHaptics));
     }};
     auto listen = [&](engine::World& world) {
         GameWatcher& watcher = watcherSlot.emplace(world, out);
@@ -293,18 +288,18 @@ int Run(const Options& o) {
                            {"message", std::string(message)}});
         });
         // Sounds, haptics and SDK events go to the transcript as they happen; nothing is heard.
-        auto recorder = std::make_unique<engine::RecordingAudioDevice>();
+        auto recorder = std::make_shared<engine::RecordingAudioDevice>();
         recorder->onPlay.Subscribe([&watcher](const engine::PlayedSound& s) {
             watcher.Write(
                 {{"event", "sound"}, {"clip", s.clip}, {"source", s.source}, {"oneShot", s.oneShot}});
         });
-        audio = std::make_unique<engine::ScopedAudioDevice>(std::move(recorder));
-        auto haptics = std::make_unique<engine::RecordingHaptics>();
+        world.services().audio = std::move(recorder);
+        auto haptics = std::make_shared<engine::RecordingHaptics>();
         haptics->onImpact.Subscribe([&watcher](const engine::HapticRecord& h) {
             watcher.Write({{"event", "haptic"}, {"impact", engine::HapticImpactName(h.impact)}});
         });
-        previousHaptics = engine::Haptics::SetCurrent(std::move(haptics));
-        sdkListener = engine::Analytics::Global().AddListener([&watcher](const engine::AnalyticsEvent& e) {
+        world.services().haptics = std::move(haptics);
+        world.services().sdk().AddListener([&watcher](const engine::AnalyticsEvent& e) {
             watcher.Write({{"event", "sdk"}, {"name", e.name}, {"fields", e.fields}});
         });
     };

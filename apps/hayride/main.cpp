@@ -41,7 +41,7 @@ bool HasDisplay() {
 // Starts the host on the first scene (with the stress field if asked) and readies the renderer on the
 // current GL context, drawing at each render step; says why on failure.
 bool StartGame(const GameOptions& o, GameHost& host, hayride::render::Renderer& renderer,
-               hayride::render::RenderStats& drawn) {
+               hayride::render::RenderStats& drawn, std::shared_ptr<engine::AudioDevice> audio = nullptr) {
     hayride::app::AssetRoot root = hayride::app::FindAssetRoot();
     hayride::app::HostOptions ho;
     ho.assets = o.assets.empty() ? root.assets : o.assets;
@@ -49,6 +49,7 @@ bool StartGame(const GameOptions& o, GameHost& host, hayride::render::Renderer& 
     if (o.scene) ho.scene = *o.scene;
     ho.screen.Set(o.width, o.height);
     ho.seed = o.seed;
+    ho.audio = std::move(audio);
     if (ho.assets.empty()) {
         std::fprintf(stderr, "hayride: cannot find the game's assets (looked in %s); pass --assets DIR\n",
                      root.searched.c_str());
@@ -151,11 +152,10 @@ int Play(const GameOptions& o) {
                      error.c_str());
         return 1;
     }
-    engine::AudioSystem::OpenDefaultDevice();
     GameHost host;
     hayride::render::Renderer renderer;
     hayride::render::RenderStats drawn;
-    if (!StartGame(o, host, renderer, drawn)) return 1;
+    if (!StartGame(o, host, renderer, drawn, engine::AudioSystem::OpenDefaultDevice())) return 1;
     hayride::app::FrameStats stats;
     while (!window->ShouldQuit()) {
         auto t = Clock::now();

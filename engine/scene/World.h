@@ -33,6 +33,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Screen.h"
 #include "engine/scene/SystemList.h"
+#include "engine/scene/WorldServices.h"
 #include "engine/scene/WorldSystem.h"
 
 namespace engine {
@@ -58,6 +59,9 @@ public:
     // The screen this world draws to; the host sets it from the window or viewport.
     Screen& screen() { return screen_; }
     const Screen& screen() const { return screen_; }
+    // The data folder, preferences, haptics, analytics, audio device and type registry this world uses.
+    WorldServices& services() { return services_; }
+    const WorldServices& services() const { return services_; }
     // The random generator of everything running in this world (seeded by tests and the simulator).
     Random& random() { return random_; }
     // The cameras enabled in this world (see Camera::main and VirtualCamera::live).
@@ -175,6 +179,7 @@ private:
     Screen screen_;
     CameraRegistry cameras_;
     Random random_;
+    WorldServices services_;
     double accumulator_ = 0.0;
     bool paused_ = false;
     std::vector<std::unique_ptr<Scene>> scenes_;

@@ -79,7 +79,7 @@ std::string LevelScore::BestKey() const {
 }
 
 int LevelScore::StoredBestMilliseconds() const {
-    const int best = engine::Preferences::Current().GetInt(BestKey(), 0);
+    const int best = world().services().prefs().GetInt(BestKey(), 0);
     return best > 0 ? best : 0;
 }
 
@@ -96,7 +96,7 @@ std::string LevelScore::TimeText(int milliseconds) {
 
 void LevelScore::OnCompleted() {
     if (profile_) profile_->AddScore(earnings_);
-    if (IsNewBest()) engine::Preferences::Current().SetInt(BestKey(), playedMs_ > 0 ? playedMs_ : 1);
+    if (IsNewBest()) world().services().prefs().SetInt(BestKey(), playedMs_ > 0 ? playedMs_ : 1);
     if (LeaderboardManager* board = leaderboardManager.get()) {
         // The rows show the score as it now stands.
         board->DrawLeaderboard();

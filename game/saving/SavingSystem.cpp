@@ -32,7 +32,7 @@ std::string SavingSystem::GetPathFromSaveFile(const std::string& saveFile) const
         engine::Log::Error("save file name '" + saveFile + "' rejected: not a plain file name");
         return {};
     }
-    auto joined = engine::JoinDataPath(engine::CurrentDataFolder(), saveFile + kExtension);
+    auto joined = engine::JoinDataPath(world().services().dataFolder, saveFile + kExtension);
     if (!joined.ok()) {
         engine::Log::Error("save file name '" + saveFile + "' rejected: " + joined.error);
         return {};

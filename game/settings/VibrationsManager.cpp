@@ -9,7 +9,7 @@ void VibrationsManager::HapticLight() {
     if (!isVibrationOn_) return;
     const float now = world().clock().now();
     if (now - lastVibrationTime_ < delay) return;
-    engine::Haptics::Current().Impact(engine::HapticImpact::Light);
+    engine::Haptics::Play(world(), engine::HapticImpact::Light);
     lastVibrationTime_ = now;
 }
 

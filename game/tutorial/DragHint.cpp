@@ -13,8 +13,8 @@
 
 namespace hayride {
 
-bool DragHint::Done() {
-    return PlayerPrefsBool::GetBool(pref_key, false);
+bool DragHint::Done() const {
+    return PlayerPrefsBool::GetBool(world().services().prefs(), pref_key, false);
 }
 
 void DragHint::Awake() {
@@ -34,7 +34,7 @@ void DragHint::Start() {
 
 void DragHint::Update() {
     if (joystick_ && joystick_->IsMoving()) {
-        PlayerPrefsBool::SetBool(pref_key, true);
+        PlayerPrefsBool::SetBool(world().services().prefs(), pref_key, true);
         gameObject().SetActive(false);
         return;
     }

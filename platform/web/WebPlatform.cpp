@@ -35,7 +35,7 @@ EM_JS(void, Vibrate, (int ms), {
 
 class BrowserHaptics : public engine::Haptics {
 public:
-    void Impact(engine::HapticImpact impact) override {
+    void Impact(engine::HapticImpact impact, double) override {
         Vibrate(impact == engine::HapticImpact::Light    ? 10
                 : impact == engine::HapticImpact::Medium ? 20
                                                          : 40);
@@ -118,7 +118,7 @@ std::unique_ptr<WebPlatform> WebPlatform::Open(std::string& error) {
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, p, EM_TRUE, OnMouse);
     emscripten_set_visibilitychange_callback(p, EM_TRUE, OnVisibility);
     engine::SetFileReplacedListener([p](const std::string&) { p->SyncStorage(); });
-    engine::Haptics::SetCurrent(std::make_unique<BrowserHaptics>());
+    self->haptics_ = std::make_shared<BrowserHaptics>();
     self->Resize();
     return self;
 }

@@ -31,6 +31,7 @@ public:
     bool ShouldQuit() const override { return false; }
     void SyncStorage() override;
     const char* name() const override { return "web"; }
+    std::shared_ptr<engine::Haptics> haptics() const override { return haptics_; }
 
     // The page is going away, was hidden or shown again (pagehide, visibilitychange, pageshow): tells
     // the host now; hiding also keeps a copy of the data folder that
@@ -56,6 +57,7 @@ public:
     int touchesDown = 0;
 
 private:
+    std::shared_ptr<engine::Haptics> haptics_;  // the browser's vibration
     WebPlatform() = default;
     void Resize();
 

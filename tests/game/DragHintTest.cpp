@@ -44,7 +44,7 @@ TEST_F(DragHintTest, AFreshFirstLevelShowsItUntilTheFirstDragAndNeverAgain) {
     Up(195, 300);
     Frame();
     EXPECT_TRUE(Shown());
-    EXPECT_FALSE(engine::Preferences::Current().HasKey(DragHint::pref_key));
+    EXPECT_FALSE(world().services().prefs().HasKey(DragHint::pref_key));
 
     Down(195, 300);
     Frame();
@@ -54,7 +54,7 @@ TEST_F(DragHintTest, AFreshFirstLevelShowsItUntilTheFirstDragAndNeverAgain) {
     Frame();
     EXPECT_GT((Find<PlayerMovement>().transform().position() - start).magnitude(), 0.1f);
     EXPECT_FALSE(Shown()) << "gone after the first drag";
-    EXPECT_EQ(engine::Preferences::Current().GetInt(DragHint::pref_key), 1);
+    EXPECT_EQ(world().services().prefs().GetInt(DragHint::pref_key), 1);
     Run(1.0f);
     EXPECT_FALSE(Shown());
 

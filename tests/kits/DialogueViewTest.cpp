@@ -27,7 +27,6 @@ using namespace hayride;
 
 TEST(DialogueView, ChoicesShowCorrectFirstAndTheChosenBranchEndsThePanel) {
     app::RegisterAllTypes();
-    Preferences::SetCurrent(std::make_unique<MemoryPreferences>());
     World world(StandardSystems());
     world.random().InitState(7);
     std::string error;

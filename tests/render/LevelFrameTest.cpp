@@ -55,10 +55,9 @@ protected:
         app::RegisterAllTypes();
         dataDir_ = std::filesystem::temp_directory_path() / ("hayride-render-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dataDir_);
-        engine::SetCurrentDataFolder(dataDir_.string());
-        engine::Preferences::SetCurrent(std::make_unique<engine::MemoryPreferences>());
         world_ = std::make_unique<engine::World>(engine::StandardSystems());
         world_->screen().Set(width_, height_);
+        world_->services().dataFolder = dataDir_.string();
     }
     void TearDown() override {
         world_.reset();
