@@ -4,7 +4,11 @@
 
 namespace engine {
 
-SceneManager::SceneManager(World& world) : world_(world), levelLoadTime_(world.clock().time) {
+SceneManager::SceneManager(World& world)
+    : world_(world),
+      loader_(world.services().types ? *world.services().types : TypeRegistry::Global()),
+      levelLoadTime_(world.clock().time) {
+    loader_.SetObjectTable(world.sharedObjects());
     activatedSub_ = world_.onSceneActivated.Subscribe([this](Scene&) {
         levelLoadTime_ = world_.clock().time;
         if (activating_) {

@@ -24,7 +24,8 @@ void ProceduralObjectSpawner::SpawnObjects() {
         engine::Quaternion rotation = GetRandomSpawnRotation();
         engine::GameObject* holder = objectsHolder.get();
         if (objectToSpawn)
-            objectToSpawn.prefab->Instantiate(holder ? &holder->transform() : nullptr, {x, 0, z}, rotation);
+            objectToSpawn.prefab->Instantiate(scene(), holder ? &holder->transform() : nullptr, {x, 0, z},
+                                              rotation);
     }
     onSpawnComplete.Raise(lastPositionZ);
 }

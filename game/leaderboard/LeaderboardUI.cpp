@@ -62,7 +62,7 @@ void LeaderboardUI::Draw(int randomChangeAmount, int playerCurrentRank, const st
     const long long below = static_cast<long long>(maxRowsInView) - playerRowPosition;
     if (!c || !leaderboardScoreTemplate || above + below + 1 < 1) return;
     for (long long i = -above; i <= below; ++i) {
-        engine::GameObject& row = leaderboardScoreTemplate.prefab->Instantiate(c);
+        engine::GameObject& row = leaderboardScoreTemplate.prefab->Instantiate(scene(), c);
         LeaderboardScore* score = row.GetComponent<LeaderboardScore>();
         if (!score) continue;
         if (i != 0) {

@@ -45,7 +45,7 @@ void StoreUI::Draw() {
     if (!storeData || !storeItemUiTemplate || !storeItemsHolder) return;
     for (const engine::AssetRef<StoreItem>& item : storeData->GetAllItems()) {
         if (!item) continue;
-        engine::GameObject& row = storeItemUiTemplate.prefab->Instantiate(storeItemsHolder.get());
+        engine::GameObject& row = storeItemUiTemplate.prefab->Instantiate(scene(), storeItemsHolder.get());
         if (StoreItemUI* ui = row.GetComponent<StoreItemUI>()) SetupItem(*item, *ui);
     }
 }

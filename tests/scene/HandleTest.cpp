@@ -15,7 +15,12 @@ using namespace engine;
 
 namespace {
 
-struct Plain : Object {};
+// An object of a table of its own.
+struct Plain : Object {
+    explicit Plain(ObjectTable& table) : table_(table) {}
+    ObjectTable& objectTable() const override { return table_; }
+    ObjectTable& table_;
+};
 
 // Reads its target's name every frame through a handle, as game code holding a reference does.
 struct Follower : Component {
@@ -35,13 +40,14 @@ struct Counter : Component {
 }  // namespace
 
 TEST(Handle, StaleHandleNeverResolvesToTheObjectReusingItsSlot) {
-    auto first = std::make_unique<Plain>();
+    ObjectTable table;
+    auto first = std::make_unique<Plain>(table);
     Handle<Plain> stale(first.get());
     ObjectId old = stale.id();
     first.reset();
     // Many lives through the same slot: none of them is the one the handle was made for.
     for (int i = 0; i < 1000; ++i) {
-        auto next = std::make_unique<Plain>();
+        auto next = std::make_unique<Plain>(table);
         ASSERT_EQ(next->id().index, old.index) << "the freed slot should be reused";
         EXPECT_FALSE(stale);
         EXPECT_EQ(stale.get(), nullptr);
@@ -118,15 +124,17 @@ TEST(Handle, DeadDereferenceInReleaseSkipsTheCallbackAndLogsOnce) {
 // Ids are given when first asked for: objects nothing refers to take no slot, and dying leaves the
 // handles of others alone.
 TEST(Handle, IdsAreGivenWhenFirstAskedFor) {
-    auto quiet = std::make_unique<Plain>();
-    auto named = std::make_unique<Plain>();
+    ObjectTable table;
+    auto quiet = std::make_unique<Plain>(table);
+    auto named = std::make_unique<Plain>(table);
     EXPECT_FALSE(quiet->hasId());
     Handle<Plain> h(named.get());
     EXPECT_TRUE(named->hasId());
     EXPECT_EQ(named->id(), h.id()) << "the id stays once given";
     quiet.reset();
     EXPECT_EQ(h.get(), named.get());
-    auto later = std::make_unique<Plain>();
+    EXPECT_EQ(table.used(), 1u) << "the quiet one never took a slot";
+    auto later = std::make_unique<Plain>(table);
     EXPECT_NE(later->id(), named->id());
     EXPECT_EQ(Object::Resolve(later->id()), later.get());
 }
