@@ -434,7 +434,8 @@ int Run(const Options& o) {
         for (size_t i; (i = next++) < runs.size();) status[i] = RunOne(runs[i]);
     };
     std::vector<std::thread> threads;
-    for (int j = 1; j < std::min<int>(o.jobs, static_cast<int>(runs.size())); ++j) threads.emplace_back(worker);
+    for (int j = 1; j < std::min<int>(o.jobs, static_cast<int>(runs.size())); ++j)
+        threads.emplace_back(worker);
     worker();
     for (std::thread& t : threads) t.join();
     return *std::max_element(status.begin(), status.end());
