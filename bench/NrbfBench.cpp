@@ -1,8 +1,8 @@
-// Writing (into a fresh buffer and into a reused one) and reading the save file: a field of 100,000
-// harvested indices and a typical save of a few entities, and the floor of writing the former (one
-// copy of its bytes). `nrbf_bench --write-samples DIR` writes both graphs as save files instead, for
-// the reference serializer's own timing of the same bytes (bench/save_codec.py puts the two side by
-// side).
+// Writing (into a fresh buffer, into a reused one, and as pieces whose int arrays stay in the graph)
+// and reading the save file: a field of 100,000 harvested indices and a typical save of a few
+// entities, and the floor of writing the former into one buffer (one copy of its bytes). `nrbf_bench
+// --write-samples DIR` writes both graphs as save files instead, for the reference serializer's own timing of
+// the same bytes (bench/save_codec.py puts the two side by side).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -72,6 +72,21 @@ void WriteReused(benchmark::State& state, const Value& save) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * out.size()));
 }
 
+// The same write as pieces kept across writes: the records into the pieces' storage, the int arrays
+// referred to where they lie in the graph (what a file is written from without copying them).
+void WritePieces(benchmark::State& state, const Value& save) {
+    StreamPieces out;
+    for (auto _ : state) {
+        if (auto error = engine::nrbf::WritePieces(save, hayride::SaveSchema(), out))
+            state.SkipWithError(error->ToString().c_str());
+        benchmark::DoNotOptimize(out.records().data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["file_bytes"] = static_cast<double>(out.size());
+    state.counters["pieces"] = static_cast<double>(out.count());
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * out.size()));
+}
+
 void Read(benchmark::State& state, const Value& save) {
     const std::vector<std::uint8_t> bytes = engine::nrbf::Write(save, hayride::SaveSchema()).value();
     for (auto _ : state) {
@@ -109,6 +124,9 @@ void BM_WriteHarvested100000(benchmark::State& state) {
 void BM_WriteReusedHarvested100000(benchmark::State& state) {
     WriteReused(state, Save(100000, 0));
 }
+void BM_WritePiecesHarvested100000(benchmark::State& state) {
+    WritePieces(state, Save(100000, 0));
+}
 void BM_ReadHarvested100000(benchmark::State& state) {
     Read(state, Save(100000, 0));
 }
@@ -124,6 +142,9 @@ void BM_WriteTypicalSave(benchmark::State& state) {
 void BM_WriteReusedTypicalSave(benchmark::State& state) {
     WriteReused(state, Save(300, 20));
 }
+void BM_WritePiecesTypicalSave(benchmark::State& state) {
+    WritePieces(state, Save(300, 20));
+}
 void BM_ReadTypicalSave(benchmark::State& state) {
     Read(state, Save(300, 20));
 }
@@ -132,11 +153,13 @@ void BM_ReadTypicalSave(benchmark::State& state) {
 
 BENCHMARK(BM_WriteHarvested100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WriteReusedHarvested100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WritePiecesHarvested100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadHarvested100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CopyHarvested100000Fresh)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CopyHarvested100000Reused)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WriteTypicalSave)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WriteReusedTypicalSave)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WritePiecesTypicalSave)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadTypicalSave)->Unit(benchmark::kMicrosecond);
 
 namespace {

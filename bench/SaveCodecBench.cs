@@ -1,9 +1,11 @@
 // The reference serializer (Mono's BinaryFormatter) on save files written by our codec: for each file,
-// the time to read it into a graph and to write that graph back, into a fresh stream each time and
-// into one stream reused (emptied, its capacity kept), in microseconds per operation (the best of
-// five batches, each at least 0.2 s, after a warm-up).
+// the time to read it into a graph and to write that graph back: into a fresh MemoryStream each time,
+// into one MemoryStream reused (emptied, its capacity kept, presized to twice the file), and into
+// Stream.Null (the bytes kept nowhere: the least a write of the reference can cost), in
+// microseconds per operation (the best of five batches, each at least 0.2 s, after a warm-up).
 //
-//   mono SaveCodecBench.exe FILE...   prints "FILE read_us write_fresh_us write_reused_us" a line
+//   mono SaveCodecBench.exe FILE...   prints "FILE read_us write_fresh_us write_reused_us write_null_us"
+//                                     a line
 using System;
 using System.Diagnostics;
 using System.Globalization;
@@ -27,8 +29,9 @@ public static class SaveCodecBench
                 output.SetLength(0);
                 new BinaryFormatter().Serialize(output, graph);
             });
-            Console.WriteLine(string.Format(CultureInfo.InvariantCulture, "{0} {1:F3} {2:F3} {3:F3}", path, read,
-                                            fresh, reused));
+            double nowhere = Best(() => { new BinaryFormatter().Serialize(Stream.Null, graph); });
+            Console.WriteLine(string.Format(CultureInfo.InvariantCulture, "{0} {1:F3} {2:F3} {3:F3} {4:F3}", path,
+                                            read, fresh, reused, nowhere));
         }
         return 0;
     }

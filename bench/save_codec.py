@@ -7,11 +7,17 @@ one run: a typical save and a field of 100,000 harvested indices, read and writt
 
 Our side is nrbf_bench (its Google Benchmark times, the best of three repetitions); the reference's
 is SaveCodecBench.exe under mono, reading the files nrbf_bench wrote and writing the graphs it read.
-Each write is timed twice, like for like: into a fresh output every time (our Write, the reference
-into a new MemoryStream) and into one reused output (our WriteInto, the reference into one
-MemoryStream emptied between writes). The last two rows are the floor of writing the 100,000-index
-save, a bare copy of its bytes into a fresh and into a reused buffer, beside the reference's write
-into the same kind of stream: no writer that copies the indices can beat that ratio.
+Each write is timed like for like, and each row names both sides' kind of output:
+  - fresh: a new output every time (our Write; the reference into a new MemoryStream);
+  - reused: one output kept across writes, emptied between them (our WriteInto; the reference into one
+    MemoryStream presized to twice the file);
+  - pieces: our WritePieces, the records into storage kept across writes and the int arrays referred
+    to where they lie in the graph, not copied (what the file is written from), against the least the
+    reference's write costs: the cheaper of its reused MemoryStream and Stream.Null, which keeps no
+    bytes at all.
+The last two rows are the floor of writing the 100,000-index save into one buffer, a bare copy of its
+bytes into a fresh and into a reused buffer, beside the reference's write into the same kind of
+stream: no writer that copies the indices into a buffer can beat that ratio.
 Needs mono-mcs and mono-runtime (scripts/deps.sh test).
 """
 
@@ -42,7 +48,7 @@ def main():
     with tempfile.TemporaryDirectory(prefix="hayride-codec-") as d:
         subprocess.run([ours_bin, "--write-samples", d], check=True)
         out = subprocess.run([ours_bin, "--benchmark_format=json", "--benchmark_repetitions=3",
-                              "--benchmark_filter=(Read|Write|WriteReused)(TypicalSave|Harvested100000)$|CopyHarvested100000"],
+                              "--benchmark_filter=(Read|Write|WriteReused|WritePieces)(TypicalSave|Harvested100000)$|CopyHarvested100000"],
                              check=True, capture_output=True, text=True).stdout
         ours = {}
         for b in json.loads(out)["benchmarks"]:
@@ -55,26 +61,40 @@ def main():
         out = subprocess.run([mono, theirs_exe, *files], check=True, capture_output=True, text=True).stdout
         theirs = {}
         for line in out.splitlines():
-            path, read, fresh, reused = line.split()
-            theirs[os.path.basename(path)] = {"read": float(read), "write": float(fresh), "write, reused": float(reused)}
+            path, read, fresh, reused, nowhere = line.split()
+            theirs[os.path.basename(path)] = {"read": float(read), "fresh": float(fresh), "reused": float(reused),
+                                              "null": float(nowhere)}
         sizes = {f: os.path.getsize(os.path.join(d, f)) for _, f, _ in SAMPLES}
-    print(f"| {'graph':23} | {'bytes':>9} | {'op':13} | {'ours (us)':>10} | {'reference (us)':>14} | {'ratio':>7} |")
-    print("|" + "-" * 25 + "|" + "-" * 11 + "|" + "-" * 15 + "|" + "-" * 12 + "|" + "-" * 16 + "|" + "-" * 9 + "|")
-    ops = (("read", "Read"), ("write", "Write"), ("write, reused", "WriteReused"))
-    for label, f, key in SAMPLES:
-        for op, bench in ops:
-            us = ours[bench + key]
-            ref = theirs[f][op]
-            print(f"| {label:23} | {sizes[f]:>9,} | {op:13} | {us:>10.2f} | {ref:>14.2f} | {ref / us:>6.1f}x |")
-    # The floor of any write that copies the indices: one copy of the bytes, beside the reference's
-    # write into the same kind of output. Its ratio is the most such a writer can reach.
-    for kind, op in (("Fresh", "write"), ("Reused", "write, reused")):
-        us = ours["CopyHarvested100000" + kind]
-        ref = theirs["harvested-100000.sav"][op]
-        label = f"one copy, {kind.lower()} buffer"
-        print(f"| {label:23} | {sizes['harvested-100000.sav']:>9,} | {'copy':13} | {us:>10.2f} | {ref:>14.2f} | "
-              f"{ref / us:>6.1f}x |")
+    # op, our benchmark, our kind of output, the reference's kind, the reference's figure.
+    ops = (("read", "Read", "from the file's bytes", "MemoryStream over the bytes", lambda t: t["read"]),
+           ("write", "Write", "new vector (Write)", "new MemoryStream", lambda t: t["fresh"]),
+           ("write", "WriteReused", "kept vector (WriteInto)", "kept MemoryStream, presized", lambda t: t["reused"]),
+           ("write", "WritePieces", "kept pieces (WritePieces)", None, None))
+    head = (f"| {'graph':15} | {'bytes':>7} | {'op':5} | {'ours into':26} | {'ours (us)':>9} | {'reference into':28} | "
+            f"{'ref (us)':>8} | {'ratio':>6} |")
+    print(head)
+    print("|" + "|".join("-" * len(c) for c in head.split("|")[1:-1]) + "|")
 
+    def row(label, f, op, ours_kind, us, ref_kind, ref):
+        print(f"| {label:15} | {sizes[f]:>7,} | {op:5} | {ours_kind:26} | {us:>9.2f} | {ref_kind:28} | {ref:>8.2f} | "
+              f"{ref / us:>5.1f}x |")
+
+    for label, f, key in SAMPLES:
+        t = theirs[f]
+        for op, bench, ours_kind, ref_kind, ref in ops:
+            if ref is None:  # pieces: against the reference's cheapest write
+                cheapest = min(("reused", "kept MemoryStream, presized"), ("null", "Stream.Null (keeps nothing)"),
+                               key=lambda k: t[k[0]])
+                row(label, f, op, ours_kind, ours[bench + key], cheapest[1], t[cheapest[0]])
+            else:
+                row(label, f, op, ours_kind, ours[bench + key], ref_kind, ref(t))
+    # The floor of any write that copies the indices into one buffer: one copy of the bytes, beside the
+    # reference's write into the same kind of output. Its ratio is the most such a writer can reach.
+    t = theirs["harvested-100000.sav"]
+    row("100,000 floor", "harvested-100000.sav", "copy", "new vector, one copy", ours["CopyHarvested100000Fresh"],
+        "new MemoryStream", t["fresh"])
+    row("100,000 floor", "harvested-100000.sav", "copy", "kept vector, one copy", ours["CopyHarvested100000Reused"],
+        "kept MemoryStream, presized", t["reused"])
 
 if __name__ == "__main__":
     main()

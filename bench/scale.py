@@ -1,22 +1,29 @@
 #!/usr/bin/env python3
-"""Scale benchmark: level 1 and copies of it whose field holds 10,000 (100 x 100) and 100,000
-(250 x 400) crops of level 1's template at its spacing, measured side by side in one run.
+"""Scale benchmark: level 1 (850 crops) and copies of it whose field holds 10,000 (100 x 100) and
+100,000 (250 x 400) crops of level 1's template at its spacing, measured side by side in one run.
 
     cmake --preset release && cmake --build --preset release
-    bench/scale.py [--build build/release] [--sizes level1,100x100,250x400] [--seconds 6] [--repeat 3]
+    bench/scale.py [--build build/release] [--sizes level1,10k,100k] [--size 540x960] [--seconds 6]
+                   [--repeat 3]
 
-The big levels are generated from the checked-in assets into BUILD/bench-levels/ (nothing large is
-checked in). Each figure comes from the release apps run as separate processes:
-  - logic, physics, gather, render, draw calls: `hayride --screenshot --stats` at 540 x 960 on the
-    offscreen GL (llvmpipe here), driving along the fixed touch drive bench/scale-drive.txt, the median
-    of --repeat drives per size, the sizes' drives taken in turn;
+A size is level1 (as checked in), a crop count (10k, 100k, 10000, ...) or COLUMNSxROWS. The big
+levels are generated from the checked-in assets into BUILD/bench-levels/ (nothing large is checked
+in). Each figure comes from the release apps run as separate processes:
+  - the drawing: `hayride --screenshot --stats --frame-log` at --size on the offscreen GL (llvmpipe
+    here), driving along the fixed touch drive bench/scale-drive.txt; every frame of the drive counts
+    (the first, which reads the whole scene and uploads it, too): the frame's time (tick, render and
+    the GL's finish), the gather and the render call as the mean, 95th percentile and maximum over the
+    drive, draw calls and instances submitted as the mean and maximum. Each figure is the median of
+    --repeat drives (maxima: the largest), the sizes' drives taken in turn;
+  - logic and physics: `hayride-sim --script` along the same drive at 1080 x 1920, headless, the frame
+    loop's time (--timing) over the frames run;
   - load to first frame and peak memory: `hayride-sim --frames 1` (best of three; wall time of the whole
     process, so it includes start-up and teardown), peak resident memory of that process (through GNU
     time when installed; otherwise the kernel's figure, which never reads below this script's own size);
   - autopilot: `hayride-sim --autopilot --seconds 60`, its wall time less the load, per frame.
-The table also gives each size's ratio to the first size.
+The table also gives each size's ratio to the first size, and the machine's load (uptime) before and
+after.
 """
-
 import argparse
 import copy
 import json
@@ -109,35 +116,58 @@ def run(cmd, ok=(0,), **kw):
     return wall, usage.ru_maxrss, out
 
 
-STATS = re.compile(
-    r"frame ([\d.]+) ms = logic ([\d.]+) \+ physics ([\d.]+) \+ render ([\d.]+).*\(gather ([\d.]+)\)"
-    r"\s+draw calls (\d+)\s+instances (\d+) of (\d+)")
+FRAME = re.compile(r"frame ([\d.]+) logic ([\d.]+) physics ([\d.]+) render ([\d.]+) gather ([\d.]+)"
+                   r" draws (\d+) instances (\d+)")
 
 
-def measure_render(build, assets, seconds, data):
-    """One drive's rendered frames; the first stats line (start-up, first uploads) is left out."""
-    _, _, out = run([os.path.join(build, "apps", "hayride", "hayride"), "--screenshot",
-                     os.path.join(data, "shot.png"), "--at", str(seconds), "--stats", "--size", "540x960", "--scene",
-                     "1", "--assets", assets, "--script", DRIVE, "--data-dir", tempfile.mkdtemp(dir=data)])
-    rows = [tuple(float(x) for x in g.groups()) for g in STATS.finditer(out)]
-    rows = rows[1:] or rows
-    avg = [sum(r[i] for r in rows) / len(rows) for i in range(8)]
-    m = dict(zip(["frame", "logic", "physics", "render", "gather"], avg[:5]))
-    m["draws"], m["instances"], m["renderers"] = rows[-1][5], rows[-1][6], rows[-1][7]
+def percentile(values, p):
+    """The p-th percentile (nearest rank) of values."""
+    v = sorted(values)
+    return v[max(0, min(len(v) - 1, int(round(p / 100 * len(v) + 0.5)) - 1))]
+
+
+def measure_render(build, assets, seconds, size, data):
+    """One drive's rendered frames, every one of them."""
+    log = os.path.join(data, "frames.txt")
+    run([os.path.join(build, "apps", "hayride", "hayride"), "--screenshot", os.path.join(data, "shot.png"), "--at",
+         str(seconds), "--stats", "--frame-log", log, "--size", size, "--scene", "1", "--assets", assets,
+         "--script", DRIVE, "--seed", "1", "--data-dir", tempfile.mkdtemp(dir=data)])
+    with open(log) as f:
+        rows = [tuple(float(x) for x in g.groups()) for g in FRAME.finditer(f.read())]
+    if not rows:
+        sys.exit(f"no frames in {log}")
+    m = {"frames": float(len(rows))}
+    for i, key in ((0, "frame"), (4, "gather"), (3, "render")):
+        v = [r[i] for r in rows]
+        m[key], m[key + " p95"], m[key + " max"] = statistics.fmean(v), percentile(v, 95), max(v)
+    for i, key in ((5, "draws"), (6, "instances")):
+        v = [r[i] for r in rows]
+        m[key], m[key + " max"] = statistics.fmean(v), max(v)
     m["shot"] = os.path.join(data, "shot.png")
     return m
 
 
-def median_of(runs):
-    """Each figure's median over the runs."""
-    return {k: (statistics.median(r[k] for r in runs) if isinstance(runs[0][k], float) else runs[-1][k])
-            for k in runs[0]}
+def combine(runs):
+    """Each figure's median over the runs; a maximum's largest."""
+    return {k: (max(r[k] for r in runs) if k.endswith(" max") else statistics.median(r[k] for r in runs))
+            if isinstance(runs[0][k], float) else runs[-1][k] for k in runs[0]}
 
 
-def measure(build, assets, data):
+def measure(build, assets, seconds, data):
     bin_ = os.path.join(build, "apps")
     m = {}
     sim = os.path.join(bin_, "hayride-sim", "hayride-sim")
+    timing = os.path.join(data, "timing.json")
+    best = None
+    for i in range(3):
+        run([sim, "--scene", "1", "--assets", assets, "--script", DRIVE, "--seconds", str(seconds), "--size",
+             "1080x1920", "--seed", "1", "--timing", timing, "--transcript", os.devnull, "--data-dir",
+             os.path.join(data, f"logic{i}")])
+        with open(timing) as f:
+            t = json.load(f)
+        per = t["loopMs"] / max(1, t["frames"])
+        best = per if best is None else min(best, per)
+    m["tick"] = best
     loads = []
     for i in range(3):
         cmd = [sim, "--scene", "1", "--assets", assets, "--frames", "1", "--transcript", os.devnull,
@@ -159,22 +189,61 @@ def measure(build, assets, data):
     return m
 
 
-ROWS = [("logic per frame, driving (ms)", "logic"), ("physics per frame (ms)", "physics"),
-        ("rendered frame, 540 x 960 (ms)", "frame"), ("  of which gather (ms)", "gather"),
-        ("  of which render call (ms)", "render"), ("draw calls", "draws"),
-        ("instances drawn", "instances"), ("load to first frame (ms)", "load"),
+def crops_in(build, c, r):
+    """The crops of a size: level 1's from its mask."""
+    if c:
+        return c * r
+    part = os.path.join(ROOT, "assets", "scenes", "parts", "field-1.json")
+    with open(part) as f:
+        field = json.loads("".join(l for l in f if not l.lstrip().startswith("//")))
+    grid = find_grid(field)["grid"]
+    if "mask" in grid:
+        return sum(row.count("#") for row in grid["mask"])
+    return grid["columns"] * grid["rows"]
+
+
+# Fields by crop count: rectangles of level 1's spacing.
+NAMED = {10000: (100, 100), 100000: (250, 400)}
+
+
+def parse_size(s):
+    if s == "level1":
+        return 0, 0
+    if "x" in s:
+        c, r = (int(v) for v in s.split("x"))
+        return c, r
+    n = int(float(s[:-1]) * 1000) if s.lower().endswith("k") else int(s)
+    if n in NAMED:
+        return NAMED[n]
+    c = max(1, round((n / 1.6) ** 0.5))
+    return c, max(1, round(n / c))
+
+
+def load():
+    with open("/proc/loadavg") as f:
+        return " ".join(f.read().split()[:3])
+
+
+ROWS = [("rendered frame, mean (ms)", "frame"), ("rendered frame, 95th percentile (ms)", "frame p95"),
+        ("rendered frame, max (ms)", "frame max"), ("  gather, mean (ms)", "gather"),
+        ("  gather, 95th percentile (ms)", "gather p95"), ("  render call, mean (ms)", "render"),
+        ("draw calls, mean", "draws"), ("draw calls, max", "draws max"), ("instances submitted, mean", "instances"),
+        ("instances submitted, max", "instances max"), ("frames drawn", "frames"),
+        ("logic + physics, 1080 x 1920 (ms/frame)", "tick"), ("load to first frame (ms)", "load"),
         ("peak memory (MB)", "memory"), ("autopilot, first minute (ms/frame)", "autopilot")]
 
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--build", default=os.path.join(ROOT, "build", "release"))
-    ap.add_argument("--sizes", default="level1,100x100,250x400", help="COLUMNSxROWS or level1 (as checked in)")
+    ap.add_argument("--sizes", default="level1,10k,100k", help="level1, a crop count (10k) or COLUMNSxROWS")
+    ap.add_argument("--size", default="540x960", help="the drawing's pixels, WxH")
     ap.add_argument("--seconds", type=float, default=6)
     ap.add_argument("--repeat", type=int, default=3, help="drives per size, taken in turn across the sizes")
     a = ap.parse_args()
-    sizes = [(0, 0) if s == "level1" else tuple(int(v) for v in s.split("x")) for s in a.sizes.split(",")]
+    sizes = [parse_size(s) for s in a.sizes.split(",")]
     results = []
+    load_before = load()
     with tempfile.TemporaryDirectory(prefix="hayride-scale-") as data:
         levels = []
         for c, r in sizes:
@@ -186,22 +255,26 @@ def main():
         drives = [[] for _ in sizes]
         for _ in range(max(1, a.repeat)):
             for i, (assets, d) in enumerate(levels):
-                drives[i].append(measure_render(a.build, assets, a.seconds, d))
+                drives[i].append(measure_render(a.build, assets, a.seconds, a.size, d))
         for (c, r), (assets, d), runs in zip(sizes, levels, drives):
-            results.append({**median_of(runs), **measure(a.build, assets, d)})
+            results.append({**combine(runs), **measure(a.build, assets, a.seconds, d)})
             shot = os.path.join(a.build, "bench-levels", f"shot-{c}x{r}.png")
             os.makedirs(os.path.dirname(shot), exist_ok=True)
             shutil.copy(results[-1]["shot"], shot)
-    heads = ["level 1" if c == 0 else f"{c * r:,} crops" for c, r in sizes]
-    print(f"| {'':36} | " + " | ".join(f"{h:>14}" for h in heads) + " | " +
-          " | ".join(f"{'x ' + h.split()[0]:>10}" for h in heads[1:]) + " |")
-    print("|" + "-" * 38 + "|" + "|".join("-" * 16 for _ in heads) + "|" +
+    heads = [("level 1 " if c == 0 else "") + f"{crops_in(a.build, c, r):,} crops" for c, r in sizes]
+    short = [h.split()[-2] if c else "level1" for h, (c, r) in zip(heads, sizes)]
+    print(f"drawn at {a.size}, {max(1, a.repeat)} drives a size; load (uptime) {load_before} before, {load()} after")
+    print(f"| {'':40} | " + " | ".join(f"{h:>18}" for h in heads) + " | " +
+          " | ".join(f"{'x ' + h:>10}" for h in short[1:]) + " |")
+    print("|" + "-" * 42 + "|" + "|".join("-" * 20 for _ in heads) + "|" +
           "|".join("-" * 12 for _ in heads[1:]) + "|")
     for label, key in ROWS:
         vals = [m[key] for m in results]
-        fmt = (lambda v: f"{v:,.0f}") if key in ("draws", "instances", "load") else (lambda v: f"{v:.3f}")
+        whole = key.startswith(("draws", "instances", "frames", "load"))
+        fmt = (lambda v: f"{v:,.0f}") if whole and key not in ("draws", "instances") else (
+            (lambda v: f"{v:,.1f}") if whole else (lambda v: f"{v:.3f}"))
         ratios = [f"{v / vals[0]:.2f}" if vals[0] > 0 else "-" for v in vals[1:]]
-        print(f"| {label:36} | " + " | ".join(f"{fmt(v):>14}" for v in vals) + " | " +
+        print(f"| {label:40} | " + " | ".join(f"{fmt(v):>18}" for v in vals) + " | " +
               " | ".join(f"{x:>10}" for x in ratios) + " |")
     print(f"screenshots: {os.path.join(a.build, 'bench-levels')}/shot-*.png")
 

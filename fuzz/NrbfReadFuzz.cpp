@@ -8,7 +8,13 @@
 #include "engine/nrbf/Reader.h"
 #include "engine/nrbf/Text.h"
 #include "engine/nrbf/Writer.h"
+#include "game/GameTypes.h"
 #include "game/saving/SaveRecords.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    hayride::RegisterAllTypes();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const engine::nrbf::Schema& schema = hayride::SaveSchema();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/Vector2.h"
+#include "engine/services/FileExchange.h"
 #include "engine/services/Haptics.h"
 
 namespace hayride::platform {
@@ -54,6 +55,8 @@ public:
     virtual const char* name() const = 0;
     // The device's haptics for the host to hand its world; none where the platform has none.
     virtual std::shared_ptr<engine::Haptics> haptics() const { return nullptr; }
+    // The device's way of handing files to the player and taking them; none where it has none.
+    virtual std::shared_ptr<engine::FileExchange> files() const { return nullptr; }
 };
 
 }  // namespace hayride::platform

@@ -132,6 +132,8 @@ uint32_t InstanceChunks::ChunkFor(engine::PrimitiveMesh mesh, const engine::Mate
         c->mesh = mesh;
         c->texture = m.texture;
         c->unlit = m.unlit;
+        c->tileX = key.cx;
+        c->tileZ = key.cz;
         chunks_.push_back(std::move(c));
         isWide_.push_back(false);
         tileOf_.push_back({key.cx, key.cz});
@@ -196,6 +198,7 @@ void InstanceChunks::ChunksNear(const CameraView& cam, float margin, std::vector
 
 void InstanceChunks::MarkStale(uint32_t chunk) {
     InstanceChunk& c = *chunks_[chunk];
+    ++c.version;
     if (c.boundsStale) return;
     c.boundsStale = true;
     stale_.push_back(chunk);

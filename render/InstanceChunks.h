@@ -56,9 +56,19 @@ struct InstanceChunk {
     float reach = 0;  // the largest instance's sphere
     // Instances rewritten since the renderer last uploaded: [dirtyBegin, dirtyEnd).
     size_t dirtyBegin = 0, dirtyEnd = 0;
+    // The tile of the ground the chunk's instances stand in: its corner is (tileX, tileZ) * kChunkSize.
+    int tileX = 0, tileZ = 0;
+    // Counts every change to the instances (placed, rewritten, removed): a far surface painted from
+    // them is repainted when this has moved on.
+    uint32_t version = 0;
     // The GPU copy, owned by the renderer: buffer name and its room in instances.
     unsigned buffer = 0;
     size_t capacity = 0;
+    // The far surface's place in the renderer's atlas (render/FieldSurfaces.h), -1 for none, and the
+    // version it was painted from.
+    int surfaceSlot = -1;
+    uint32_t surfaceVersion = 0;
+    float surfaceHeight = 0;
     bool boundsStale = false;
 
     size_t count() const { return owners.size(); }

@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
+#include <tuple>
 
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 #include "render/CropLooks.h"
+#include "render/FieldSurfaces.h"
 #include "render/GlShader.h"
 #include "render/MeshTextures.h"
 #include "render/PrimitiveMeshes.h"
@@ -23,6 +26,9 @@ using Clock = std::chrono::steady_clock;
 double Ms(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double, std::milli>(b - a).count();
 }
+
+// Meshes wider than this (bounds' radius, metres) are the ground and what lies on it at that scale.
+constexpr float kWideRadius = 2 * kChunkSize;
 
 const void* Offset(size_t bytes) {
     return reinterpret_cast<const void*>(bytes);
@@ -42,14 +48,16 @@ struct GpuSprites {
 
 struct Renderer::Impl {
     // The mesh shader without and with a texture (most meshes have none, and a software rasteriser pays
-    // for the texture coordinates of every triangle), and the distant crops' cards.
+    // for the texture coordinates of every triangle), the distant crops' cards and the far tiles'
+    // surfaces.
     struct MeshProgram {
         GLuint id = 0;
         GLint viewProjection = -1, texture = -1, layer = -1, unlit = -1, light = -1, fogColor = -1,
-              fogRange = -1, depthRange = -1, cardRight = -1, cameraPosition = -1, alphaCut = -1,
-              sunColor = -1, skyAmbient = -1, groundAmbient = -1, cardEar = -1, cardStalk = -1, cardFlat = -1;
+              fogRange = -1, cardRight = -1, cameraPosition = -1, alphaCut = -1, sunColor = -1,
+              skyAmbient = -1, groundAmbient = -1, cardEar = -1, cardStalk = -1, cardFlat = -1,
+              surfaceNormal = -1;
     };
-    MeshProgram plain, textured, card;
+    MeshProgram plain, textured, card, surface;
     const MeshProgram* current = nullptr;
     GLuint shadowProgram = 0, particleProgram = 0, uiProgram = 0;
     GpuMesh meshes[kPrimitiveMeshCount];
@@ -57,6 +65,18 @@ struct Renderer::Impl {
     GLuint uiVao = 0, uiVertices = 0, uiIndices = 0;
     GLuint atlasTexture = 0;
     MeshTextures textures;
+    FieldSurfaces surfaces;
+    InstanceBatch surfaceBatch{engine::PrimitiveMesh::Plane, {}, false, false, {}, 0, 0, 0};
+    // One draw of the 3D pass: a whole chunk (kind 0), a batch (1) or the far surfaces (2), and what
+    // orders it.
+    struct Draw {
+        bool wide;
+        float nearest, extent;
+        int kind;
+        size_t index;
+        bool transparent;
+    };
+    std::vector<Draw> order;
     FontAtlas font;
     SceneFrame frame;
     std::vector<SceneInstances> kept, dropped;
@@ -173,10 +193,12 @@ struct Renderer::Impl {
         stats.instances += count;
     }
 
-    static void Release(std::vector<SceneInstances>& list) {
+    void Release(std::vector<SceneInstances>& list) {
         for (SceneInstances& k : list)
-            for (auto& c : k.chunks->chunks())
+            for (auto& c : k.chunks->chunks()) {
                 if (c->buffer) glDeleteBuffers(1, &c->buffer);
+                surfaces.Release(*c);
+            }
         list.clear();
     }
 
@@ -239,14 +261,14 @@ struct Renderer::Impl {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
 
-    void DrawBatch(InstanceBatch& b, RenderStats& stats) {
+    void DrawBatch(InstanceBatch& b, const MeshProgram& p, RenderStats& stats) {
         const GpuMesh& m = meshes[static_cast<int>(b.mesh)];
         glBindVertexArray(m.vao);
         if (!b.buffer) glGenBuffers(1, &b.buffer);
         PointInstances(b.buffer);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.data.size() * sizeof(float)), b.data.data(),
                      GL_STREAM_DRAW);
-        DrawInstances(m, ProgramFor(b.mesh, b.texture), b.texture, b.unlit, b.count(), stats, b.mesh);
+        DrawInstances(m, p, b.texture, b.unlit, b.count(), stats, b.mesh);
     }
 
     void DrawSprites(const GpuSprites& s, const std::vector<float>& data, int floatsPer, RenderStats& stats) {
@@ -265,10 +287,11 @@ Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 Renderer::~Renderer() {
     Impl& r = *impl_;
     if (!r.uiProgram) return;
-    Impl::Release(r.kept);
-    Impl::Release(r.dropped);
+    r.Release(r.kept);
+    r.Release(r.dropped);
     for (InstanceBatch& b : r.frame.batches)
         if (b.buffer) glDeleteBuffers(1, &b.buffer);
+    if (r.surfaceBatch.buffer) glDeleteBuffers(1, &r.surfaceBatch.buffer);
     for (auto& m : r.meshes) {
         glDeleteVertexArrays(1, &m.vao);
         GLuint b[] = {m.vertices, m.indices};
@@ -283,7 +306,8 @@ Renderer::~Renderer() {
     GLuint ub[] = {r.uiVertices, r.uiIndices};
     glDeleteBuffers(2, ub);
     glDeleteTextures(1, &r.atlasTexture);
-    for (GLuint p : {r.plain.id, r.textured.id, r.card.id, r.shadowProgram, r.particleProgram, r.uiProgram})
+    for (GLuint p : {r.plain.id, r.textured.id, r.card.id, r.surface.id, r.shadowProgram, r.particleProgram,
+                     r.uiProgram})
         glDeleteProgram(p);
 }
 
@@ -293,24 +317,42 @@ const FontAtlas& Renderer::font() const {
 
 bool Renderer::Initialize(std::string& error, const RendererOptions& options) {
     Impl& r = *impl_;
-    for (Impl::MeshProgram* p : {&r.plain, &r.textured, &r.card}) {
+    for (Impl::MeshProgram* p : {&r.plain, &r.textured, &r.card, &r.surface}) {
         std::string head = p == &r.textured ? "#version 300 es\n#define TEXTURED\n" : "#version 300 es\n";
         std::string fragmentHead = head + "precision highp float;\n";
-        std::string vertex =
-            head + shaders::kInstance +
-            (p == &r.card ? shaders::kCropCardVertex : std::string(shaders::kLight) + shaders::kMeshVertex);
-        std::string fragment =
-            p == &r.card ? fragmentHead + shaders::kLight + shaders::kFog + shaders::kCropCardFragment
-                         : fragmentHead + shaders::kFog + shaders::kMeshFragment;
+        std::string vertex = head + shaders::kInstance;
+        std::string fragment = fragmentHead;
+        if (p == &r.card) {
+            vertex += shaders::kCropCardVertex;
+            fragment += std::string(shaders::kLight) + shaders::kFog + shaders::kCropCardFragment;
+        } else if (p == &r.surface) {
+            vertex += std::string(shaders::kLight) + shaders::kFieldSurfaceVertex;
+            fragment += std::string(shaders::kFog) + shaders::kFieldSurfaceFragment;
+        } else {
+            vertex += std::string(shaders::kLight) + shaders::kMeshVertex;
+            fragment += std::string(shaders::kFog) + shaders::kMeshFragment;
+        }
         p->id = CompileProgram(vertex.c_str(), fragment.c_str(), error);
         if (!p->id) return false;
         auto u = [&](const char* name) { return glGetUniformLocation(p->id, name); };
-        *p = {p->id,           u("uViewProjection"), u("uTexture"),
-              u("uLayer"),     u("uUnlit"),          u("uLightDirection"),
-              u("uFogColor"),  u("uFogRange"),       u("uDepthRange"),
-              u("uCardRight"), u("uCameraPosition"), u("uAlphaCut"),
-              u("uSunColor"),  u("uSkyAmbient"),     u("uGroundAmbient"),
-              u("uCardEar"),   u("uCardStalk"),      u("uCardFlat")};
+        *p = {p->id,
+              u("uViewProjection"),
+              u("uTexture"),
+              u("uLayer"),
+              u("uUnlit"),
+              u("uLightDirection"),
+              u("uFogColor"),
+              u("uFogRange"),
+              u("uCardRight"),
+              u("uCameraPosition"),
+              u("uAlphaCut"),
+              u("uSunColor"),
+              u("uSkyAmbient"),
+              u("uGroundAmbient"),
+              u("uCardEar"),
+              u("uCardStalk"),
+              u("uCardFlat"),
+              u("uSurfaceNormal")};
     }
     r.shadowProgram = CompileProgram(shaders::kShadowVertex, shaders::kShadowFragment, error);
     if (r.shadowProgram)
@@ -330,6 +372,7 @@ bool Renderer::Initialize(std::string& error, const RendererOptions& options) {
     r.BuildUi();
 
     r.textures.Create();
+    r.surfaces.Create();
 
     std::string fontError;
     if (!r.font.Load(options.font, options.boldFont, fontError))
@@ -347,7 +390,17 @@ RenderStats Renderer::Render(const engine::World& world, int width, int height) 
     RenderStats stats;
     auto t0 = Clock::now();
     GatherScene(world, width, height, r.frame, r.kept, r.dropped);
-    Impl::Release(r.dropped);
+    r.Release(r.dropped);
+    // The far tiles' masks are brought up to date before anything is drawn (a texture changed under
+    // queued drawing would make a software rasteriser finish it first); a tile the atlas has no room
+    // for is drawn as cards.
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, r.surfaces.texture());
+    r.surfaceBatch.data.clear();
+    for (InstanceChunk* c : r.frame.surfaces)
+        if (!r.surfaces.Add(*c, r.surfaceBatch.data))
+            r.frame.chunks.push_back({c, FindCropLook(c->mesh)->farForm});
+    glActiveTexture(GL_TEXTURE0);
     r.ui.Clear();
     AppendWorldText(r.frame.labels, r.frame.camera, {static_cast<float>(width), static_cast<float>(height)},
                     r.font, r.ui);
@@ -379,46 +432,79 @@ RenderStats Renderer::Render(const engine::World& world, int width, int height) 
     GLint samples = 0;
     glGetIntegerv(GL_SAMPLES, &samples);
     const bool multisampled = samples > 1;
-    for (const Impl::MeshProgram* p : {&r.plain, &r.textured, &r.card}) {
+    const engine::Vector3 surfaceNormal = (engine::Vector3::up() + cam.LevelBack() * 0.5f).normalized();
+    for (const Impl::MeshProgram* p : {&r.plain, &r.textured, &r.card, &r.surface}) {
         engine::Vector3 l = p == &r.card ? cardLight : light;
         glUseProgram(p->id);
         glUniformMatrix4fv(p->viewProjection, 1, GL_FALSE, cam.viewProjection.data());
-        glUniform1i(p->texture, 0);
+        glUniform1i(p->texture, p == &r.surface ? 1 : 0);
+        glUniform3f(p->surfaceNormal, surfaceNormal.x, surfaceNormal.y, surfaceNormal.z);
         glUniform3f(p->light, l.x, l.y, l.z);
         glUniform3f(p->sunColor, lit.sun.r, lit.sun.g, lit.sun.b);
         glUniform3f(p->skyAmbient, lit.skyAmbient.r, lit.skyAmbient.g, lit.skyAmbient.b);
         glUniform3f(p->groundAmbient, lit.groundAmbient.r, lit.groundAmbient.g, lit.groundAmbient.b);
         glUniform3f(p->fogColor, cam.background.r, cam.background.g, cam.background.b);
         glUniform2f(p->fogRange, cam.fogStart(), cam.fogEnd());
-        glUniform2f(p->depthRange, cam.nearClip, cam.farClip);
         glUniform3f(p->cardRight, cardRight.x, cardRight.y, cardRight.z);
         glUniform3f(p->cameraPosition, cam.position.x, cam.position.y, cam.position.z);
         glUniform1f(p->alphaCut, multisampled ? 0.0f : 0.5f);
     }
-    r.current = &r.card;
-    // Meshes of one shader after the other (the order of opaque draws does not matter). Cards turn
-    // their edge's coverage into samples when opaque (alpha to coverage, the colour's alpha left as it
-    // is) and blend it when see-through; they have no back.
+    r.current = &r.surface;
+    // The opaque meshes near to far, so that the depth test rejects what nearer things hide before it
+    // is shaded; the far surfaces after them and the wide meshes (the ground) last, the smaller first:
+    // the soil before the grass it lies on, the grass before what lies under it. See-through meshes
+    // the other way round, far to near, as they blend. Cards turn their edge's coverage into samples
+    // when opaque (alpha to coverage, the colour's alpha left as it is) and blend it when see-through;
+    // they have no back.
+    r.order.clear();
+    auto place = [&](int kind, size_t index, engine::Vector3 centre, float radius, bool transparent) {
+        const float nearest = std::max(0.0f, (centre - cam.position).magnitude() - radius);
+        r.order.push_back({radius > kWideRadius, nearest, radius, kind, index, transparent});
+    };
+    for (size_t i = 0; i < r.frame.chunks.size(); ++i) {
+        const InstanceChunk& c = *r.frame.chunks[i].chunk;
+        place(0, i, c.centre, c.radius, c.transparent > 0);
+    }
+    for (size_t i = 0; i < r.frame.batches.size(); ++i)
+        if (const InstanceBatch& b = r.frame.batches[i]; b.count())
+            r.order.push_back({b.extent > kWideRadius, b.nearest, b.extent, 1, i, b.transparent});
+    if (r.surfaceBatch.count()) r.order.push_back({false, std::numeric_limits<float>::max(), 0, 2, 0, false});
+    std::sort(r.order.begin(), r.order.end(), [](const Impl::Draw& a, const Impl::Draw& b) {
+        return std::tie(a.wide, a.nearest, a.extent) < std::tie(b.wide, b.nearest, b.extent);
+    });
     auto drawMeshes = [&](bool transparent) {
-        for (const Impl::MeshProgram* p : {&r.plain, &r.card, &r.textured}) {
-            const bool cardPass = p == &r.card;
-            if (cardPass) {
+        bool cardState = false;
+        auto cards = [&](bool on) {
+            if (on == cardState) return;
+            cardState = on;
+            if (on) {
                 glDisable(GL_CULL_FACE);
                 if (!transparent && multisampled) glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE);
                 if (!transparent) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
-            }
-            for (const ChunkDraw& d : r.frame.chunks)
-                if ((d.chunk->transparent > 0) == transparent && &r.ProgramFor(d.mesh, d.chunk->texture) == p)
-                    r.DrawChunk(d, stats);
-            for (InstanceBatch& b : r.frame.batches)
-                if (b.count() && b.transparent == transparent && &r.ProgramFor(b.mesh, b.texture) == p)
-                    r.DrawBatch(b, stats);
-            if (cardPass) {
+            } else {
                 glEnable(GL_CULL_FACE);
                 glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
                 glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
             }
+        };
+        const size_t n = r.order.size();
+        for (size_t k = 0; k < n; ++k) {
+            const Impl::Draw& item = r.order[transparent ? n - 1 - k : k];
+            if (item.transparent != transparent) continue;
+            if (item.kind == 2) {
+                cards(false);
+                r.DrawBatch(r.surfaceBatch, r.surface, stats);
+            } else if (item.kind == 0) {
+                const ChunkDraw& d = r.frame.chunks[item.index];
+                cards(IsCropCard(d.mesh));
+                r.DrawChunk(d, stats);
+            } else {
+                InstanceBatch& b = r.frame.batches[item.index];
+                cards(IsCropCard(b.mesh));
+                r.DrawBatch(b, r.ProgramFor(b.mesh, b.texture), stats);
+            }
         }
+        cards(false);
     };
     drawMeshes(false);
 

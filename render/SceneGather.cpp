@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <typeinfo>
 
 #include "engine/anim/Confetti.h"
@@ -21,7 +22,11 @@ void SceneFrame::Clear() {
     for (auto& b : batches) {
         b.data.clear();
         b.transparent = false;
+        b.nearest = std::numeric_limits<float>::infinity();
+        b.extent = 0;
     }
+    surfaces.clear();
+    cropInstances = wholeDraws = 0;
     shadows.clear();
     particles.clear();
     canvases.clear();
@@ -31,8 +36,6 @@ void SceneFrame::Clear() {
 
 namespace {
 
-// Below this size on screen (rows of pixels a metre) a crop's distant form looks the same as its full one.
-constexpr float kCropDetailPixels = 48;
 // How far blob shadows reach past their objects' bounds, metres.
 constexpr float kShadowReach = 1.5f;
 
@@ -51,35 +54,45 @@ public:
     explicit Builder(SceneFrame& frame) : frame_(frame) {}
 
     // The kept chunks of one scene: whole chunks culled by their bounds, crops past the fog's end left
-    // out and, where a metre covers fewer than kCropDetailPixels rows, drawn in their cheaper form. A
-    // chunk wholly in view draws from its kept buffer; of one the view's edge cuts through, only the
-    // instances in view are drawn, copied into this frame's batch of its look (for a field seen from
-    // above that halves the crops drawn). Chunks with see-through instances stay whole, in their pass.
-    // Only the chunks near the view are looked at, in the order the cache holds them.
+    // out. Only the chunks near the view are looked at. Opaque chunks are copied into this frame's batch
+    // of their look (a chunk wholly in view at once; of one the view's edge cuts through, only the
+    // instances in view: for a field seen from above that halves the crops drawn), so a look is one
+    // draw however many tiles it spans; chunks with see-through instances stay whole, in their pass.
+    // Crop tiles go nearest first, and each takes its form by its nearest point's distance: round, a
+    // card where a metre covers fewer than kCropCardPixels rows (or past the fog's start), the far
+    // surface below kCropSurfacePixels or once the budget of crops is spent.
     void AddChunks(InstanceChunks& kept) {
         const CameraView& cam = frame_.camera;
         frame_.meshRenderers += kept.instances();
         frame_.culled += kept.instances();  // less what is drawn
         kept.ChunksNear(cam, kShadowReach, frame_.near);
+        frame_.crops.clear();
         for (uint32_t index : frame_.near) {
             InstanceChunk& c = *kept.chunks()[index];
             if (c.count() == 0) continue;
             if (!c.shadows.empty() && cam.SphereVisible(c.centre, c.radius + kShadowReach))
                 frame_.shadows.insert(frame_.shadows.end(), c.shadows.begin(), c.shadows.end());
             if (!cam.SphereVisible(c.centre, c.radius)) continue;
-            engine::PrimitiveMesh mesh = c.mesh;
-            if (const CropLook* look = FindCropLook(mesh)) {
-                float nearest = std::max(0.0f, (c.centre - cam.position).magnitude() - c.radius);
-                if (nearest > cam.fogEnd()) continue;
-                if (nearest > cam.fogStart() || cam.PixelsPerMetre(nearest) < kCropDetailPixels)
-                    mesh = look->farForm;
-            }
-            if (c.transparent || cam.SphereInside(c.centre, c.radius)) {
-                frame_.chunks.push_back({&c, mesh});
+            const float nearest = std::max(0.0f, (c.centre - cam.position).magnitude() - c.radius);
+            if (!FindCropLook(c.mesh))
+                Add(c, c.mesh, nearest);
+            else if (nearest <= cam.fogEnd())
+                frame_.crops.push_back({nearest, index});
+        }
+        std::sort(frame_.crops.begin(), frame_.crops.end());
+        for (auto [nearest, index] : frame_.crops) {
+            InstanceChunk& c = *kept.chunks()[index];
+            const CropLook& look = *FindCropLook(c.mesh);
+            const float pixels = cam.PixelsPerMetre(nearest);
+            if (!c.transparent &&
+                (pixels < kCropSurfacePixels || frame_.cropInstances >= kCropInstanceBudget)) {
+                frame_.surfaces.push_back(&c);
                 frame_.culled -= c.count();
-            } else {
-                AddInstancesInView(c, mesh);
+                continue;
             }
+            const size_t before = frame_.culled;
+            Add(c, nearest > cam.fogStart() || pixels < kCropCardPixels ? look.farForm : c.mesh, nearest);
+            frame_.cropInstances += before - frame_.culled;
         }
     }
 
@@ -113,11 +126,33 @@ public:
     }
 
 private:
+    // c in the form mesh (nearest: the distance to its bounds, which orders the batches' draws): whole
+    // when see-through, or when large while the frame has whole draws to spare (drawn from its kept
+    // buffer: nothing copied or culled one by one, the GPU clips what is out of view); otherwise its
+    // instances in view copied.
+    void Add(InstanceChunk& c, engine::PrimitiveMesh mesh, float nearest) {
+        if (c.transparent || (c.count() >= kWholeChunkInstances && frame_.wholeDraws < kWholeChunkDraws)) {
+            frame_.chunks.push_back({&c, mesh});
+            frame_.culled -= c.count();
+            frame_.wholeDraws += c.transparent ? 0 : 1;
+            return;
+        }
+        InstanceBatch& b = BatchFor(mesh, c.texture, c.unlit);
+        b.nearest = std::min(b.nearest, nearest);
+        b.extent = std::max(b.extent, c.radius);
+        if (frame_.camera.SphereInside(c.centre, c.radius)) {
+            b.data.insert(b.data.end(), c.data.begin(), c.data.end());
+            frame_.culled -= c.count();
+        } else {
+            AddInstancesInView(c, b);
+        }
+    }
+
     // Copies the instances of c in view into this frame's batch of its look (one draw for many chunks
     // costs less than a draw for each). Every instance lies within the chunk's bounds, so only the view's
     // planes those cross are tested (the bounds taken a centimetre wider against rounding); the test
     // reads the packed spheres, and each run of instances in view is copied at once.
-    void AddInstancesInView(const InstanceChunk& c, engine::PrimitiveMesh mesh) {
+    void AddInstancesInView(const InstanceChunk& c, InstanceBatch& b) {
         const CameraView& cam = frame_.camera;
         const size_t count = c.count();
         std::vector<uint8_t>& in = frame_.inView;
@@ -125,7 +160,6 @@ private:
         cam.SpheresVisible(c.spheres.data(), kSphereFloats, count, c.reach,
                            cam.PlanesCrossed(c.centre, c.radius + 0.01f), in.data());
         in[count] = 0;  // ends the last run
-        InstanceBatch& b = BatchFor(mesh, c.texture, c.unlit);
         const float* data = c.data.data();
         for (size_t i = 0; i < count; ++i) {
             if (!in[i]) continue;
@@ -140,7 +174,8 @@ private:
     InstanceBatch& BatchFor(engine::PrimitiveMesh mesh, const std::string& texture, bool unlit) {
         for (InstanceBatch& b : frame_.batches)
             if (b.mesh == mesh && b.unlit == unlit && b.texture == texture) return b;
-        frame_.batches.push_back({mesh, texture, unlit, false, {}, 0});
+        frame_.batches.push_back(
+            {mesh, texture, unlit, false, {}, 0, std::numeric_limits<float>::infinity(), 0});
         return frame_.batches.back();
     }
 

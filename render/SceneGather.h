@@ -1,8 +1,10 @@
 #pragma once
-// What one frame draws: the chunks of kept mesh instances in view (InstanceChunks, brought up to date
-// with what changed), instances made afresh each frame (line renderers' segments and confetti flakes,
-// in the box batch), the blob shadows of the chunks in view, live particles, world texts and the root
-// canvases. The moving parts are found through the scenes' per-type component lists, so nothing here
+// What one frame draws: the kept mesh instances in view (InstanceChunks, brought up to date with what
+// changed) copied into one batch per look, so that the draws follow the looks in view and not the
+// tiles; crops in one of three forms by distance (round, a card, or their tile's far surface beyond a
+// budget of instances); instances made afresh each frame (line renderers' segments and confetti
+// flakes, in the box batch), the blob shadows of the chunks in view, live particles, world texts and
+// the root canvases. The moving parts are found through the scenes' per-type component lists, so nothing here
 // walks the whole scene. Reads the scene only (and its change feed); buffers keep their capacity.
 
 #include <memory>
@@ -26,6 +28,18 @@ namespace hayride::render {
 // Floats per particle: position (3), size, colour (4).
 constexpr int kParticleFloats = 8;
 
+// A crop's form by the size on screen (rows of pixels a metre) of its tile's nearest point: round from
+// kCropCardPixels up (where a card would look different), its card down to kCropSurfacePixels, and
+// below that its tile's far surface (render/FieldSurfaces.h); nearer tiles too once the crops drawn one
+// by one in a frame have reached kCropInstanceBudget (the nearest tiles take it first).
+constexpr float kCropCardPixels = 48;
+constexpr float kCropSurfacePixels = 20;
+constexpr size_t kCropInstanceBudget = 4500;
+// Opaque chunks in view of at least kWholeChunkInstances are drawn whole from their kept buffers, the
+// first kWholeChunkDraws of them in a frame (others are copied into their look's batch).
+constexpr size_t kWholeChunkInstances = 64;
+constexpr size_t kWholeChunkDraws = 12;
+
 // Instances made afresh each frame, one batch per (mesh, texture, lit).
 struct InstanceBatch {
     engine::PrimitiveMesh mesh = engine::PrimitiveMesh::Box;
@@ -36,6 +50,9 @@ struct InstanceBatch {
     // The batch's own GPU buffer, owned by the renderer: one buffer rewritten twice in a frame would make
     // a software rasteriser finish the frame so far first.
     unsigned buffer = 0;
+    // The nearest of its chunks (the distance from the camera to their bounds) and the widest, which
+    // order the opaque draws near to far and small to large (infinity and 0 for instances made afresh).
+    float nearest = 0, extent = 0;
     size_t count() const { return data.size() / kInstanceFloats; }
 };
 
@@ -62,8 +79,11 @@ struct SceneInstances {
 struct SceneFrame {
     CameraView camera;  // its background and fog as the scene's Environment sets them
     SceneLight light;
-    std::vector<ChunkDraw> chunks;       // in view
-    std::vector<InstanceBatch> batches;  // only those with instances are drawn
+    std::vector<ChunkDraw> chunks;         // in view, drawn whole from their kept buffers
+    std::vector<InstanceBatch> batches;    // only those with instances are drawn
+    std::vector<InstanceChunk*> surfaces;  // tiles of crops far off, drawn as their far surface
+    size_t cropInstances = 0;              // crops drawn one by one (what the surfaces' budget counts)
+    size_t wholeDraws = 0;                 // opaque chunks drawn whole
     std::vector<float> shadows;
     std::vector<float> particles;
     std::vector<engine::Canvas*> canvases;  // root canvases, hierarchy order
@@ -71,10 +91,11 @@ struct SceneFrame {
     size_t meshRenderers = 0;               // active renderers kept
     size_t culled = 0;                      // of those, not drawn: out of view or past the draw distance
     size_t rewritten = 0;                   // renderers read again this frame
-    // The gather's own, kept for their capacity: the chunks of a scene near the view, and which
-    // instances of a chunk are in view.
+    // The gather's own, kept for their capacity: the chunks of a scene near the view, which instances
+    // of a chunk are in view, and the crop chunks in view by their distance.
     std::vector<uint32_t> near;
     std::vector<uint8_t> inView;
+    std::vector<std::pair<float, uint32_t>> crops;
 
     void Clear();
 };

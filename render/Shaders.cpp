@@ -17,16 +17,15 @@ vec3 LightFactor(vec3 n) {
 }
 )";
 
-// Fog toward the sky colour with the distance along the view, found from the pixel's depth
-// (uDepthRange: the near and far clip planes). Shared by the fragment stages of the 3D pass.
+// Fog toward the sky colour with the distance along the view: vDepth, the clip position's w that
+// every vertex stage of the 3D pass passes on (the view depth, exact at every pixel once interpolated
+// for the perspective). Shared by the fragment stages of the 3D pass.
 const char* const kFog = R"(
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
-uniform vec2 uDepthRange;
+in float vDepth;
 vec3 Fogged(vec3 colour) {
-    float n = uDepthRange.x, f = uDepthRange.y;
-    float depth = 2.0 * n * f / (f + n - (2.0 * gl_FragCoord.z - 1.0) * (f - n));
-    return mix(colour, uFogColor, smoothstep(uFogRange.x, uFogRange.y, depth));
+    return mix(colour, uFogColor, smoothstep(uFogRange.x, uFogRange.y, vDepth));
 }
 )";
 
@@ -54,6 +53,7 @@ layout(location = 10) in float aAccent;
 uniform mat4 uViewProjection;
 uniform bool uUnlit;
 out vec4 vColor;
+out float vDepth;
 #ifdef TEXTURED
 out vec2 vUv;
 #endif
@@ -71,6 +71,7 @@ void main() {
     vUv = aUv * iUv.xy + iUv.zw;
 #endif
     gl_Position = uViewProjection * world;
+    vDepth = gl_Position.w;
 }
 )";
 
@@ -108,6 +109,7 @@ uniform vec3 uCameraPosition;
 uniform vec4 uCardEar;
 uniform vec4 uCardStalk;
 out vec2 vLocal;
+out float vDepth;
 flat out vec2 vView;
 flat out float vTop;
 flat out vec4 vColor;
@@ -125,6 +127,7 @@ void main() {
     vColor = iColor;
     vAccent = iAccent;
     gl_Position = uViewProjection * vec4(world, 1.0);
+    vDepth = gl_Position.w;
 }
 )";
 
@@ -173,6 +176,39 @@ void main() {
         base.rgb *= LightFactor(normalize(n));
     }
     fragColor = vec4(Fogged(base.rgb), base.a * coverage);
+}
+)";
+
+// A far tile of crops (render/FieldSurfaces.h): the plane mesh stretched over the tile at the ears'
+// height, its mask's texels taken from the atlas by the instance's texture scale and offset. One light
+// for the whole surface (uSurfaceNormal: up, leaning toward the camera as the ears' lit sides do).
+const char* const kFieldSurfaceVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uViewProjection;
+uniform vec3 uSurfaceNormal;
+out vec2 vUv;
+out float vDepth;
+flat out vec3 vLight;
+void main() {
+    vUv = aUv * iUv.xy + iUv.zw;
+    vLight = LightFactor(uSurfaceNormal);
+    gl_Position = uViewProjection * vec4(iModel3.xyz + iModel0.xyz * aPosition.x + iModel2.xyz * aPosition.z, 1.0);
+    vDepth = gl_Position.w;
+}
+)";
+
+// The mask's colour where its filtered cover reaches one half; bare ground (the plane left out)
+// elsewhere.
+const char* const kFieldSurfaceFragment = R"(
+in vec2 vUv;
+flat in vec3 vLight;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    vec4 mask = texture(uTexture, vUv);
+    if (mask.a < 0.5) discard;
+    fragColor = vec4(Fogged(mask.rgb * vLight), 1.0);
 }
 )";
 
@@ -318,7 +354,9 @@ void main() {
         float ow = vParams.z;
         float ring = ow > 0.0 ? smoothstep(edge - ow - w, edge - ow + w, d) : 0.0;
         float fa = c.a * fill;
-        float oa = vOutline.a * ring * (1.0 - fa);
+        // The outline rings the fill and never shows through it: a fading text (a sale's price
+        // rising) keeps its own colour over what lies behind, not a mix with its dark edge.
+        float oa = vOutline.a * ring * (1.0 - fill);
         float a = fa + oa;
         c = vec4((c.rgb * fa + vOutline.rgb * oa) / max(a, 1e-4), a);
     }

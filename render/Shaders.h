@@ -1,7 +1,7 @@
 #pragma once
-// The GLSL ES 3.00 sources of the renderer's passes: lit instanced meshes, distant crops as cards, blob
-// shadows, particles and the UI (shapes and distance-field text). kInstance, kLight and kFog are
-// pieces the 3D pass's stages include ahead of their own source.
+// The GLSL ES 3.00 sources of the renderer's passes: lit instanced meshes, distant crops as cards, the
+// farthest crops as their tiles' surfaces, blob shadows, particles and the UI (shapes and distance-field
+// text). kInstance, kLight and kFog are pieces the 3D pass's stages include ahead of their own source.
 
 namespace hayride::render::shaders {
 
@@ -12,6 +12,8 @@ extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
 extern const char* const kCropCardVertex;
 extern const char* const kCropCardFragment;
+extern const char* const kFieldSurfaceVertex;
+extern const char* const kFieldSurfaceFragment;
 extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
 extern const char* const kParticleVertex;

@@ -17,6 +17,7 @@
 #include "engine/ui/WorldText.h"
 #include "render/PaintedSprites.h"
 #include "render/TextLayout.h"
+#include "render/TextOutline.h"
 
 namespace hayride::render {
 namespace {
@@ -341,13 +342,9 @@ private:
         for (const GlyphQuad& g : block.glyphs) {
             Quad q = GlyphQuadOf(g);
             q.color.a *= groupAlpha;
-            float luminance = 0.3f * g.color.r + 0.59f * g.color.g + 0.11f * g.color.b;
-            if (luminance > 0.65f) {
-                // Opaque, and fading slower than the fill, so that a light text fading out (a sale's
-                // price over the shed, the grass or the sky) keeps a dark edge to be read against.
-                q.outline = {0.08f, 0.1f, 0.16f, std::sqrt(q.color.a)};
-                q.outlineWidth = 0.28f;
-            }
+            const TextOutline outline = CanvasTextOutline(q.color);
+            q.outline = outline.color;
+            q.outlineWidth = outline.width;
             EmitClipped(q);
         }
     }
@@ -387,8 +384,9 @@ void AppendWorldText(const std::vector<WorldLabel>& labels, const CameraView& ca
                                      engine::TextAnchor::MiddleCenter, pixelsPerUnit, 1.0f);
         for (const GlyphQuad& g : block.glyphs) {
             Quad q = GlyphQuadOf(g);
-            q.outline = {0.12f, 0.18f, 0.3f, 0.85f * g.color.a};
-            q.outlineWidth = 0.22f;
+            const TextOutline outline = WorldTextOutline(g.color);
+            q.outline = outline.color;
+            q.outlineWidth = outline.width;
             render::Emit(batch, q);
         }
     }

@@ -50,6 +50,7 @@ int GameHost::Start(const HostOptions& options, std::string& error,
     w.services().preferences = storage.preferences;
     if (options.haptics) w.services().haptics = options.haptics;
     if (options.audio) w.services().audio = options.audio;
+    if (options.files) w.services().files = options.files;
     w.screen() = options.screen;
     if (options.seed) w.random().InitState(*options.seed);
     w.system<engine::RenderHook>().draw = [this] { DrawNow(); };

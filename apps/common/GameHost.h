@@ -27,8 +27,9 @@ struct HostOptions {
     std::string sceneFile;         // a scene file outside the build instead
     engine::Screen screen;         // the world's screen until the platform reports its surface
     std::optional<uint64_t> seed;  // the world's random seed; unset: from the clock
-    std::shared_ptr<engine::Haptics> haptics;    // the platform's; none: no haptics
-    std::shared_ptr<engine::AudioDevice> audio;  // the sound card; none: silent
+    std::shared_ptr<engine::Haptics> haptics;     // the platform's; none: no haptics
+    std::shared_ptr<engine::AudioDevice> audio;   // the sound card; none: silent
+    std::shared_ptr<engine::FileExchange> files;  // the platform's; none: no files in or out
 };
 
 // Where one frame's time went, in milliseconds.

@@ -8,13 +8,14 @@
 #include "game/economy/UpgradeUI.h"
 #include "game/field/FieldManager.h"
 #include "game/field/Harvestable.h"
-#include "game/flow/CompletionCard.h"
 #include "game/flow/GameplayManager.h"
 #include "game/flow/LoadingBar.h"
+#include "game/leaderboard/CompletionCard.h"
 #include "game/leaderboard/LevelScore.h"
 #include "game/player/FreeJoystick.h"
 #include "game/player/HarvestablePointer.h"
 #include "game/player/PlayerMovement.h"
+#include "game/settings/ProgressRow.h"
 #include "game/settings/ToggleableUI.h"
 #include "game/store/StoreItemUI.h"
 #include "game/tutorial/DragHint.h"
@@ -49,6 +50,9 @@ nlohmann::json GameState(const engine::World& world) {
     // The pop-up panel that is open (settings, store, ...), by its object's name; absent when none is.
     for (auto* popup : world.FindObjectsOfType<ToggleableUI>())
         if (popup->IsOpen()) state["panel"] = popup->gameObject().name();
+    // The settings panel's Progress row line (a backup offered, a file refused) while it says one.
+    if (auto* row = world.FindObjectOfType<ProgressRow>(true); row && !row->line().empty())
+        state["progress"] = row->line();
     // What the player sees of the level: the drag hint, full carts, the crops still standing, the
     // arrow's crop (when it shows), refused presses answered so far (upgrade and store rows), the
     // level's earnings and the completion card's amount while it is up.

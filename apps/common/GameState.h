@@ -10,6 +10,7 @@
 //   "loading"  the loader scene's bar, 0 to 1
 //   "panel"    the name of the open pop-up panel's object ("Settings", "Store"); absent when none is
 //   "card"     the completion card's amount text, while the card is up
+//   "progress" the settings panel's Progress row line, while it says one (docs/web.md)
 //   and what the player sees of the level: "dragHint", "cartsFull", "remaining", "pointer",
 //   "refused", "earnings" (GameState.cpp)
 

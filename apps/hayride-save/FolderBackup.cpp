@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "apps/common/AssetRoot.h"
-#include "apps/hayride-save/Backup.h"
-#include "apps/hayride-save/SaveRead.h"
 #include "apps/hayride-save/SceneCheck.h"
 #include "engine/io/AppVersion.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/FilePreferences.h"
 #include "engine/nrbf/Reader.h"
+#include "game/saving/ProgressBackup.h"
+#include "game/saving/SaveRead.h"
 #include "game/saving/SavingSystem.h"
 
 namespace hayride::folderbackup {
@@ -135,28 +135,29 @@ struct Target {
 }  // namespace
 
 int Export(const std::string& dataDirOverride, const std::string& file) {
-    const engine::PathResult folder =
+    const engine::Result<std::string> found =
         engine::ChooseDataFolder(engine::DataFolderSources::FromEnvironment(dataDirOverride));
-    if (!folder.ok()) {
-        std::cerr << "cannot find the data folder: " << folder.error << "\n";
+    if (!found.ok()) {
+        std::cerr << "cannot find the data folder: " << found.error().message << "\n";
         return kIo;
     }
+    const std::string& folder = found.value();
     struct stat info {};
-    if (::stat(folder.path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-        std::cerr << "no data folder at " << folder.path << ": nothing to export\n";
+    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        std::cerr << "no data folder at " << folder << ": nothing to export\n";
         return kIo;
     }
     engine::DataFolderLock lock;
-    if (std::string error; !lock.Acquire(folder.path, error)) {
+    if (std::string error; !lock.Acquire(folder, error)) {
         std::cerr << error << "\n";
         return kIo;
     }
     backup::Contents contents;
     contents.appVersion = engine::AppVersion();
-    if (int status = ExportedSave(folder.path, contents.save); status != kOk) return status;
-    if (int status = ExportedPreferences(folder.path, contents.prefs); status != kOk) return status;
+    if (int status = ExportedSave(folder, contents.save); status != kOk) return status;
+    if (int status = ExportedPreferences(folder, contents.prefs); status != kOk) return status;
     if (!contents.save && !contents.prefs) {
-        std::cerr << folder.path << " holds no progress (neither " << backup::kSaveName << " nor "
+        std::cerr << folder << " holds no progress (neither " << backup::kSaveName << " nor "
                   << backup::kPreferencesName << "): nothing exported\n";
         return kInvalid;
     }
@@ -169,9 +170,8 @@ int Export(const std::string& dataDirOverride, const std::string& file) {
         std::cerr << written.error << "\n";
         return kIo;
     }
-    std::cout << "exported " << folder.path << " to " << file << ": "
-              << Describe(contents.save, backup::kSaveName) << ", "
-              << Describe(contents.prefs, backup::kPreferencesName) << "\n";
+    std::cout << "exported " << folder << " to " << file << ": " << Describe(contents.save, backup::kSaveName)
+              << ", " << Describe(contents.prefs, backup::kPreferencesName) << "\n";
     return kOk;
 }
 
@@ -194,23 +194,24 @@ int Import(const std::string& dataDirOverride, const std::string& file) {
     }
     if (int status = CheckContents(file, *contents); status != kOk) return status;
 
-    const engine::PathResult folder =
+    const engine::Result<std::string> found =
         engine::OpenDataFolder(engine::DataFolderSources::FromEnvironment(dataDirOverride));
-    if (!folder.ok()) {
-        std::cerr << "cannot open the data folder: " << folder.error << "\n";
+    if (!found.ok()) {
+        std::cerr << "cannot open the data folder: " << found.error().message << "\n";
         return kIo;
     }
+    const std::string& folder = found.value();
     engine::DataFolderLock lock;
-    if (std::string lockError; !lock.Acquire(folder.path, lockError)) {
+    if (std::string lockError; !lock.Acquire(folder, lockError)) {
         std::cerr << lockError << "\n";
         return kIo;
     }
 
     // Nothing changes until every file to replace has been read; each one replaced is kept aside
     // before its first change, so a failure or a kill part way leaves every earlier state on disk.
-    std::vector<Target> targets = {{Join(folder.path, backup::kSaveName), &contents->save, {}},
-                                   {Join(folder.path, BackupCopyName()), &contents->save, {}},
-                                   {Join(folder.path, backup::kPreferencesName), &contents->prefs, {}}};
+    std::vector<Target> targets = {{Join(folder, backup::kSaveName), &contents->save, {}},
+                                   {Join(folder, BackupCopyName()), &contents->save, {}},
+                                   {Join(folder, backup::kPreferencesName), &contents->prefs, {}}};
     for (Target& target : targets) {
         if (NotARegularFile(target.path)) {
             std::cerr << target.path << ": not a regular file; nothing imported\n";
@@ -242,7 +243,7 @@ int Import(const std::string& dataDirOverride, const std::string& file) {
             return kIo;
         }
     }
-    std::cout << "imported " << file << " into " << folder.path << ": "
+    std::cout << "imported " << file << " into " << folder << ": "
               << Describe(contents->save, backup::kSaveName) << ", "
               << Describe(contents->prefs, backup::kPreferencesName) << "\n";
     return kOk;

@@ -1,6 +1,6 @@
 #pragma once
 // hayride-save export and import: a data folder's progress (its save and its preferences) to one
-// backup file (apps/hayride-save/Backup.h) and back. Both take the folder's lock, so that neither runs
+// backup file (game/saving/ProgressBackup.h) and back. Both take the folder's lock, so that neither runs
 // beside a game or simulator on the same folder. Import checks everything before it changes anything:
 // the container, the save as `check --assets` does (the game's reader, then every level's restore),
 // the preferences with the store's own decoder; then it copies each file it replaces aside

@@ -450,27 +450,6 @@ std::string ShortestFloatText(float value) {
 
 // ---- shape check -------------------------------------------------------------------------------
 
-std::vector<std::string> CheckShape(const Value& root) {
-    std::vector<std::string> problems;
-    const Map* entities = root.AsMap();
-    if (!entities) return {"the root is a " + std::string(KindName(root.kind())) + ", not a map of entities"};
-    for (const auto& entity : *entities) {
-        const Map* state = entity.value.AsMap();
-        if (!state) {
-            problems.push_back("entity \"" + entity.key + "\" holds a " + KindName(entity.value.kind()) +
-                               ", not a map of component records");
-            continue;
-        }
-        for (const auto& component : *state) {
-            if (component.value.kind() == Kind::Dictionary) {
-                problems.push_back("entity \"" + entity.key + "\", component \"" + component.key +
-                                   "\": a map is not a component record");
-            }
-        }
-    }
-    return problems;
-}
-
 std::string CheckShown(const Value& root) {
     std::uint64_t nulls = 0;
     for (const auto& entity : *root.AsMap()) {

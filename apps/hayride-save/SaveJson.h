@@ -21,14 +21,15 @@
 #include "engine/nrbf/Error.h"
 #include "engine/nrbf/Schema.h"
 #include "engine/nrbf/Value.h"
+#include "game/saving/SaveRead.h"
 
 namespace hayride::savejson {
 
 using Json = nlohmann::ordered_json;
 
-// The problems that make `root` something other than a save of the game's shape: a root map of
-// entity maps whose values are records (not maps). Empty when the save is well formed.
-std::vector<std::string> CheckShape(const engine::nrbf::Value& root);
+// The problems that make `root` something other than a save of the game's shape (the game's own
+// check, game/saving/SaveRead.h).
+using saveread::CheckShape;
 
 // The most null elements of string lists that the JSON form shows: a file may hold billions in a
 // few bytes, each a value of its own in JSON. The game writes none.

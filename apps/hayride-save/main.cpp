@@ -25,11 +25,12 @@
 #include "apps/common/AssetRoot.h"
 #include "apps/hayride-save/FolderBackup.h"
 #include "apps/hayride-save/SaveJson.h"
-#include "apps/hayride-save/SaveRead.h"
 #include "apps/hayride-save/SceneCheck.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/nrbf/Reader.h"
 #include "engine/nrbf/Writer.h"
+#include "game/GameTypes.h"
+#include "game/saving/SaveRead.h"
 #include "game/saving/SaveRecords.h"
 
 namespace {
@@ -193,6 +194,7 @@ std::optional<int> BackupCommand(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    hayride::RegisterAllTypes();  // every command reads or writes saves with the registry's schema
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 2 && args[0] == "dump") return Dump(args[1]);
     if (!args.empty() && args[0] == "check")

@@ -350,6 +350,9 @@ int RunOne(const Options& o) {
     }
     long framesAfterEnd = -1;  // the autopilot's run ends one second after the level does
     long framesRun = 0;
+    // The game's frames alone, without the autopilot's choices between them (which a player's
+    // fingers make in the browser): the benchmarks' logic and physics per frame.
+    std::chrono::steady_clock::duration gameTime{};
     const auto loopStart = std::chrono::steady_clock::now();
     for (long f = 0; f < frames; ++f) {
         if (autopilot) {
@@ -358,14 +361,19 @@ int RunOne(const Options& o) {
             if (framesAfterEnd == 0) break;
             if (framesAfterEnd > 0) --framesAfterEnd;
         }
+        const auto frameStart = std::chrono::steady_clock::now();
         host.PlatformFrame(platform);
+        gameTime += std::chrono::steady_clock::now() - frameStart;
         ++framesRun;
     }
     if (!o.timing.empty()) {
         // The frames alone: start-up, the scene's load and the teardown are left out.
         const std::chrono::duration<double, std::milli> loop = std::chrono::steady_clock::now() - loopStart;
         std::ofstream timing(o.timing, std::ios::trunc);
-        timing << nlohmann::json{{"frames", framesRun}, {"loopMs", loop.count()}}.dump() << '\n';
+        const std::chrono::duration<double, std::milli> game = gameTime;
+        timing << nlohmann::json{{"frames", framesRun}, {"loopMs", loop.count()}, {"gameMs", game.count()}}
+                      .dump()
+               << '\n';
         if (!timing) {
             std::fprintf(stderr, "cannot write the timing to %s\n", o.timing.c_str());
             return 2;
@@ -422,8 +430,8 @@ int Run(const Options& o) {
         one.scene = scene;
         one.dataDir = o.dataDir + "/" + scene;
         one.transcript = o.dataDir + "/" + scene + ".jsonl";
-        if (engine::PathResult made = engine::CreateFolder(one.dataDir); !made) {
-            std::fprintf(stderr, "%s\n", made.error.c_str());
+        if (engine::Result<std::string> made = engine::CreateFolder(one.dataDir); !made) {
+            std::fprintf(stderr, "%s\n", made.error().message.c_str());
             return 2;
         }
         runs.push_back(std::move(one));

@@ -44,6 +44,10 @@ EM_JS(void, ShowFailure, (const char* message), {
 });
 
 void Frame() {
+    // A scene switched to at the end of a frame is started and drawn by the next one: the first level
+    // frame is the one that begins with a level active.
+    const engine::Scene* scene = game->host.world().activeScene();
+    const bool inLevel = scene && scene->buildIndex() != 0;  // a level, or a sandbox opened by its name
     const hayride::app::FrameTiming t = game->host.PlatformFrame(*game->platform);
     ++game->frames;
     game->sum.frameMs += t.frameMs;
@@ -52,12 +56,9 @@ void Frame() {
     game->sum.renderMs += t.renderMs;
     game->gatherMs += game->last.gatherMs;
     game->submitMs += game->last.submitMs;
-    if (!game->drewLevel) {
-        const engine::Scene* scene = game->host.world().activeScene();
-        if (scene && scene->buildIndex() != 0) {  // a level, or a sandbox opened by its name
-            game->drewLevel = true;
-            AnnounceLevelFrame();
-        }
+    if (!game->drewLevel && inLevel) {
+        game->drewLevel = true;
+        AnnounceLevelFrame();
     }
 }
 
@@ -132,8 +133,9 @@ int main(int argc, char** argv) {
     // The page passes "--scene N|NAME" from its address (?scene=...); the host checks it against the
     // build list and the sandboxes, as the desktop game's --scene.
     const std::string scene = argc >= 3 && std::string(argv[1]) == "--scene" ? argv[2] : "";
-    hayride::app::HostOptions options{"/assets", "/data", scene, "", {}, {}, {}, {}};
+    hayride::app::HostOptions options{"/assets", "/data", scene, "", {}, {}, {}, {}, {}};
     options.haptics = game->platform->haptics();
+    options.files = game->platform->files();
     options.audio = engine::AudioSystem::OpenDefaultDevice();
     if (game->host.Start(options, error) != 0) return Fail(error);
     hayride::render::RendererOptions fonts;

@@ -10,6 +10,11 @@ void FrameStats::Add(const FrameSample& s, std::FILE* out) {
     sum_.renderMs += s.renderMs;
     sum_.render.gatherMs += s.render.gatherMs;
     last_ = s.render;
+    if (log_)
+        std::fprintf(log_,
+                     "frame %.3f logic %.3f physics %.3f render %.3f gather %.3f draws %d instances %zu\n",
+                     s.frameMs, s.logicMs, s.physicsMs, s.renderMs, s.render.gatherMs, s.render.drawCalls,
+                     s.render.instances);
     if (sum_.frameMs >= interval_ * 1000.0) Flush(out);
 }
 

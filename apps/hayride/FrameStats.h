@@ -1,7 +1,7 @@
 #pragma once
 // Frame timing for --stats: where each frame's time goes (logic, physics, render) and what the
 // renderer drew, averaged (the gather too; what was drawn is the last frame's) and printed every few
-// seconds of real time.
+// seconds of real time; with a frame log, every frame's own figures too.
 
 #include <cstdio>
 
@@ -23,12 +23,16 @@ public:
     void Add(const FrameSample& s, std::FILE* out);
     // Prints what has been gathered since the last line (if anything).
     void Flush(std::FILE* out);
+    // From now on Add also writes each frame to log (not owned; nullptr: none): its time, split and
+    // what was drawn, one line a frame, for a benchmark's per-frame figures.
+    void LogFrames(std::FILE* log) { log_ = log; }
 
 private:
     double interval_;
     int frames_ = 0;
     FrameSample sum_;
     render::RenderStats last_;
+    std::FILE* log_ = nullptr;
 };
 
 }  // namespace hayride::app

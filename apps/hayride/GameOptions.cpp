@@ -9,7 +9,9 @@ namespace hayride::app {
 namespace {
 
 const char* kUsage =
-    "usage: hayride [--scene N|NAME] [--data-dir DIR] [--size WxH] [--stats] [--stress N] [--assets DIR]\n"
+    "usage: hayride [--scene N|NAME] [--data-dir DIR] [--size WxH] [--stats] [--frame-log FILE] [--stress "
+    "N]\n"
+    "               [--assets DIR]\n"
     "       hayride --screenshot FILE.png --at SECONDS [--script FILE] [--seed N] [--state FILE]\n"
     "               [--scene N|NAME] [--data-dir DIR] [--size WxH] [--stats] [--stress N] [--assets DIR]\n"
     "See docs/play.md.";
@@ -23,6 +25,8 @@ std::optional<GameOptions> ParseGameOptions(int argc, char** argv, std::string& 
     auto take = [&](CommandLine& c) {
         if (c.Is("--stats")) {
             o.stats = true;
+        } else if (c.Is("--frame-log", v)) {
+            o.frameLog = v;
         } else if (c.Is("--scene", v)) {
             // A build index, or a scene's or sandbox's name from the build list.
             if (v.empty()) throw std::invalid_argument("scene");
@@ -55,6 +59,10 @@ std::optional<GameOptions> ParseGameOptions(int argc, char** argv, std::string& 
     if (!CommandLine(argc, argv).Parse(take, kUsage, error)) return std::nullopt;
     if (!o.screenshot.empty() && !atGiven) {
         error = "--screenshot needs --at SECONDS";
+        return std::nullopt;
+    }
+    if (!o.frameLog.empty() && !o.stats) {
+        error = "--frame-log goes with --stats";
         return std::nullopt;
     }
     if (o.screenshot.empty() && (atGiven || !o.script.empty() || o.seed || !o.state.empty())) {

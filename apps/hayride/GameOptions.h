@@ -1,6 +1,6 @@
 #pragma once
 // The game's command line (docs/play.md):
-//   hayride [--scene N|NAME] [--data-dir DIR] [--size WxH] [--stats] [--stress N]
+//   hayride [--scene N|NAME] [--data-dir DIR] [--size WxH] [--stats [--frame-log FILE]] [--stress N]
 //   hayride --screenshot FILE --at SECONDS [--script FILE] [--seed N] [--state FILE] [--scene N|NAME]
 //           [--data-dir DIR] [--size WxH]
 
@@ -17,7 +17,8 @@ struct GameOptions {
     int width = 540, height = 960;  // window size, or the picture's pixels with --screenshot
     bool sizeGiven = false;
     bool stats = false;
-    int stress = 0;  // extra boxes laid on the ground, to measure the renderer
+    std::string frameLog;  // with --stats: one line per frame written here
+    int stress = 0;        // extra boxes laid on the ground, to measure the renderer
     std::string screenshot;
     double at = 0;
     std::string script;

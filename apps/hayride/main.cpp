@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 
 #include "apps/common/AssetRoot.h"
 #include "apps/common/GameHost.h"
@@ -70,6 +71,20 @@ bool StartGame(const GameOptions& o, GameHost& host, hayride::render::Renderer& 
     return true;
 }
 
+using FrameLog = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+// --frame-log: every frame's figures into the file named, beside the stats lines.
+bool OpenFrameLog(const GameOptions& o, hayride::app::FrameStats& stats, FrameLog& log) {
+    if (o.frameLog.empty()) return true;
+    log.reset(std::fopen(o.frameLog.c_str(), "w"));
+    if (!log) {
+        std::fprintf(stderr, "hayride: cannot write %s\n", o.frameLog.c_str());
+        return false;
+    }
+    stats.LogFrames(log.get());
+    return true;
+}
+
 #ifdef HAYRIDE_SCREENSHOTS
 constexpr float kScreenshotStep = 1.0f / 60.0f;
 
@@ -96,6 +111,8 @@ int Screenshot(const GameOptions& o) {
     host.SetScript(hayride::app::ScriptPlayer(std::move(script), o.width, o.height));
     hayride::platform::HeadlessPlatform platform(o.width, o.height, kScreenshotStep);
     hayride::app::FrameStats stats;
+    FrameLog frameLog(nullptr, std::fclose);
+    if (!OpenFrameLog(o, stats, frameLog)) return 1;
     // Fixed steps up to the asked time; only the last frame draws unless --stats measures them all.
     long frames = std::max(1L, std::lround(o.at / kScreenshotStep));
     for (long f = 0; f < frames; ++f) {
@@ -157,6 +174,8 @@ int Play(const GameOptions& o) {
     hayride::render::RenderStats drawn;
     if (!StartGame(o, host, renderer, drawn, engine::AudioSystem::OpenDefaultDevice())) return 1;
     hayride::app::FrameStats stats;
+    FrameLog frameLog(nullptr, std::fclose);
+    if (!OpenFrameLog(o, stats, frameLog)) return 1;
     while (!window->ShouldQuit()) {
         auto t = Clock::now();
         FrameSample s{host.PlatformFrame(*window), drawn};

@@ -29,8 +29,8 @@ std::string join(std::string_view folder, std::string_view tail) {
     return path;
 }
 
-PathResult failure(std::string message) {
-    return PathResult{{}, std::move(message)};
+Error failure(std::string message) {
+    return Error{0, std::move(message)};
 }
 
 bool makeOne(const std::string& path, std::string& error) {
@@ -49,14 +49,14 @@ DataFolderSources DataFolderSources::FromEnvironment(std::string overrideFolder)
     return {std::move(overrideFolder), environment("XDG_DATA_HOME"), environment("HOME")};
 }
 
-PathResult ChooseDataFolder(const DataFolderSources& sources) {
-    if (!sources.overrideFolder.empty()) return {sources.overrideFolder, {}};
-    if (isAbsolute(sources.xdgDataHome)) return {join(sources.xdgDataHome, kDataFolderName), {}};
-    if (isAbsolute(sources.home)) return {join(join(sources.home, ".local/share"), kDataFolderName), {}};
+Result<std::string> ChooseDataFolder(const DataFolderSources& sources) {
+    if (!sources.overrideFolder.empty()) return sources.overrideFolder;
+    if (isAbsolute(sources.xdgDataHome)) return join(sources.xdgDataHome, kDataFolderName);
+    if (isAbsolute(sources.home)) return join(join(sources.home, ".local/share"), kDataFolderName);
     return failure("no data folder: pass --data-dir, or set XDG_DATA_HOME or HOME to an absolute path");
 }
 
-PathResult CreateFolder(const std::string& path) {
+Result<std::string> CreateFolder(const std::string& path) {
     if (path.empty()) return failure("cannot create a folder with an empty path");
     std::string error;
     // Each prefix ending before a '/' is a parent; the root and repeated slashes need no mkdir.
@@ -66,16 +66,16 @@ PathResult CreateFolder(const std::string& path) {
         if (!makeOne(path.substr(0, slash), error)) return failure(error);
     }
     if (path.back() != '/' && !makeOne(path, error)) return failure(error);
-    return {path, {}};
+    return path;
 }
 
-PathResult OpenDataFolder(const DataFolderSources& sources) {
-    PathResult chosen = ChooseDataFolder(sources);
+Result<std::string> OpenDataFolder(const DataFolderSources& sources) {
+    Result<std::string> chosen = ChooseDataFolder(sources);
     if (!chosen) return chosen;
-    return CreateFolder(chosen.path);
+    return CreateFolder(chosen.value());
 }
 
-PathResult JoinDataPath(std::string_view folder, std::string_view name) {
+Result<std::string> JoinDataPath(std::string_view folder, std::string_view name) {
     const auto reject = [&](const char* why) {
         return failure("invalid data file name '" + std::string(name.substr(0, name.find('\0'))) +
                        "': " + why);
@@ -85,7 +85,7 @@ PathResult JoinDataPath(std::string_view folder, std::string_view name) {
     if (name == "." || name == "..") return reject("not a file name");
     if (name.find('\0') != std::string_view::npos) return reject("holds a NUL");
     if (name.find_first_of("/\\") != std::string_view::npos) return reject("holds a path separator");
-    return {join(folder, name), {}};
+    return join(folder, name);
 }
 
 DataFolderLock::DataFolderLock(DataFolderLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
@@ -114,18 +114,18 @@ bool DataFolderLock::Acquire(const std::string&, std::string&) {
 #else
 bool DataFolderLock::Acquire(const std::string& folder, std::string& error) {
     Release();
-    PathResult path = JoinDataPath(folder, kDataFolderLockName);
+    Result<std::string> path = JoinDataPath(folder, kDataFolderLockName);
     if (!path) {
-        error = "cannot lock the data folder: " + path.error;
+        error = "cannot lock the data folder: " + path.error().message;
         return false;
     }
     const auto fail = [&](const char* why) {
-        error = "cannot lock the data folder " + folder + ": '" + path.path + "': " + why;
+        error = "cannot lock the data folder " + folder + ": '" + path.value() + "': " + why;
         if (fd_ >= 0) ::close(std::exchange(fd_, -1));
         return false;
     };
     // Like every file of the folder: no link followed, no wait on a FIFO, a regular file only.
-    fd_ = ::open(path.path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    fd_ = ::open(path.value().c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
     if (fd_ < 0) return fail(std::strerror(errno));
     struct stat info {};
     if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) return fail("not a regular file");

@@ -2,23 +2,17 @@
 // The persistent data folder: where it is, making sure it exists, and joining file names to it
 // without letting a name escape it.
 //
-// Sections: results · choosing the folder · creating and joining · the folder's lock
+// Sections: choosing the folder · creating and joining · the folder's lock
+//
+// A function that finds a path returns it as a Result<std::string>: the path, or an Error whose
+// message says why there is none.
 
 #include <string>
 #include <string_view>
 
+#include "engine/core/Result.h"
+
 namespace engine {
-
-// ---- results ----
-
-// A path, or a message saying why there is none.
-struct [[nodiscard]] PathResult {
-    std::string path;   // set on success
-    std::string error;  // set on failure
-
-    bool ok() const { return error.empty(); }
-    explicit operator bool() const { return ok(); }
-};
 
 // ---- choosing the folder ----
 
@@ -36,18 +30,18 @@ struct DataFolderSources {
 inline constexpr std::string_view kDataFolderName = "hayride";
 
 // The override as given, else <xdgDataHome>/hayride, else <home>/.local/share/hayride.
-PathResult ChooseDataFolder(const DataFolderSources& sources);
+[[nodiscard]] Result<std::string> ChooseDataFolder(const DataFolderSources& sources);
 
 // ---- creating and joining ----
 
 // Creates the folder and any missing parents (mode 0700 before the umask). Fails if a component
 // exists and is not a folder.
-PathResult CreateFolder(const std::string& path);
+[[nodiscard]] Result<std::string> CreateFolder(const std::string& path);
 // Chooses the data folder and creates it.
-PathResult OpenDataFolder(const DataFolderSources& sources);
+[[nodiscard]] Result<std::string> OpenDataFolder(const DataFolderSources& sources);
 // <folder>/<name> for a plain file name. Rejects an empty name, ".", "..", a path separator
 // ('/' or '\\') or a NUL, so the result always names an entry directly inside folder.
-PathResult JoinDataPath(std::string_view folder, std::string_view name);
+[[nodiscard]] Result<std::string> JoinDataPath(std::string_view folder, std::string_view name);
 
 // ---- the folder's lock ----
 

@@ -118,6 +118,13 @@ std::string PreferencesFileProblem(const std::vector<std::uint8_t>& bytes) {
     return decode(bytes, values);
 }
 
+std::optional<ValueMap> PreferencesFileValues(const std::vector<std::uint8_t>& bytes, std::string& error) {
+    ValueMap values;
+    error = decode(bytes, values);
+    if (!error.empty()) return std::nullopt;
+    return values;
+}
+
 // ---- the store ----
 
 FilePreferences::FilePreferences(std::string path) : path_(std::move(path)) {

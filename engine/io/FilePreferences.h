@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,10 @@ inline constexpr std::size_t kMaxPreferencesFileBytes = std::size_t{1} << 20;
 // Why bytes are not a preferences file that the store loads (the decoder its load uses), or empty when
 // they are one. For tools that check a file before putting it in place.
 std::string PreferencesFileProblem(const std::vector<std::uint8_t>& bytes);
+// The values of a preferences file (the same decoder), or nullopt with error set when the bytes are
+// not one. For putting a file's values into a store (a world's preferences).
+std::optional<std::map<std::string, Preferences::Value, std::less<>>> PreferencesFileValues(
+    const std::vector<std::uint8_t>& bytes, std::string& error);
 
 // Values owned by the object, mirrored to path() after every change. Main thread only.
 class FilePreferences final : public Preferences {

@@ -1,41 +1,14 @@
 #pragma once
 // What went wrong in reading or writing a stream, and where. No exception leaves this library: the
-// reader and the writer return a result that holds either their product or an Error.
+// reader and the writer return the engine's result type (engine/core/Result.h), which holds either
+// their product or an Error whose offset is the byte of the stream where the fault was found (the
+// writer: 0).
 
-#include <cstddef>
-#include <optional>
-#include <string>
-#include <utility>
+#include "engine/core/Result.h"
 
 namespace engine::nrbf {
 
-struct Error {
-    std::size_t offset = 0;  // byte offset in the stream where the fault was found (writer: 0)
-    std::string message;     // what is wrong, e.g. "string length 4000 runs past the end (12 bytes left)"
-
-    // "at byte 123: <message>"
-    std::string ToString() const { return "at byte " + std::to_string(offset) + ": " + message; }
-};
-
-// Either a T or an Error.
-template <typename T>
-class Result {
-public:
-    Result(T value) : value_(std::move(value)) {}
-    Result(Error error) : error_(std::move(error)) {}
-
-    bool ok() const { return !error_.has_value(); }
-    explicit operator bool() const { return ok(); }
-    // Only when ok().
-    const T& value() const& { return value_; }
-    T& value() & { return value_; }
-    T&& value() && { return std::move(value_); }
-    // Only when !ok().
-    const Error& error() const { return *error_; }
-
-private:
-    T value_{};
-    std::optional<Error> error_;
-};
+using engine::Error;
+using engine::Result;
 
 }  // namespace engine::nrbf

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -26,6 +27,55 @@ using format::PrimitiveType;
 using format::RecordKind;
 
 // ---- 1. Cursor -------------------------------------------------------------------------------
+
+// Little-endian int32 values at a byte pointer of any alignment, as a random-access iterator: a
+// vector assigned from a range of them is filled in one pass (one load a value where the machine is
+// little-endian).
+struct LittleEndianInt32s {
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = std::int32_t;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const std::int32_t*;
+    using reference = std::int32_t;
+
+    const std::uint8_t* p;
+
+    std::int32_t operator*() const {
+        return static_cast<std::int32_t>(
+            static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+            static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24);
+    }
+    std::int32_t operator[](difference_type i) const { return *(*this + i); }
+    LittleEndianInt32s& operator++() {
+        p += 4;
+        return *this;
+    }
+    LittleEndianInt32s operator++(int) {
+        LittleEndianInt32s was = *this;
+        p += 4;
+        return was;
+    }
+    LittleEndianInt32s& operator--() {
+        p -= 4;
+        return *this;
+    }
+    LittleEndianInt32s operator--(int) {
+        LittleEndianInt32s was = *this;
+        p -= 4;
+        return was;
+    }
+    LittleEndianInt32s& operator+=(difference_type n) {
+        p += n * 4;
+        return *this;
+    }
+    LittleEndianInt32s& operator-=(difference_type n) {
+        p -= n * 4;
+        return *this;
+    }
+    friend LittleEndianInt32s operator+(LittleEndianInt32s a, difference_type n) { return a += n; }
+    friend difference_type operator-(LittleEndianInt32s a, LittleEndianInt32s b) { return (a.p - b.p) / 4; }
+    friend bool operator==(LittleEndianInt32s a, LittleEndianInt32s b) = default;
+};
 
 class Cursor {
 public:
@@ -89,18 +139,10 @@ public:
         return std::string_view(reinterpret_cast<const char*>(bytes_.data() + offset), length);
     }
     // Copies `count` little-endian int32 values from `offset`; the caller has checked that they fit.
+    // Filled from the bytes in one pass, not zeroed first: a long list's copy is most of a read.
     void Int32Array(std::size_t offset, std::size_t count, std::vector<std::int32_t>& out) const {
-        out.resize(count);
-        const std::uint8_t* p = bytes_.data() + offset;
-        if constexpr (std::endian::native == std::endian::little) {
-            if (count > 0) std::memcpy(out.data(), p, count * 4);
-            return;
-        }
-        for (std::size_t i = 0; i < count; ++i, p += 4) {
-            out[i] = static_cast<std::int32_t>(
-                static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-                static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24);
-        }
+        const LittleEndianInt32s first{bytes_.data() + offset};
+        out.assign(first, first + static_cast<std::ptrdiff_t>(count));
     }
 
     bool Fail(std::size_t offset, std::string message) {

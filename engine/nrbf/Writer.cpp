@@ -8,7 +8,8 @@
 
 #include <bit>
 #include <cstring>
-#include <deque>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -24,10 +25,6 @@ using format::PrimitiveType;
 using format::RecordKind;
 
 // ---- 1. Validation ---------------------------------------------------------------------------
-
-std::string Quoted(std::string_view s) {
-    return "[\"" + std::string(s) + "\"]";
-}
 
 class Validator {
 public:
@@ -46,7 +43,7 @@ public:
                 const StringList& list = *value.AsStringList();
                 if (!CheckNulls(*value.StringListNulls(), list.size(), path)) return false;
                 for (std::size_t i = 0; i < list.size(); ++i) {
-                    if (!CheckString(list[i], path + "[" + std::to_string(i) + "]")) return false;
+                    if (!CheckString(list[i], path, i)) return false;
                 }
                 return true;
             }
@@ -66,10 +63,14 @@ private:
         return false;
     }
 
-    bool CheckString(const std::string& s, const std::string& path) {
+    // The path is built in place as the walk goes, and an element's index only for a failure: a
+    // write that passes allocates nothing here once the path has grown to its longest.
+    bool CheckString(const std::string& s, const std::string& path,
+                     std::optional<std::size_t> element = std::nullopt) {
         std::size_t bad = 0;
         if (format::IsValidUtf8(s, bad)) return true;
-        return Fail(path, "string is not valid UTF-8 (byte " + std::to_string(bad) + ")");
+        return Fail(element ? path + "[" + std::to_string(*element) + "]" : path,
+                    "string is not valid UTF-8 (byte " + std::to_string(bad) + ")");
     }
 
     bool CheckCount(std::size_t count, const std::string& path) {
@@ -95,7 +96,9 @@ private:
         if (!CheckCount(map.size(), path)) return false;
         for (const MapEntry& entry : map) {  // a Map holds each key once
             const std::size_t length = path.size();
-            path += Quoted(entry.key);
+            path += "[\"";
+            path += entry.key;
+            path += "\"]";
             if (!CheckString(entry.key, path)) return false;
             if (!CheckValue(entry.value, depth + 1, path)) return false;
             path.resize(length);
@@ -120,7 +123,8 @@ private:
             const MemberDecl& declared = type->members[i];
             const Member& member = record.members[i];
             const std::size_t length = path.size();
-            path += "." + member.name;
+            path += '.';
+            path += member.name;
             if (member.name != declared.name) {
                 return Fail(path, "member " + std::to_string(i + 1) + " of '" + record.type +
                                       "' should be '" + declared.name + "'");
@@ -176,23 +180,24 @@ std::int64_t GetPrime(std::int64_t min) {
 
 // ---- 3. Output -------------------------------------------------------------------------------
 
-// Records are built in `bytes_`; an int array is not copied there but kept as a view into the graph
-// and spliced in by Take, so its bytes are copied once, into an output allocated at its exact size
-// (no zero-fill, no regrowth). The views live as long as the graph, which outlives the write.
-// Into a reused buffer (`reused`), whose storage already fits, the arrays are copied straight in.
+// Where the bytes go: into a caller's vector, the int arrays copied straight in (WriteInto), or
+// into pieces, the int arrays kept as views into the graph (WritePieces, and Write, which then copies
+// the pieces once into an output allocated at its exact size: no zero-fill, no regrowth). The views
+// live as long as the graph, which outlives the write.
 class Output {
 public:
-    Output() { bytes_.reserve(kInitialBytes); }
-    explicit Output(std::vector<std::uint8_t>& reused) : direct_(true) {
-        bytes_.swap(reused);
-        bytes_.clear();
-    }
+    explicit Output(std::vector<std::uint8_t>& direct) : bytes_(direct) { bytes_.clear(); }
+    explicit Output(StreamPieces& pieces) : bytes_(pieces.records()), pieces_(&pieces) { pieces.clear(); }
     void U8(std::uint8_t v) { bytes_.push_back(v); }
     void Kind(RecordKind kind) { U8(static_cast<std::uint8_t>(kind)); }
     void I32(std::int32_t v) {
         const auto bits = static_cast<std::uint32_t>(v);
-        for (int shift = 0; shift < 32; shift += 8)
-            bytes_.push_back(static_cast<std::uint8_t>(bits >> shift));
+        const std::size_t at = bytes_.size();
+        bytes_.resize(at + 4);
+        bytes_[at] = static_cast<std::uint8_t>(bits);
+        bytes_[at + 1] = static_cast<std::uint8_t>(bits >> 8);
+        bytes_[at + 2] = static_cast<std::uint8_t>(bits >> 16);
+        bytes_[at + 3] = static_cast<std::uint8_t>(bits >> 24);
     }
     void F32(float v) { I32(std::bit_cast<std::int32_t>(v)); }
     void String(std::string_view s) {
@@ -207,46 +212,21 @@ public:
     }
     void Int32s(const IntList& values) {
         if constexpr (std::endian::native == std::endian::little) {
-            if (values.empty()) return;
-            if (direct_) {
-                const auto* data = reinterpret_cast<const std::uint8_t*>(values.data());
-                bytes_.insert(bytes_.end(), data, data + values.size() * sizeof(std::int32_t));
-                return;
+            const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(values.data()),
+                                                      values.size() * sizeof(std::int32_t));
+            if (pieces_) {
+                pieces_->AddView(bytes);
+            } else {
+                bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
             }
-            splices_.push_back({bytes_.size(), reinterpret_cast<const std::uint8_t*>(values.data()),
-                                values.size() * sizeof(std::int32_t)});
-            splicedBytes_ += splices_.back().size;
         } else {
             for (std::int32_t v : values) I32(v);
         }
     }
-    std::vector<std::uint8_t> Take() {
-        if (splices_.empty()) return std::move(bytes_);
-        std::vector<std::uint8_t> out;
-        out.reserve(bytes_.size() + splicedBytes_);
-        std::size_t from = 0;
-        for (const Splice& splice : splices_) {
-            out.insert(out.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(from),
-                       bytes_.begin() + static_cast<std::ptrdiff_t>(splice.at));
-            out.insert(out.end(), splice.data, splice.data + splice.size);
-            from = splice.at;
-        }
-        out.insert(out.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(from), bytes_.end());
-        return out;
-    }
 
 private:
-    // `size` bytes at `data` that belong at offset `at` of bytes_ (before the byte there).
-    struct Splice {
-        std::size_t at;
-        const std::uint8_t* data;
-        std::size_t size;
-    };
-    static constexpr std::size_t kInitialBytes = 4096;  // a small save's records, without regrowth
-    std::vector<std::uint8_t> bytes_;
-    std::vector<Splice> splices_;
-    std::size_t splicedBytes_ = 0;
-    bool direct_ = false;
+    std::vector<std::uint8_t>& bytes_;  // the output, or the pieces' records
+    StreamPieces* pieces_ = nullptr;
 };
 
 // ---- 4. Writer -------------------------------------------------------------------------------
@@ -351,24 +331,20 @@ Layout RecordLayout(const RecordType& type) {
 
 class Writer {
 public:
-    explicit Writer(const Schema& schema) : schema_(schema), types_(CollectionLayouts::Get()) {}
-    Writer(const Schema& schema, std::vector<std::uint8_t>& reused)
-        : schema_(schema), out_(reused), types_(CollectionLayouts::Get()) {}
+    // `out` is a std::vector<std::uint8_t> or StreamPieces that the stream replaces.
+    template <class Out>
+    Writer(const Schema& schema, Out& out) : schema_(schema), out_(out), types_(CollectionLayouts::Get()) {}
 
-    std::vector<std::uint8_t> WriteStream(const Map& root) {
+    void WriteStream(const Map& root) {
         out_.Kind(RecordKind::SerializedStreamHeader);
         out_.I32(1);   // root id
         out_.I32(-1);  // header id
         out_.I32(1);   // major version
         out_.I32(0);   // minor version
         Schedule(Pending::What::Map, &root);
-        while (!queue_.empty()) {
-            const Pending next = queue_.front();
-            queue_.pop_front();
-            WriteObject(next);
-        }
+        // Breadth-first: the queue grows as objects are met, each written in its turn.
+        for (std::size_t next = 0; next < queue_.size(); ++next) WriteObject(Pending(queue_[next]));
         out_.Kind(RecordKind::MessageEnd);
-        return out_.Take();
     }
 
 private:
@@ -602,7 +578,7 @@ private:
     const Schema& schema_;
     Output out_;
     std::int32_t nextId_ = 1;
-    std::deque<Pending> queue_;
+    std::vector<Pending> queue_;
     const CollectionLayouts& types_;
     // The ids of the records that wrote each layout's metadata (0 until one has).
     std::int32_t emptyMapMetadata_ = 0, mapMetadata_ = 0, comparerMetadata_ = 0, pairMetadata_ = 0,
@@ -643,6 +619,9 @@ std::optional<Error> Check(const Value& root, const Schema& schema) {
     return std::nullopt;
 }
 
+// A small save's records without regrowth.
+constexpr std::size_t kInitialRecordBytes = 4096;
+
 // A stream its readers refuse would be kept and then refused for ever.
 std::optional<Error> CheckSize(std::size_t bytes) {
     if (bytes <= kMaxStreamBytes) return std::nullopt;
@@ -654,23 +633,34 @@ std::optional<Error> CheckSize(std::size_t bytes) {
 
 Result<std::vector<std::uint8_t>> Write(const Value& root, const Schema& schema) {
     if (auto error = Check(root, schema)) return *error;
-    std::vector<std::uint8_t> bytes = Writer(schema).WriteStream(*root.AsMap());
-    if (auto error = CheckSize(bytes.size())) return *error;
+    // The records built apart from the int arrays, then all of it copied once into its exact size.
+    StreamPieces pieces;
+    pieces.records().reserve(kInitialRecordBytes);
+    Writer(schema, pieces).WriteStream(*root.AsMap());
+    if (auto error = CheckSize(pieces.size())) return *error;
+    std::vector<std::uint8_t> bytes;
+    pieces.CopyTo(bytes);
     return bytes;
 }
 
 std::optional<Error> WriteInto(const Value& root, const Schema& schema, std::vector<std::uint8_t>& out) {
-    if (auto error = Check(root, schema)) {
-        out.clear();
-        return error;
+    std::optional<Error> error = Check(root, schema);
+    if (!error) {
+        Writer(schema, out).WriteStream(*root.AsMap());
+        error = CheckSize(out.size());
     }
-    std::vector<std::uint8_t> bytes = Writer(schema, out).WriteStream(*root.AsMap());
-    out.swap(bytes);
-    if (auto error = CheckSize(out.size())) {
-        out.clear();
-        return error;
+    if (error) out.clear();
+    return error;
+}
+
+std::optional<Error> WritePieces(const Value& root, const Schema& schema, StreamPieces& out) {
+    std::optional<Error> error = Check(root, schema);
+    if (!error) {
+        Writer(schema, out).WriteStream(*root.AsMap());
+        error = CheckSize(out.size());
     }
-    return std::nullopt;
+    if (error) out.clear();
+    return error;
 }
 
 }  // namespace engine::nrbf

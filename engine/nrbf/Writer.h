@@ -22,6 +22,7 @@
 
 #include "engine/nrbf/Error.h"
 #include "engine/nrbf/Schema.h"
+#include "engine/nrbf/StreamPieces.h"
 #include "engine/nrbf/Value.h"
 
 namespace engine::nrbf {
@@ -38,6 +39,10 @@ Result<std::vector<std::uint8_t>> Write(const Value& root, const Schema& schema)
 // writes again and again (the save, the bench) keeps one buffer that already fits, and the int
 // arrays go straight into it. On failure `out` is left empty.
 std::optional<Error> WriteInto(const Value& root, const Schema& schema, std::vector<std::uint8_t>& out);
+// The same stream as pieces: the records written into `out`'s storage, the int arrays left where
+// they are in the graph and referred to, so that no list is copied (a file is written from the
+// pieces). `out` is valid while `root` is alive and unchanged. On failure `out` is left empty.
+std::optional<Error> WritePieces(const Value& root, const Schema& schema, StreamPieces& out);
 
 // The bucket count of a .NET Dictionary after `count` insertions into a new one (0 for none).
 std::int32_t DotNetHashSize(std::size_t count);

@@ -1,8 +1,8 @@
 #pragma once
 // What a world reaches outside itself through (World::services()): the player's data folder and
-// preferences, haptics, analytics, the audio device and the one type registry. The host hands them to
-// the world it builds; the standard systems give a world built without them in-memory and silent
-// ones (engine/world/StandardSystems.cpp). Two worlds never share one unless their host says so.
+// preferences, haptics, analytics, the audio device, the file exchange and the one type registry. The host
+// hands them to the world it builds; the standard systems give a world built without them in-memory and
+// silent ones (engine/world/StandardSystems.cpp). Two worlds never share one unless their host says so.
 
 #include <memory>
 #include <stdexcept>
@@ -15,6 +15,7 @@ class Haptics;
 class Analytics;
 class AudioDevice;
 class TypeRegistry;
+class FileExchange;
 
 struct WorldServices {
     std::string dataFolder;                    // where the player's files go; empty: none are written
@@ -22,6 +23,7 @@ struct WorldServices {
     std::shared_ptr<Haptics> haptics;
     std::shared_ptr<Analytics> analytics;
     std::shared_ptr<AudioDevice> audio;
+    std::shared_ptr<FileExchange> files;  // files the player hands in or takes away
     const TypeRegistry* types = nullptr;  // the registry the world's scenes are read and saved with
 
     // The service, or std::logic_error naming it when the world was given none.

@@ -23,18 +23,18 @@ bool AnalyticsLog::Append(const std::string& folder, const std::string& line) {
         warned_ = true;
         return false;
     };
-    PathResult path = JoinDataPath(folder, fileName_);
-    if (!path) return fail(path.error);
+    Result<std::string> path = JoinDataPath(folder, fileName_);
+    if (!path) return fail(path.error().message);
 
     // Opened as the data folder's other files are read: a regular file only, never through a link.
-    AppendFile file = AppendFile::Open(path.path);
+    AppendFile file = AppendFile::Open(path.value());
     if (!file.ok()) return fail(file.error());
     if (file.size() > 0 && file.size() + line.size() + 1 > maxBytes_) {
         (void)file.Close();
-        PathResult backup = JoinDataPath(folder, backupName());
-        if (!backup) return fail(backup.error);
-        if (IoStatus moved = RenameFile(path.path, backup.path); !moved) return fail(moved.error);
-        file = AppendFile::Open(path.path);
+        Result<std::string> backup = JoinDataPath(folder, backupName());
+        if (!backup) return fail(backup.error().message);
+        if (IoStatus moved = RenameFile(path.value(), backup.value()); !moved) return fail(moved.error);
+        file = AppendFile::Open(path.value());
         if (!file.ok()) return fail(file.error());
     }
     if (IoStatus appended = file.Append(line + '\n'); !appended) return fail(appended.error);

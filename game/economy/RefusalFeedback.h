@@ -21,7 +21,9 @@ class RefusalFeedback {
 public:
     static constexpr float seconds = 0.3f;         // the flash and the shake
     static constexpr float shakeDistance = 16.0f;  // canvas units of the shake's widest swing
-    static inline const engine::Color flashColor{0.9f, 0.16f, 0.13f, 1.0f};
+    // A light red: the renderer gives light text a dark outline, which keeps the flash readable on
+    // the green buy buttons (a deep red on them reads at barely 1.2 : 1).
+    static inline const engine::Color flashColor{1.0f, 0.54f, 0.5f, 1.0f};
 
     // Flashes price (when set) and shakes row, then plays the sound and the haptic. A press during a
     // running answer starts it again from the row's resting place and the price's own colour.

@@ -1,13 +1,14 @@
 #include "game/field/FieldManager.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "game/field/Harvestable.h"
 #include "game/field/HarvestersManager.h"
 #include "game/field/LevelProgressBar.h"
-#include "game/flow/LevelManager.h"
+#include "game/field/LevelReplay.h"
 #include "game/saving/SaveFinding.h"
 
 namespace hayride {
@@ -73,11 +74,13 @@ std::string FieldManager::SavedMisfit(const engine::nrbf::Value& record) const {
 }
 
 void FieldManager::ApplyRestored() {
-    levelManager = world().FindObjectOfType<LevelManager>();
-    if (levelManager->HasPlayedLevel()) {
+    LevelReplay* found = world().FindObjectOfType<LevelReplay>();
+    if (!found) throw std::logic_error("the field finds no level progress (LevelManager) in its scene");
+    LevelReplay& progress = *found;
+    if (progress.HasPlayedLevel()) {
         // Played again after completion: a full field, and the replay's own saves count from now on.
         StandAgain();
-        levelManager->SetCurrentLevelAsUncompleted();
+        progress.SetCurrentLevelAsUncompleted();
         return;
     }
     // Indices are inside the field here (SavedMisfit); keep the first of each.

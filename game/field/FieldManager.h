@@ -17,7 +17,6 @@ namespace hayride {
 
 class Harvestable;
 class HarvestersManager;
-class LevelManager;
 class LevelProgressBar;
 
 // Saved record: harvestedIndices as a List<int> (declared in RegisterFieldTypes).
@@ -25,7 +24,6 @@ class FieldManager : public engine::Component {
 public:
     // The parent whose direct children are the field's items (scene data).
     engine::Handle<engine::Transform> harvestablesParent;
-    engine::Handle<LevelManager> levelManager;            // found when the state is restored
     engine::Handle<LevelProgressBar> levelProgressBar;    // found on wake, and again when missing
     engine::Handle<HarvestersManager> harvestersManager;  // found on wake
     // Sibling indices of the harvested items, in recording order, without duplicates.

@@ -6,18 +6,19 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "game/player/LevelStart.h"
 
 namespace hayride {
 
 class GameplayManager;
 
-class ActionToStart : public engine::Component {
+class ActionToStart : public engine::Component, public LevelStart {
 public:
     std::vector<engine::Handle<engine::GameObject>> hideOnStart;  // hidden in order when the level starts
 
     void Awake() override;
     // Starts the level, then deactivates this overlay and every object of hideOnStart.
-    void StartGame();
+    void StartGame() override;
 
 private:
     engine::Handle<GameplayManager> gameplayManager_;

@@ -1,16 +1,13 @@
 #include "game/flow/FlowTypes.h"
 
 #include "game/flow/ActionToStart.h"
-#include "game/flow/CompletionCard.h"
 #include "game/flow/GameplayManager.h"
 #include "game/flow/LevelLoader.h"
 #include "game/flow/LevelLoadingScreen.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/LoadingBar.h"
-#include "game/flow/PlayerPrefsManager.h"
 #include "game/flow/SceneLoader.h"
 #include "game/flow/UIManager.h"
-#include "game/flow/VersionManager.h"
 
 namespace hayride {
 
@@ -29,15 +26,6 @@ void RegisterFlowTypes(engine::TypeRegistry& r) {
         .Field("objectsToHideOnEnd", &UIManager::objectsToHideOnEnd)
         .Method("ShowCompleteUI", &UIManager::ShowCompleteUI)
         .Method("ShowFailUI", &UIManager::ShowFailUI);
-    r.Register<CompletionCard>("CompletionCard")
-        .Field("backdrop", &CompletionCard::backdrop)
-        .Field("confetti", &CompletionCard::confetti)
-        .Field("earningsText", &CompletionCard::earningsText)
-        .Field("bestTimeText", &CompletionCard::bestTimeText)
-        .Field("newBestColor", &CompletionCard::newBestColor)
-        .Field("fadeSeconds", &CompletionCard::fadeSeconds)
-        .Field("countDelay", &CompletionCard::countDelay)
-        .Field("countSeconds", &CompletionCard::countSeconds);
     r.Register<ActionToStart>("Corvel.Gameplay.ActionToStart")
         .Field("hideOnStart", &ActionToStart::hideOnStart)
         .Method("StartGame", &ActionToStart::StartGame);
@@ -51,14 +39,6 @@ void RegisterFlowTypes(engine::TypeRegistry& r) {
         .Method("ReloadLevel", &LevelManager::ReloadLevel)
         .Method("LoadNextLevel", &LevelManager::LoadNextLevel)
         .Method("LoadUncompletedLevel", &LevelManager::LoadUncompletedLevel);
-    r.Register<PlayerPrefsManager>("Corvel.Managers.PlayerPrefsManager")
-        .Field("playerNamePref", &PlayerPrefsManager::playerNamePref)
-        .Field("playerRankPref", &PlayerPrefsManager::playerRankPref)
-        .Field("playerScorePref", &PlayerPrefsManager::playerScorePref)
-        .Field("currentVersionPref", &PlayerPrefsManager::currentVersionPref)
-        .Field("defaultPlayerName", &PlayerPrefsManager::defaultPlayerName);
-    r.Register<VersionManager>("Corvel.Managers.VersionManager")
-        .Field("playerPrefsManager", &VersionManager::playerPrefsManager);
     r.Register<LoadingBar>("Corvel.UI.LoadingBar")
         .Field("fillImage", &LoadingBar::fillImage)
         .Field("minWaitingTime", &LoadingBar::minWaitingTime)

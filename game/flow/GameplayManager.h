@@ -4,6 +4,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Event.h"
+#include "game/economy/LevelEnd.h"
 
 namespace hayride {
 
@@ -12,7 +13,7 @@ class LevelManager;
 class SavingWrapper;
 class UIManager;
 
-class GameplayManager : public engine::Component {
+class GameplayManager : public engine::Component, public LevelEnd {
 public:
     // Components (scene data)
     engine::Handle<UIManager> uiManager;  // the scene's single UIManager when left unset
@@ -31,7 +32,7 @@ public:
     // The completion sequence, only while running: clears the flag, raises onGameEnded, records the
     // level in the preferences, writes the save file, releases the joystick, shows the completion
     // screen.
-    void CompleteGame();
+    void CompleteGame() override;
     // The fail sequence, only while running: clears the flag, raises onGameEnded, releases the
     // joystick, shows the fail screen. Records nothing.
     void FailGame();

@@ -9,10 +9,11 @@
 
 #include "engine/nrbf/Value.h"
 #include "engine/scene/Component.h"
+#include "game/field/LevelReplay.h"
 
 namespace hayride {
 
-class LevelManager : public engine::Component {
+class LevelManager : public engine::Component, public LevelReplay {
 public:
     int firstLevelSceneIndex = 0;
     std::string completedIndexPrefix = "completed_level_";
@@ -30,12 +31,12 @@ public:
     void LoadUncompletedLevel();
     // Level number + 1, then the last completed index, then the completion key, in that order.
     void SaveCompletedLevel();
-    void SetCurrentLevelAsUncompleted();
+    void SetCurrentLevelAsUncompleted() override;
     bool IsCurrentLevelUncompleted() const;
     // The scene after the last completed one, wrapping to firstLevelSceneIndex after the last.
     int GetUncompletedLevelIndex() const;
     // Whether the current level's completion key holds exactly 1.
-    bool HasPlayedLevel() const;
+    bool HasPlayedLevel() const override;
 
     // The progress as the save file mirrors it, so that either file can rebuild the other: the last
     // completed index, the level number, then the completion mark (0 or 1) of every scene of the

@@ -4,8 +4,8 @@
 #include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
-#include "game/flow/PlayerPrefsManager.h"
 #include "game/leaderboard/LeaderboardUI.h"
+#include "game/saving/PlayerPrefsManager.h"
 
 namespace hayride {
 

@@ -3,6 +3,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "game/leaderboard/CompletionCard.h"
 #include "game/leaderboard/LeaderboardData.h"
 #include "game/leaderboard/LeaderboardManager.h"
 #include "game/leaderboard/LeaderboardScore.h"
@@ -38,6 +39,15 @@ struct StructFields<hayride::RankChangeConstraints> {
 namespace hayride {
 
 void RegisterLeaderboardTypes(engine::TypeRegistry& r) {
+    r.Register<CompletionCard>("CompletionCard")
+        .Field("backdrop", &CompletionCard::backdrop)
+        .Field("confetti", &CompletionCard::confetti)
+        .Field("earningsText", &CompletionCard::earningsText)
+        .Field("bestTimeText", &CompletionCard::bestTimeText)
+        .Field("newBestColor", &CompletionCard::newBestColor)
+        .Field("fadeSeconds", &CompletionCard::fadeSeconds)
+        .Field("countDelay", &CompletionCard::countDelay)
+        .Field("countSeconds", &CompletionCard::countSeconds);
     r.Register<LeaderboardData>("Corvel.Leaderboard.LeaderboardData")
         .Field("names", &LeaderboardData::names)
         .Field("flags", &LeaderboardData::flags);

@@ -9,8 +9,8 @@
 #include "game/economy/CurrencyManager.h"
 #include "game/flow/GameplayManager.h"
 #include "game/flow/LevelManager.h"
-#include "game/flow/PlayerPrefsManager.h"
 #include "game/leaderboard/LeaderboardManager.h"
+#include "game/saving/PlayerPrefsManager.h"
 
 namespace hayride {
 

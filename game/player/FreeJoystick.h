@@ -6,10 +6,11 @@
 #include "engine/core/Vector2.h"
 #include "engine/scene/Event.h"
 #include "engine/ui/DynamicJoystick.h"
+#include "game/settings/JoystickSetting.h"
 
 namespace hayride {
 
-class FreeJoystick : public engine::DynamicJoystick {
+class FreeJoystick : public engine::DynamicJoystick, public JoystickSetting {
 public:
     static constexpr engine::Vector2 centerAnchor{0.5f, 0.5f};
 
@@ -24,7 +25,7 @@ public:
     // The ring's own active flag (not its effective visibility).
     bool IsPressed() const;
     // Sets the setting; the ring is not shown or hidden at once.
-    void ToggleJoystick(bool toggle) { isJoystickOn = toggle; }
+    void ToggleJoystick(bool toggle) override { isJoystickOn = toggle; }
     void Activate();
     // Deactivates the joystick's object and releases the control: direction zero, ring hidden.
     void Deactivate();

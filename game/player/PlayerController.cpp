@@ -1,8 +1,8 @@
 #include "game/player/PlayerController.h"
 
 #include "engine/scene/World.h"
-#include "game/flow/ActionToStart.h"
 #include "game/player/FreeJoystick.h"
+#include "game/player/LevelStart.h"
 #include "game/player/PlayerMovement.h"
 
 namespace hayride {
@@ -12,7 +12,7 @@ void PlayerController::Awake() {
     movement_ = gameObject().GetComponent<PlayerMovement>();
     // The first touch of this scene load starts the level; the hook then removes itself.
     startHook_ = joystick_->onJoystick.Subscribe([this] {
-        world().FindObjectOfType<ActionToStart>()->StartGame();
+        world().FindObjectOfType<LevelStart>()->StartGame();
         if (joystick_) joystick_->onJoystick.Unsubscribe(startHook_);
         startHook_ = 0;
     });

@@ -19,8 +19,11 @@ inline constexpr std::string_view kCapacitySaveDataType = "CapacityUpgradeManage
 inline constexpr std::string_view kMovementSaveDataType = "PlayerMovement+MovementSaveData";
 inline constexpr std::string_view kSerializableVector3Type = "Corvel.Utilities.SerializableVector3";
 
-// Every record type that the game's registered components declare; libraryName = kSaveLibraryName.
-// Built once from the game's registrations; the same object on every call, for the whole program.
+// Every record type that the registered components declare, libraryName = kSaveLibraryName: the
+// schema of the one type registry the scenes load with (engine::TypeRegistry::Global()). Built on the
+// first call, which must follow the registration of the types (RegisterAllTypes, game/GameTypes.h):
+// before it the registry declares no record and the call throws std::logic_error. The same object on
+// every later call, for the whole program.
 const engine::nrbf::Schema& SaveSchema();
 
 }  // namespace hayride

@@ -9,9 +9,9 @@
 #include "engine/nrbf/Reader.h"
 #include "engine/nrbf/Writer.h"
 #include "engine/scene/World.h"
-#include "game/flow/VersionManager.h"
 #include "game/saving/SaveRecords.h"
 #include "game/saving/SaveableEntity.h"
+#include "game/saving/VersionManager.h"
 
 namespace hayride {
 
@@ -38,10 +38,10 @@ std::string SavingSystem::GetPathFromSaveFile(const std::string& saveFile) const
     }
     auto joined = engine::JoinDataPath(world().services().dataFolder, saveFile + kExtension);
     if (!joined.ok()) {
-        engine::Log::Error("save file name '" + saveFile + "' rejected: " + joined.error);
+        engine::Log::Error("save file name '" + saveFile + "' rejected: " + joined.error().message);
         return {};
     }
-    return joined.path;
+    return joined.value();
 }
 
 std::optional<engine::nrbf::Map> SavingSystem::ReadFile(const std::string& path, ReadFault& fault,
@@ -155,6 +155,10 @@ bool SavingSystem::KeepUnfitCopy(const std::string& path) {
 }
 
 bool SavingSystem::Save(const std::string& saveFile) {
+    if (stopped_) {
+        engine::Log::Info("not saving: the progress was restored from a backup, and this scene is left");
+        return false;
+    }
     std::string path = GetPathFromSaveFile(saveFile);
     if (path.empty()) return false;
     if (blockedPath_ == path) {

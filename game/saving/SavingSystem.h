@@ -50,6 +50,9 @@ public:
     void CountClamped();
     // Whether saving over the file is held back because the last Load could not read it.
     bool savingBlocked() const { return !blockedPath_.empty(); }
+    // The files were replaced under this scene (a restored backup): Save writes nothing from now on,
+    // so that the scene being left never saves its own state over the restored one.
+    void StopSaving() { stopped_ = true; }
 
 private:
     enum class ReadFault { None, Unreadable, NotASave };
@@ -76,6 +79,7 @@ private:
     std::vector<std::uint8_t> unfitBytes_;  // what the last Load restored, as found, until it is copied
     std::string blockedPath_;               // a file that could not be read at load
     std::string restoredPath_;              // the file the last Load restored, once it has
+    bool stopped_ = false;                  // StopSaving was called
 };
 
 }  // namespace hayride

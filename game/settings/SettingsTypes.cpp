@@ -2,7 +2,9 @@
 
 #include "engine/audio/AudioClipLibrary.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/settings/GameSounds.h"
+#include "game/settings/ProgressRow.h"
 #include "game/settings/SettingsUI.h"
 #include "game/settings/SoundManager.h"
 #include "game/settings/Toggle.h"
@@ -38,6 +40,10 @@ void RegisterSettingsTypes(engine::TypeRegistry& r) {
         .Field("joystickToggle", &SettingsUI::joystickToggle)
         .Field("vibrationToggle", &SettingsUI::vibrationToggle)
         .Field("soundToggle", &SettingsUI::soundToggle);
+    r.Register<ProgressRow>("ProgressRow")
+        .Field("message", &ProgressRow::message)
+        .Method("BackUp", &ProgressRow::BackUp)
+        .Method("Restore", &ProgressRow::Restore);
     r.Register<SoundManager>("Corvel.Managers.SoundManager")
         .Field("collectClip", &SoundManager::collectClip)
         .Field("placeClip", &SoundManager::placeClip)

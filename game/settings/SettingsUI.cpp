@@ -1,7 +1,7 @@
 #include "game/settings/SettingsUI.h"
 
 #include "engine/scene/World.h"
-#include "game/player/FreeJoystick.h"
+#include "game/settings/JoystickSetting.h"
 #include "game/settings/PlayerPrefsBool.h"
 #include "game/settings/SoundManager.h"
 #include "game/settings/Toggle.h"
@@ -11,7 +11,7 @@ namespace hayride {
 
 void SettingsUI::Awake() {
     ToggleableUI::Awake();
-    joystick_ = world().FindObjectOfType<FreeJoystick>();
+    Joystick();
     vibrationManager_ = world().FindObjectOfType<VibrationsManager>();
     soundManager_ = world().FindObjectOfType<SoundManager>();
 }
@@ -41,9 +41,13 @@ void SettingsUI::Unwire(const engine::Handle<hayride::Toggle>& toggle, engine::S
     if (toggle && subscription != 0) toggle->onToggle.Unsubscribe(subscription);
 }
 
+JoystickSetting* SettingsUI::Joystick() {
+    if (!joystick_) joystick_ = dynamic_cast<engine::Component*>(world().FindObjectOfType<JoystickSetting>());
+    return dynamic_cast<JoystickSetting*>(joystick_.get());
+}
+
 void SettingsUI::OnJoystickToggle(bool toggle) {
-    if (!joystick_) joystick_ = world().FindObjectOfType<FreeJoystick>();
-    if (joystick_) joystick_->ToggleJoystick(toggle);
+    if (JoystickSetting* joystick = Joystick()) joystick->ToggleJoystick(toggle);
     SaveSetting(joystick_pref_key, toggle);
 }
 

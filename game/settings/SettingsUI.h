@@ -9,7 +9,7 @@
 
 namespace hayride {
 
-class FreeJoystick;
+class JoystickSetting;
 class SoundManager;
 class Toggle;
 class VibrationsManager;
@@ -41,7 +41,10 @@ private:
               void (SettingsUI::*handler)(bool), engine::SubscriptionId& subscription);
     void Unwire(const engine::Handle<hayride::Toggle>& toggle, engine::SubscriptionId subscription);
 
-    engine::Handle<FreeJoystick> joystick_;
+    // The scene's single joystick setting (a component that implements JoystickSetting).
+    JoystickSetting* Joystick();
+
+    engine::Handle<engine::Component> joystick_;
     engine::Handle<VibrationsManager> vibrationManager_;
     engine::Handle<SoundManager> soundManager_;
     engine::SubscriptionId joystickSubscription_{};

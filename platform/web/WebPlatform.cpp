@@ -8,6 +8,7 @@
 
 #include "engine/io/AtomicFile.h"
 #include "engine/services/Haptics.h"
+#include "platform/web/BrowserFileExchange.h"
 
 namespace hayride::platform {
 namespace {
@@ -119,6 +120,7 @@ std::unique_ptr<WebPlatform> WebPlatform::Open(std::string& error) {
     emscripten_set_visibilitychange_callback(p, EM_TRUE, OnVisibility);
     engine::SetFileReplacedListener([p](const std::string&) { p->SyncStorage(); });
     self->haptics_ = std::make_shared<BrowserHaptics>();
+    self->files_ = std::make_shared<BrowserFileExchange>();
     self->Resize();
     return self;
 }
@@ -207,6 +209,8 @@ void WebPlatform::PollEvents(PlatformEvents& events) {
         }
     }
     pending_.clear();
+    // A file the player picked arrives with the input, never in the middle of a frame.
+    if (files_) files_->Deliver();
 }
 
 float WebPlatform::FrameSeconds() {

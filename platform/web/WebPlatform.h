@@ -4,7 +4,8 @@
 // anywhere on the page (a drag begun beside a letterboxed canvas starts at its nearest edge);
 // the page hidden or shown as visibility, delivered at once (a hidden tab gets no more frames and
 // may be killed); the data folder mirrored to IndexedDB after each write (the page script keeps one
-// sync in flight); haptics through the vibration call. The page's script (apps/hayride-web/page)
+// sync in flight); haptics through the vibration call; files offered as downloads and picked with
+// the browser's file picker (BrowserFileExchange). The page's script (apps/hayride-web/page)
 // mounts and loads the data folder before main runs.
 
 #include <memory>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/web/BrowserFileExchange.h"
 
 namespace hayride::platform {
 
@@ -32,6 +34,7 @@ public:
     void SyncStorage() override;
     const char* name() const override { return "web"; }
     std::shared_ptr<engine::Haptics> haptics() const override { return haptics_; }
+    std::shared_ptr<engine::FileExchange> files() const override { return files_; }
 
     // The page is going away, was hidden or shown again (pagehide, visibilitychange, pageshow): tells
     // the host now; hiding also keeps a copy of the data folder that
@@ -57,7 +60,8 @@ public:
     int touchesDown = 0;
 
 private:
-    std::shared_ptr<engine::Haptics> haptics_;  // the browser's vibration
+    std::shared_ptr<engine::Haptics> haptics_;    // the browser's vibration
+    std::shared_ptr<BrowserFileExchange> files_;  // the browser's download and file picker
     WebPlatform() = default;
     void Resize();
 

@@ -33,7 +33,6 @@ protected:
         EconomyFixture::SetUp();
         Run(0.6f);  // past the haptic's first delay
     }
-    void TearDown() override { EconomyFixture::TearDown(); }
 
     long RefuseSounds() const {
         const auto& plays = (*audio_).plays();
@@ -79,7 +78,8 @@ TEST_F(RefusedPressTest, AnUnaffordableUpgradeAnswersTheTapAndBuysNothing) {
     EXPECT_EQ(RefuseSounds(), 1);
     EXPECT_EQ(Haptics(), taps + 1);
     EXPECT_EQ(haptics_->impacts().back().impact, engine::HapticImpact::Light);
-    EXPECT_GT(row.costText->color.r, row.costText->color.g * 2) << "the price flashes red";
+    const engine::Color flash = row.costText->color;
+    EXPECT_GT(flash.r - std::max(flash.g, flash.b), 0.4f) << "the price flashes red";
     float widest = 0;
     for (int frame = 0; frame < 30; ++frame) {
         Frame();

@@ -6,7 +6,7 @@
 
 #include "engine/anim/MeshRenderer.h"
 #include "game/ambient/RoofFade.h"
-#include "game/carts/SaleFeedback.h"
+#include "game/economy/SaleFeedback.h"
 #include "tests/economy/EconomyFixture.h"
 
 namespace hayride::testing {

@@ -9,12 +9,12 @@
 #include "engine/ui/Image.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/flow/GameplayManager.h"
-#include "game/flow/PlayerPrefsManager.h"
 #include "game/leaderboard/LeaderboardData.h"
 #include "game/leaderboard/LeaderboardManager.h"
 #include "game/leaderboard/LeaderboardScore.h"
 #include "game/leaderboard/LeaderboardUI.h"
 #include "game/leaderboard/LevelScore.h"
+#include "game/saving/PlayerPrefsManager.h"
 #include "tests/game/LevelFixture.h"
 
 namespace hayride::testing {

@@ -5,8 +5,8 @@
 #include "engine/io/AppVersion.h"
 #include "engine/io/Preferences.h"
 #include "game/flow/LevelManager.h"
-#include "game/flow/PlayerPrefsManager.h"
-#include "game/flow/VersionManager.h"
+#include "game/saving/PlayerPrefsManager.h"
+#include "game/saving/VersionManager.h"
 #include "tests/game/LevelFixture.h"
 
 using namespace hayride;

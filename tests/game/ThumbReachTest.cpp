@@ -153,7 +153,8 @@ TEST_P(ThumbReachTest, EveryButtonPressedInPlayIsInTheLowerPartOfThePhoneAndLarg
     auto& settings = Find<SettingsUI>();
     settings.Toggle(true);
     Run(0.7f);
-    EXPECT_EQ(CheckShownButtons("the settings open"), 4) << "three switches and the close button";
+    EXPECT_EQ(CheckShownButtons("the settings open"), 6)
+        << "three switches, the Progress row's two buttons and the close button";
     settings.Toggle(false);
     Run(0.7f);
 

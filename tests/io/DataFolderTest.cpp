@@ -25,13 +25,13 @@ TEST(DataFolder, ChoosesOverrideThenXdgThenHome) {
         {{"", "", ""}, nullptr},
     };
     for (const Case& c : cases) {
-        const PathResult chosen = ChooseDataFolder(c.sources);
+        const Result<std::string> chosen = ChooseDataFolder(c.sources);
         if (c.expected) {
-            EXPECT_TRUE(chosen) << chosen.error;
-            EXPECT_EQ(chosen.path, c.expected);
+            EXPECT_TRUE(chosen) << chosen.error().message;
+            EXPECT_EQ(chosen.value(), c.expected);
         } else {
-            EXPECT_FALSE(chosen) << chosen.path;
-            EXPECT_FALSE(chosen.error.empty());
+            EXPECT_FALSE(chosen) << chosen.value();
+            EXPECT_FALSE(chosen.error().message.empty());
         }
     }
 }
@@ -40,10 +40,10 @@ TEST(DataFolder, OpenCreatesMissingParentsAndIsIdempotent) {
     TempFolder temp;
     const DataFolderSources sources{"", temp.file("a/b//c"), ""};
 
-    const PathResult opened = OpenDataFolder(sources);
-    ASSERT_TRUE(opened) << opened.error;
-    EXPECT_EQ(opened.path, temp.file("a/b//c/hayride"));
-    EXPECT_TRUE(std::filesystem::is_directory(opened.path));
+    const Result<std::string> opened = OpenDataFolder(sources);
+    ASSERT_TRUE(opened) << opened.error().message;
+    EXPECT_EQ(opened.value(), temp.file("a/b//c/hayride"));
+    EXPECT_TRUE(std::filesystem::is_directory(opened.value()));
     EXPECT_TRUE(OpenDataFolder(sources)) << "an existing folder is fine";
 }
 
@@ -51,9 +51,9 @@ TEST(DataFolder, CreateFailsWhereAFileBlocksThePath) {
     TempFolder temp;
     std::ofstream(temp.file("file")) << "x";
     EXPECT_FALSE(CreateFolder(temp.file("file")));
-    const PathResult below = CreateFolder(temp.file("file/sub"));
-    EXPECT_FALSE(below);
-    EXPECT_NE(below.error.find("file"), std::string::npos) << below.error;
+    const Result<std::string> below = CreateFolder(temp.file("file/sub"));
+    ASSERT_FALSE(below);
+    EXPECT_NE(below.error().message.find("file"), std::string::npos) << below.error().message;
 }
 
 TEST(DataFolder, FromEnvironmentReadsXdgAndHome) {
@@ -87,13 +87,14 @@ TEST(DataFolder, JoinAcceptsPlainNamesAndRejectsEscapes) {
         {std::string("save\0.sav", 9), false},
     };
     for (const Case& c : cases) {
-        const PathResult joined = JoinDataPath("/data", c.name);
-        EXPECT_EQ(joined.ok(), c.accepted) << "name '" << c.name << "': " << joined.error;
+        const Result<std::string> joined = JoinDataPath("/data", c.name);
+        EXPECT_EQ(joined.ok(), c.accepted)
+            << "name '" << c.name << "': " << (joined ? joined.value() : joined.error().message);
         if (c.accepted) {
-            EXPECT_EQ(joined.path, "/data/" + c.name);
+            EXPECT_EQ(joined.value(), "/data/" + c.name);
         }
     }
-    EXPECT_EQ(JoinDataPath("/data/", "x").path, "/data/x");
+    EXPECT_EQ(JoinDataPath("/data/", "x").value(), "/data/x");
 }
 
 // One process at a time uses a data folder: a second lock fails, without waiting, while the first is

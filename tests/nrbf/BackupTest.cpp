@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "apps/hayride-save/Backup.h"
+#include "game/saving/ProgressBackup.h"
 
 namespace backup = hayride::backup;
 
@@ -48,7 +48,8 @@ TEST(Backup, RefusesDamagedForeignAndNewerDocuments) {
         {good.substr(0, good.size() / 2), "not a hayride backup (not JSON, or cut short)"},
         {"{\"entities\": {}}", "not a hayride backup (no \"format\""},
         {"[\"hayride-backup\"]", "not a hayride backup"},
-        {Edited("\"version\":1", "\"version\":2"), "a backup of version 2, newer than this tool reads (1)"},
+        {Edited("\"version\":1", "\"version\":2"),
+         "a backup of version 2, newer than this program reads (1)"},
         {Edited("\"version\":1", "\"version\":\"1\""), "damaged: no version number"},
         {Edited("\"version\":1", "\"version\":1,\"version\":1"),
          "damaged: the key \"version\" appears twice"},
@@ -58,7 +59,7 @@ TEST(Backup, RefusesDamagedForeignAndNewerDocuments) {
         {Edited("\"size\":4", "\"size\":4000000000"), "larger than such a file can be"},
         {Edited("\"size\":4,", ""),
          "damaged: the part \"save.sav\" is not {\"size\", \"crc32\", \"base64\"}"},
-        {Edited("\"save.sav\":", "\"other.sav\":"), "holds a file this tool does not know: \"other.sav\""},
+        {Edited("\"save.sav\":", "\"other.sav\":"), "holds a file this program does not know: \"other.sav\""},
         {Edited("\"files\":", "\"folder\":"), "damaged: no \"files\""}};
     for (const auto& [text, why] : cases) {
         std::string error;

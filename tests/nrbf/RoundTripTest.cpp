@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -84,22 +85,64 @@ TEST(NrbfRoundTrip, EveryRecordKindComesBackEqualAndRewritesToTheSameBytes) {
     }
 }
 
-// One buffer carried through every case, larger and smaller streams in turn, as a saver reuses it.
-TEST(NrbfRoundTrip, WritingIntoAReusedBufferGivesTheSameBytes) {
+// One buffer, and one set of pieces, carried through every case, larger and smaller streams in turn,
+// as a saver reuses them: both stand for Write's bytes, and the pieces leave the int arrays where the
+// graph holds them.
+TEST(NrbfRoundTrip, WritingIntoAReusedBufferOrPiecesGivesTheSameBytes) {
     std::vector<std::uint8_t> reused = {1, 2, 3};
+    StreamPieces pieces;
     std::vector<RoundTripCase> cases = RoundTripCases();
     cases.push_back({"LargeHarvest", HarvestSave(100000)});
     cases.push_back({"AfterTheLarge", PeerSample()});
+    cases.push_back({"TwoLists", [] {
+                         Map root;
+                         Set(root, "a", Map{{"FieldManager", IntList{1, 2, 3}}, {"Other", IntList{}}});
+                         Set(root, "b", Map{{"FieldManager", IntList{4}}});
+                         return Value(std::move(root));
+                     }()});
     for (const RoundTripCase& c : cases) {
         SCOPED_TRACE(c.name);
+        const std::vector<std::uint8_t> bytes = WriteOrDie(c.graph);
         const auto error = WriteInto(c.graph, Game(), reused);
         ASSERT_FALSE(error.has_value()) << error->ToString();
-        EXPECT_EQ(reused, WriteOrDie(c.graph));
+        EXPECT_EQ(reused, bytes);
+        const auto piecesError = WritePieces(c.graph, Game(), pieces);
+        ASSERT_FALSE(piecesError.has_value()) << piecesError->ToString();
+        std::vector<std::uint8_t> joined;
+        pieces.ForEach([&](std::span<const std::uint8_t> piece) {
+            EXPECT_FALSE(piece.empty());
+            joined.insert(joined.end(), piece.begin(), piece.end());
+        });
+        EXPECT_EQ(joined, bytes);
+        EXPECT_EQ(pieces.size(), bytes.size());
+        std::vector<std::uint8_t> copied = {9};
+        pieces.CopyTo(copied);
+        EXPECT_EQ(copied, bytes);
     }
-    const auto refused = WriteInto(Entity("x", Record{"System.Diagnostics.Process", {}}), Game(), reused);
+    // The 100,000 indices are one piece, the list's own storage.
+    const Value large = HarvestSave(100000);
+    ASSERT_FALSE(WritePieces(large, Game(), pieces).has_value());
+    const IntList* list = nullptr;
+    for (const MapEntry& entity : *large.AsMap())
+        for (const MapEntry& entry : *entity.value.AsMap())
+            if (entry.value.AsIntList()) list = entry.value.AsIntList();
+    ASSERT_NE(list, nullptr);
+    int views = 0;
+    pieces.ForEach([&](std::span<const std::uint8_t> piece) {
+        views += piece.data() == reinterpret_cast<const std::uint8_t*>(list->data()) &&
+                 piece.size() == list->size() * sizeof(std::int32_t);
+    });
+    EXPECT_EQ(views, 1);
+    EXPECT_EQ(pieces.count(), 3u);  // the records before it, the list, the records after
+
+    const Value process = Entity("x", Record{"System.Diagnostics.Process", {}});
+    const auto refused = WriteInto(process, Game(), reused);
     ASSERT_TRUE(refused.has_value());
     EXPECT_NE(refused->message.find("is not in the schema"), std::string::npos);
     EXPECT_TRUE(reused.empty());
+    ASSERT_TRUE(WritePieces(process, Game(), pieces).has_value());
+    EXPECT_EQ(pieces.size(), 0u);
+    EXPECT_EQ(pieces.count(), 0u);
 }
 
 TEST(NrbfRoundTrip, TheSameGraphAlwaysGivesTheSameBytes) {

@@ -165,6 +165,11 @@ using hayride::render::CameraView;
 using hayride::render::ChunkDraw;
 using hayride::render::GatherScene;
 using hayride::render::InstanceChunk;
+using hayride::render::kCropCardPixels;
+using hayride::render::kCropInstanceBudget;
+using hayride::render::kCropSurfacePixels;
+using hayride::render::kWholeChunkDraws;
+using hayride::render::kWholeChunkInstances;
 using hayride::render::SceneFrame;
 using hayride::render::SceneInstances;
 
@@ -174,36 +179,59 @@ using Look = std::tuple<PrimitiveMesh, std::string, bool>;  // mesh, texture, un
 struct Drawn {
     std::vector<std::pair<const InstanceChunk*, PrimitiveMesh>> chunks;  // drawn whole, in order
     std::map<Look, std::vector<float>> batches;                          // the instances copied, in order
+    std::vector<const InstanceChunk*> surfaces;                          // tiles drawn as their far surface
     std::vector<float> shadows;
     bool operator==(const Drawn&) const = default;
 };
 
-// What walking every kept chunk, and testing every instance of those the view's edge cuts against
-// every plane, would draw: the gather must agree with it, whatever it leaves unvisited.
+// What walking every kept chunk, and testing every instance of those in view against every plane,
+// would draw: the gather must agree with it, whatever it leaves unvisited. Chunks that are not crops
+// in the order kept; crop tiles nearest first, each in its form by its nearest point's size on screen
+// and the crops drawn one by one before it; large chunks drawn whole while the frame has whole draws
+// to spare.
 Drawn Everything(const InstanceChunks& kept, const CameraView& cam) {
     Drawn d;
-    for (const auto& owned : kept.chunks()) {
-        const InstanceChunk& c = *owned;
-        if (c.count() == 0) continue;
-        if (cam.SphereVisible(c.centre, c.radius + 1.5f))
-            d.shadows.insert(d.shadows.end(), c.shadows.begin(), c.shadows.end());
-        if (!cam.SphereVisible(c.centre, c.radius)) continue;
-        PrimitiveMesh mesh = c.mesh;
-        if (mesh == PrimitiveMesh::Crop) {
-            float nearest = std::max(0.0f, (c.centre - cam.position).magnitude() - c.radius);
-            if (nearest > cam.fogEnd()) continue;
-            if (nearest > cam.fogStart() || cam.PixelsPerMetre(nearest) < 48) mesh = PrimitiveMesh::CropFar;
-        }
-        if (c.transparent || cam.SphereInside(c.centre, c.radius)) {
+    // The instances of c in view, in the form mesh; how many.
+    size_t whole = 0;  // opaque chunks drawn whole
+    auto add = [&](const InstanceChunk& c, PrimitiveMesh mesh) {
+        if (c.transparent || (c.count() >= kWholeChunkInstances && whole < kWholeChunkDraws)) {
             d.chunks.push_back({&c, mesh});
-            continue;
+            whole += c.transparent ? 0 : 1;
+            return c.count();
         }
+        size_t n = 0;
         for (size_t i = 0; i < c.count(); ++i) {
             const float* m = c.data.data() + i * kInstanceFloats;
             if (!cam.SphereVisible({m[12], m[13], m[14]}, c.reach)) continue;
             std::vector<float>& b = d.batches[{mesh, c.texture, c.unlit}];
             b.insert(b.end(), m, m + kInstanceFloats);
+            ++n;
         }
+        return n;
+    };
+    std::vector<std::tuple<float, uint32_t, const InstanceChunk*>> crops;
+    for (uint32_t index = 0; index < kept.chunks().size(); ++index) {
+        const InstanceChunk& c = *kept.chunks()[index];
+        if (c.count() == 0) continue;
+        if (cam.SphereVisible(c.centre, c.radius + 1.5f))
+            d.shadows.insert(d.shadows.end(), c.shadows.begin(), c.shadows.end());
+        if (!cam.SphereVisible(c.centre, c.radius)) continue;
+        if (c.mesh != PrimitiveMesh::Crop) {
+            add(c, c.mesh);
+            continue;
+        }
+        float nearest = std::max(0.0f, (c.centre - cam.position).magnitude() - c.radius);
+        if (nearest <= cam.fogEnd()) crops.emplace_back(nearest, index, &c);
+    }
+    std::sort(crops.begin(), crops.end());
+    size_t one = 0;  // crops drawn one by one
+    for (auto [nearest, index, c] : crops) {
+        const float pixels = cam.PixelsPerMetre(nearest);
+        if (!c->transparent && (pixels < kCropSurfacePixels || one >= kCropInstanceBudget))
+            d.surfaces.push_back(c);
+        else
+            one += add(*c, nearest > cam.fogStart() || pixels < kCropCardPixels ? PrimitiveMesh::CropFar
+                                                                                : PrimitiveMesh::Crop);
     }
     return d;
 }
@@ -213,6 +241,7 @@ Drawn Gathered(const SceneFrame& frame) {
     for (const ChunkDraw& c : frame.chunks) d.chunks.push_back({c.chunk, c.mesh});
     for (const auto& b : frame.batches)
         if (b.count()) d.batches[{b.mesh, b.texture, b.unlit}] = b.data;
+    d.surfaces.assign(frame.surfaces.begin(), frame.surfaces.end());
     d.shadows = frame.shadows;
     return d;
 }
@@ -282,6 +311,7 @@ protected:
             size_t drawn = 0;
             for (const ChunkDraw& c : frame_.chunks) drawn += c.chunk->count();
             for (const auto& b : frame_.batches) drawn += b.count();
+            for (const InstanceChunk* c : frame_.surfaces) drawn += c->count();
             EXPECT_EQ(drawn + frame_.culled, frame_.meshRenderers) << what << ", view " << v;
         }
     }
@@ -434,7 +464,7 @@ TEST(GatherEdgeTest, ASceneSwitchedOutIsHandedBack) {
     SceneFrame frame;
     std::vector<SceneInstances> kept, dropped;
     GatherScene(world, 540, 960, frame, kept, dropped);
-    ASSERT_FALSE(frame.batches.empty()) << "the view's edge cuts some chunks";
+    ASSERT_FALSE(frame.batches.empty()) << "the boxes in view are copied into their look's batch";
     world.LoadSceneAtEndOfFrame([&] { return build(1); });
     world.Tick(0.02f);
     GatherScene(world, 540, 960, frame, kept, dropped);

@@ -11,6 +11,7 @@
 
 #include "apps/common/AppSetup.h"
 #include "apps/common/AssetRoot.h"
+#include "engine/anim/Environment.h"
 #include "engine/anim/MeshRenderer.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/io/DataFolder.h"
@@ -34,6 +35,7 @@
 #include "render/CameraView.h"
 #include "render/InstanceChunks.h"
 #include "render/Renderer.h"
+#include "render/SceneGather.h"
 
 namespace hayride::render {
 namespace {
@@ -271,8 +273,9 @@ TEST_F(LevelFrameTest, FirstLevelShowsTheFieldAndTheStartLabel) {
     EXPECT_EQ(outside, 0) << "text pixels outside the label's rectangle";
 }
 
-// Ten thousand crops of one look over a field cost the same draw calls as four hundred over the same
-// field: one instanced draw per mesh and material in each tile of the ground, whatever the count.
+// Ten thousand crops of one look over a field cost about the draw calls of four hundred over the same
+// field: one instanced draw per mesh and material, whatever the count and however many tiles of the
+// ground they span, and at most a few tiles dense enough to be drawn whole.
 TEST_F(LevelFrameTest, DrawCallsDoNotGrowWithTheNumberOfCrops) {
     engine::Scene& scene = world_->AddScene(std::make_unique<engine::Scene>("Crops"));
     engine::GameObject& cam = scene.CreateObject("Camera");
@@ -304,10 +307,9 @@ TEST_F(LevelFrameTest, DrawCallsDoNotGrowWithTheNumberOfCrops) {
     Save(Draw(&many), "crops-10000.png");
     EXPECT_EQ(many.meshRenderers, 20000u);
     EXPECT_GT(many.instances, 10000u);
-    EXPECT_EQ(many.drawCalls, few.drawCalls);
-    // Two meshes in each of the field's tiles, the shadows, and no UI.
-    const int tiles = static_cast<int>(std::pow(std::ceil(50 / kChunkSize) + 1, 2));
-    EXPECT_LE(many.drawCalls, 2 * tiles + 1);
+    // Two meshes, the shadows, and no UI; of the dense tiles, a few drawn whole from their buffers.
+    EXPECT_EQ(few.drawCalls, 3);
+    EXPECT_LE(many.drawCalls, few.drawCalls + static_cast<int>(kWholeChunkDraws));
 }
 
 // A distant crop is drawn as a card cut to the crop's outline; seen as the game's camera sees a field,
@@ -394,6 +396,65 @@ TEST_F(LevelFrameTest, DistantCropCardsLookLikeTheRoundCrops) {
         EXPECT_NEAR(cardColour.r, roundColour.r, 0.06f);
         EXPECT_NEAR(cardColour.g, roundColour.g, 0.06f);
         EXPECT_NEAR(cardColour.b, roundColour.b, 0.06f);
+    }
+}
+
+// A long field seen along from near the ground, as a level's camera sees it while it turns: the far
+// tiles are their surfaces, which read as the field (the crops' colour where they stand) and show a
+// path cut far off as the ground under it; the crops drawn one by one stay within their budget.
+TEST_F(LevelFrameTest, TheFarFieldShowsItsCropsAndACutPath) {
+    engine::Scene& scene = world_->AddScene(std::make_unique<engine::Scene>("Far field"));
+    engine::GameObject& cam = scene.CreateObject("Camera");
+    cam.transform().setPosition({0, 6, -20});
+    cam.transform().setEulerAngles({12, 0, 0});
+    cam.AddComponent<engine::Camera>();
+    // No fog this near, which would turn both colours toward the sky's.
+    auto& environment = scene.CreateObject("Environment").AddComponent<engine::Environment>();
+    environment.fogStart = 300;
+    environment.fogEnd = 400;
+    const engine::Color wheat{0.96f, 0.78f, 0.26f, 1}, soil{0.45f, 0.3f, 0.2f, 1};
+    engine::GameObject& ground = scene.CreateObject("Soil");
+    ground.transform().setPosition({0, 0, 50});
+    ground.transform().setLocalScale({24, 1, 64});
+    auto& plane = ground.AddComponent<engine::MeshRenderer>();
+    plane.mesh = engine::PrimitiveMesh::Plane;
+    plane.material().color = soil;
+    // 45 x 134 crops over x in [-10, 10] and z in [20, 80], level 1's look and spacing.
+    std::vector<engine::GameObject*> lane;
+    for (int row = 0; row < 134; ++row)
+        for (int column = 0; column < 45; ++column) {
+            engine::GameObject& crop = scene.CreateObject("Crop");
+            const float x = -9.9f + 0.45f * static_cast<float>(column),
+                        z = 20 + 0.45f * static_cast<float>(row);
+            crop.transform().setPosition({x, 0, z});
+            auto& r = crop.AddComponent<engine::MeshRenderer>();
+            r.mesh = engine::PrimitiveMesh::Crop;
+            r.setMeshOffset({0, 0.55f, 0});
+            r.setMeshScale({0.2f, 1.1f, 0.2f});
+            r.material().color = wheat;
+            r.material().accentColor = {0.79f, 0.6f, 0.18f, 1};
+            if (std::fabs(x) < 1.2f && z > 45) lane.push_back(&crop);
+        }
+    RenderStats standing;
+    std::vector<uint8_t> before = Draw(&standing);
+    Save(before, "far-field-standing.png");
+    for (engine::GameObject* crop : lane) crop->SetActive(false);
+    RenderStats cut;
+    std::vector<uint8_t> after = Draw(&cut);
+    Save(after, "far-field-cut.png");
+    EXPECT_LT(standing.instances, kCropInstanceBudget + 1000) << "the far tiles are one instance each";
+    // Points on the lane's floor 40 to 70 m ahead, and on the field 4 m to its side.
+    const CameraView view = CameraView::From(cam.GetComponent<engine::Camera>(), width_, height_);
+    for (float z : {60.0f, 75.0f}) {
+        SCOPED_TRACE(z);
+        engine::Vector2 path = Project(view, {0, 0.01f, z}), side = Project(view, {4, 0.9f, z});
+        Rgb wasField = Patch(before, static_cast<int>(path.x), static_cast<int>(path.y), 2);
+        Rgb nowPath = Patch(after, static_cast<int>(path.x), static_cast<int>(path.y), 2);
+        Rgb stillField = Patch(after, static_cast<int>(side.x), static_cast<int>(side.y), 2);
+        EXPECT_LT(ChromaDistance(wasField, wheat), ChromaDistance(wasField, soil))
+            << "the field before the cut";
+        EXPECT_LT(ChromaDistance(nowPath, soil), ChromaDistance(nowPath, wheat)) << "the cut path";
+        EXPECT_LT(ChromaDistance(stillField, wheat), ChromaDistance(stillField, soil)) << "beside the path";
     }
 }
 

@@ -6,7 +6,7 @@
 // drag that starts in a side bar steers and the page asks to turn the phone.
 import { mkdir, writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
-import { check, driver, failed, launch, near, phone, ready, serve, state, waitFor } from './harness.mjs';
+import { check, driver, failed, launch, near, phone, play, ready, serve, state, waitFor } from './harness.mjs';
 
 const site = process.argv[2];
 const output = process.argv[3] || '.';
@@ -56,33 +56,36 @@ try {
         `fresh ${fresh}, after the tap ${afterTap}, after the drag ${afterDrag.dragHint}`);
 
   // On the pad with no money: a press on a buy button is answered and changes nothing.
-  await page.waitForTimeout(1200);  // the panel rises
+  await play(page, 1.2);  // the panel rises
   const before = await state(page);
   await page.touchscreen.tap(...capacityBuy);
-  const refused = await waitFor(page, (t) => t.refused > before.refused, 2000);
+  const refused = await waitFor(page, (t) => t.refused > before.refused, 10000);
   await writeFile(join(output, 'first-refused.png'), await page.screenshot());
-  await page.waitForTimeout(500);
+  await play(page, 0.5);
   const settled = await state(page);
   check(refused !== null && settled.currency === before.currency && settled.currency < 150,
         'a press on an upgrade that cannot be paid is answered and buys nothing',
         `refused ${before.refused} -> ${settled.refused}, currency ${before.currency} -> ${settled.currency}`);
 
-  // The Store button opens the store, but not through the settings panel's backdrop.
-  await page.waitForTimeout(1500);  // the refused row's answer plays out
+  // The Store button opens the store, but not through the settings panel's backdrop. The waits are
+  // in the game's time: a panel opens in half a second of it.
+  await play(page, 1);  // the refused row's answer plays out
   const panels = [];
   for (const [what, first] of [['alone', null], ['under the settings', settingsButton]]) {
     if (first) {
       await page.touchscreen.tap(...first);
-      panels.push(`settings ${(await waitFor(page, (t) => t.panel === 'Settings', 3000)) ? 'open' : 'not open'}`);
+      panels.push(`settings ${(await waitFor(page, (t) => t.panel === 'Settings', 15000)) ? 'open' : 'not open'}`);
     }
     await page.touchscreen.tap(...storeButton);
-    await page.waitForTimeout(600);
+    await play(page, 1);
     const open = (await state(page)).panel;
     panels.push(`${what}: ${open}`);
     if (close[open]) await page.touchscreen.tap(...close[open]);
-    const shut = await waitFor(page, (t) => t.panel === undefined, 3000);
+    const shut = await waitFor(page, (t) => t.panel === undefined, 15000);
     panels.push(shut ? 'closed' : 'still open');
-    if (first) check(open === 'Settings', 'the Store button does nothing while the settings panel is open', panels.join(', '));
+    // Through the settings panel the tap lands on its backdrop, which closes it (as a tap beside any
+    // panel does); the store stays shut.
+    if (first) check(open !== 'Store', 'the Store button does nothing while the settings panel is open', panels.join(', '));
     else check(open !== undefined && open !== 'Settings', 'the Store button opens the store', panels.join(', '));
   }
 
@@ -91,8 +94,8 @@ try {
     await steerTo(gateOut, near(gateOut, 0.8), 20000);
     await steerTo(gateIn, near(gateIn, 0.8), 10000);
     let t = await steerTo(shed, (x) => x.currency > 0 && !x.cartsFull && near(shed, 1.5)(x), 20000);
-    for (let still = 0, end = Date.now() + 15000; still < 1500 && Date.now() < end; still += 250) {
-      await page.waitForTimeout(250);
+    for (let still = 0, end = Date.now() + 30000; still < 1500 && Date.now() < end; still += 250) {
+      await play(page, 0.25);
       const next = await state(page);
       sales.see(next);
       if (next.currency !== t.currency) still = -250;
@@ -144,8 +147,8 @@ try {
   const started = Date.now();
   let last = await clear(420000);
   if (last.running) last = await sell();  // the level ends with the sale of its last bales
-  const card = await waitFor(page, (t) => t.card !== undefined, 10000);
-  await page.waitForTimeout(2500);  // the amount counts up
+  const card = await waitFor(page, (t) => t.card !== undefined, 20000);
+  await play(page, 2.5);  // the amount counts up
   const done = await state(page);
   await writeFile(join(output, 'first-card.png'), await page.screenshot());
   const money = '$' + sales.sum.toLocaleString('en-US');
@@ -174,7 +177,7 @@ try {
     const from = await state(side);
     await press('touchStart', x, 300);
     for (let i = 1; i <= 8; i++) await press('touchMove', x + dx * i * 6, 300 - i * 4);
-    await side.waitForTimeout(1000);
+    await play(side, 1);
     const during = await state(side);
     await press('touchEnd');
     const moved = Math.hypot(during.vehicle.position[0] - from.vehicle.position[0],

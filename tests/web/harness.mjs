@@ -61,6 +61,21 @@ export async function ready(page, ms = 60000) {
   await page.waitForFunction(() => window.hayride, null, { timeout: ms });
   return page.evaluate(() => window.hayride.ready);
 }
+// Waits until the game has played `seconds` of its own time: the web platform advances the game by
+// each animation frame's time but by at most 0.1 s a frame, so a browser that draws 5 frames a
+// second (software rendering on a busy machine) plays at half speed, and a wait in wall-clock time
+// would end before a tween the game started has.
+export function play(page, seconds) {
+  return page.evaluate((s) => new Promise((resolve) => {
+    let played = 0, last = null;
+    const frame = (now) => {
+      if (last !== null) played += Math.min((now - last) / 1000, 0.1);
+      last = now;
+      if (played >= s) resolve(); else requestAnimationFrame(frame);
+    };
+    requestAnimationFrame(frame);
+  }), seconds);
+}
 export async function waitFor(page, test, ms) {
   const end = Date.now() + ms;
   for (;;) {

@@ -11,7 +11,6 @@ namespace hayride {
 
 class CurrencyManager;
 class FieldManager;
-class GameplayManager;
 class HarvestersManager;
 class SellingEffectManager;
 
@@ -22,7 +21,6 @@ public:
     float sellingDuration = 1;  // seconds before each sale
 
     engine::Handle<FieldManager> fieldManager;                  // found on wake
-    engine::Handle<GameplayManager> gameplayManager;            // found on wake
     engine::Handle<CurrencyManager> currencyManager;            // found on wake
     engine::Handle<SellingEffectManager> sellingEffectManager;  // found on wake
     // Raised after each sale's price text starts, before the completion test, with the price: the
@@ -48,6 +46,9 @@ public:
     float sellingTimer() const { return sellingTimer_; }
 
 private:
+    // Completes the level through the scene's single LevelEnd (a programming error when there is none).
+    void CompleteLevel();
+
     float sellingTimer_ = 0;  // seconds left before the next sale
 };
 

@@ -1,4 +1,4 @@
-#include "apps/hayride-save/Backup.h"
+#include "game/saving/ProgressBackup.h"
 
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -110,7 +110,7 @@ std::optional<Contents> Decode(std::string_view text, std::string& error) {
         return std::nullopt;
     }
     if (version.get<std::int64_t>() > kVersion) {
-        error = "a backup of version " + version.dump() + ", newer than this tool reads (" +
+        error = "a backup of version " + version.dump() + ", newer than this program reads (" +
                 std::to_string(kVersion) + ")";
         return std::nullopt;
     }
@@ -124,7 +124,7 @@ std::optional<Contents> Decode(std::string_view text, std::string& error) {
     }
     for (const auto& [name, part] : files->items())
         if (name != kSaveName && name != kPreferencesName) {
-            error = "holds a file this tool does not know: \"" + name + "\"";
+            error = "holds a file this program does not know: \"" + name + "\"";
             return std::nullopt;
         }
     for (const PartLimit& limit : kParts) {

@@ -1,7 +1,7 @@
-#include "game/flow/VersionManager.h"
+#include "game/saving/VersionManager.h"
 
 #include "engine/io/AppVersion.h"
-#include "game/flow/PlayerPrefsManager.h"
+#include "game/saving/PlayerPrefsManager.h"
 
 namespace hayride {
 

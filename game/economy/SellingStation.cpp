@@ -1,21 +1,22 @@
-#include "game/carts/SellingStation.h"
+#include "game/economy/SellingStation.h"
+
+#include <stdexcept>
 
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "game/carts/CartsManager.h"
-#include "game/carts/SellingEffectManager.h"
 #include "game/economy/CurrencyManager.h"
+#include "game/economy/LevelEnd.h"
+#include "game/economy/SellingEffectManager.h"
 #include "game/field/FieldManager.h"
 #include "game/field/Harvester.h"
 #include "game/field/HarvestersManager.h"
-#include "game/flow/GameplayManager.h"
 
 namespace hayride {
 
 void SellingStation::Awake() {
     fieldManager = world().FindObjectOfType<FieldManager>();
-    gameplayManager = world().FindObjectOfType<GameplayManager>();
     currencyManager = world().FindObjectOfType<CurrencyManager>();
     sellingEffectManager = world().FindObjectOfType<SellingEffectManager>();
 }
@@ -43,14 +44,19 @@ bool SellingStation::CheckTimer() {
     return false;
 }
 
+void SellingStation::CompleteLevel() {
+    LevelEnd* end = world().FindObjectOfType<LevelEnd>();
+    if (!end) throw std::logic_error("the selling station finds no level end (GameplayManager) in its scene");
+    end->CompleteGame();
+}
+
 void SellingStation::SellHay(HarvestersManager& harvestersManager) {
     harvestersManager.SellHay();
     harvestersManager.UpdateMaxed();
     currencyManager->AddCurrency(pricePerHay);
     sellingEffectManager->ShowSellEffect(pricePerHay);
     onHaySold.Raise(pricePerHay);
-    if (!harvestersManager.cartsManager->HasHay() && fieldManager->GetRemainingCount() <= 0)
-        gameplayManager->CompleteGame();
+    if (!harvestersManager.cartsManager->HasHay() && fieldManager->GetRemainingCount() <= 0) CompleteLevel();
 }
 
 }  // namespace hayride

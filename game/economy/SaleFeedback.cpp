@@ -1,4 +1,4 @@
-#include "game/carts/SaleFeedback.h"
+#include "game/economy/SaleFeedback.h"
 
 #include "engine/anim/Camera.h"
 #include "engine/audio/AudioSource.h"
@@ -10,7 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/carts/CartsManager.h"
 #include "game/carts/Hay.h"
-#include "game/carts/SellingStation.h"
+#include "game/economy/SellingStation.h"
 #include "game/settings/SoundManager.h"
 #include "game/settings/VibrationsManager.h"
 

@@ -1,9 +1,9 @@
-#include "game/carts/SellingEffectManager.h"
+#include "game/economy/SellingEffectManager.h"
 
 #include <vector>
 
 #include "engine/scene/GameObject.h"
-#include "game/carts/SellingEffect.h"
+#include "game/economy/SellingEffect.h"
 
 namespace hayride {
 

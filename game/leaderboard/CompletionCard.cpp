@@ -1,4 +1,4 @@
-#include "game/flow/CompletionCard.h"
+#include "game/leaderboard/CompletionCard.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "game/flow/PlayerPrefsManager.h"
+#include "game/saving/PlayerPrefsManager.h"
 
 #include "engine/core/Mathf.h"
 #include "engine/io/Preferences.h"

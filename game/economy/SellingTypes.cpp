@@ -1,12 +1,12 @@
-#include "game/carts/SellingTypes.h"
+#include "game/economy/SellingTypes.h"
 
 #include "engine/audio/AudioClipLibrary.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/carts/SaleFeedback.h"
-#include "game/carts/SellingEffect.h"
-#include "game/carts/SellingEffectManager.h"
-#include "game/carts/SellingStation.h"
+#include "game/economy/SaleFeedback.h"
+#include "game/economy/SellingEffect.h"
+#include "game/economy/SellingEffectManager.h"
+#include "game/economy/SellingStation.h"
 
 namespace hayride {
 

@@ -1,4 +1,4 @@
-#include "game/carts/SellingEffect.h"
+#include "game/economy/SellingEffect.h"
 
 #include <string>
 

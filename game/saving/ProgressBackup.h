@@ -1,6 +1,7 @@
 #pragma once
-// A backup of a data folder's progress: one JSON document holding the save and the preferences, for
-// `hayride-save export` and `import` (docs/save-tool.md, "Backing up a data folder"):
+// A backup of the player's progress: one JSON document holding the save and the preferences, written
+// and read by the settings panel's Progress row and by `hayride-save export` and `import`
+// (docs/save-tool.md, "Backing up a data folder"):
 //
 //   {"format": "hayride-backup", "version": 1, "appVersion": "0.1.0",
 //    "files": {"save.sav": {"size": 1234, "crc32": "89abcdef", "base64": "..."},
@@ -28,7 +29,7 @@ inline constexpr std::string_view kPreferencesName = "prefs.json";
 struct Contents {
     std::optional<std::vector<std::uint8_t>> save;   // the bytes of save.sav; nullopt: none
     std::optional<std::vector<std::uint8_t>> prefs;  // the bytes of prefs.json; nullopt: none
-    std::string appVersion;                          // the version of the tool that wrote it
+    std::string appVersion;                          // the version of the program that wrote it
 };
 
 // The largest backup read: both parts at their files' largest, in base64, and room for the rest.

@@ -1,7 +1,7 @@
 #pragma once
 // Reads a save's bytes as the game does (engine/nrbf Read with the game's schema) and checks the shape
-// of its root (savejson::CheckShape): the test every command of the tool puts a save to. An empty file
-// is an empty save, as the game reads it.
+// of its root (CheckShape): the test that the save tool's commands and the settings panel's restore
+// put a save to. An empty file is an empty save, as the game reads it.
 
 #include <cstdint>
 #include <string>
@@ -18,5 +18,9 @@ struct SaveRead {
 };
 
 SaveRead ReadSave(const std::vector<std::uint8_t>& bytes);
+
+// The problems that make `root` something other than a save of the game's shape: a root map of
+// entity maps whose values are records (not maps). Empty when the save is well formed.
+std::vector<std::string> CheckShape(const engine::nrbf::Value& root);
 
 }  // namespace hayride::saveread

@@ -1,0 +1,155 @@
+#include "game/saving/FolderProgress.h"
+
+#include <map>
+#include <variant>
+#include <vector>
+
+#include "engine/io/AppVersion.h"
+#include "engine/io/AtomicFile.h"
+#include "engine/io/DataFolder.h"
+#include "engine/io/FilePreferences.h"
+#include "engine/io/Preferences.h"
+#include "engine/nrbf/Reader.h"
+#include "game/saving/SaveRead.h"
+#include "game/saving/SavingSystem.h"
+
+namespace hayride::progress {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using Outcome = RestoreResult::Outcome;
+
+std::string PathOf(const engine::WorldServices& services, std::string_view name, std::string& error) {
+    engine::Result<std::string> path = engine::JoinDataPath(services.dataFolder, name);
+    if (!path.ok()) error = path.error().message;
+    return path.value();
+}
+
+RestoreResult Refused(Outcome outcome, std::string detail, bool changed = false) {
+    return {outcome, std::move(detail), changed};
+}
+
+// The container's refusals by the phrases Decode begins them with (ProgressBackup.h).
+Outcome Classify(const std::string& error) {
+    if (error.rfind("not a hayride backup", 0) == 0) return Outcome::NotABackup;
+    if (error.rfind("a backup of version", 0) == 0 || error.rfind("holds a file this program", 0) == 0)
+        return Outcome::Newer;
+    return Outcome::Damaged;
+}
+
+// One file of the folder that a restore sets: what it becomes, and what it held.
+struct Target {
+    std::string path;
+    const std::optional<Bytes>* next;  // nullopt: the file goes
+    std::optional<Bytes> previous;     // its bytes when it was there
+};
+
+void Put(engine::Preferences& store, const std::string& key, const engine::Preferences::Value& value) {
+    if (const auto* i = std::get_if<std::int32_t>(&value)) store.SetInt(key, *i);
+    if (const auto* f = std::get_if<float>(&value)) store.SetFloat(key, *f);
+    if (const auto* s = std::get_if<std::string>(&value)) store.SetString(key, *s);
+}
+
+}  // namespace
+
+std::optional<backup::Contents> Collect(const engine::WorldServices& services, std::string& error) {
+    error.clear();
+    backup::Contents contents;
+    contents.appVersion = engine::AppVersion();
+    const std::string save = PathOf(services, backup::kSaveName, error);
+    const std::string prefs = PathOf(services, backup::kPreferencesName, error);
+    if (!error.empty()) return std::nullopt;
+    std::string why;
+    for (const std::string& candidate : {save, save + SavingSystem::kBackupSuffix}) {
+        engine::ReadResult read = engine::ReadFile(candidate, engine::nrbf::kMaxStreamBytes);
+        if (read.missing()) continue;
+        if (!read.ok()) {
+            why = read.error;
+            continue;
+        }
+        if (const saveread::SaveRead checked = saveread::ReadSave(read.bytes); !checked.ok()) {
+            why = candidate + " is not a valid save file: " + checked.problems.front();
+            continue;
+        }
+        contents.save = std::move(read.bytes);
+        break;
+    }
+    if (!contents.save && !why.empty()) {
+        error = why;
+        return std::nullopt;
+    }
+    // Changes an earlier write could not store are in the file before it is read.
+    (void)services.prefs().Save();
+    engine::ReadResult read = engine::ReadFile(prefs, engine::kMaxPreferencesFileBytes);
+    if (read.ok()) {
+        if (std::string problem = engine::PreferencesFileProblem(read.bytes); !problem.empty()) {
+            error = prefs + " is damaged: " + problem;
+            return std::nullopt;
+        }
+        contents.prefs = std::move(read.bytes);
+    } else if (!read.missing()) {
+        error = read.error;
+        return std::nullopt;
+    }
+    if (!contents.save && !contents.prefs) return std::nullopt;
+    return contents;
+}
+
+RestoreResult Restore(const engine::WorldServices& services, std::span<const std::uint8_t> bytes) {
+    if (bytes.size() > backup::MaxBackupBytes())
+        return Refused(Outcome::NotABackup, "larger than any hayride backup");
+    std::string error;
+    const std::optional<backup::Contents> contents =
+        backup::Decode(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
+    if (!contents) return Refused(Classify(error), error);
+    if (contents->save)
+        if (const saveread::SaveRead read = saveread::ReadSave(*contents->save); !read.ok())
+            return Refused(Outcome::Damaged, "its save is not a valid save file: " + read.problems.front());
+    std::optional<std::map<std::string, engine::Preferences::Value, std::less<>>> values;
+    if (contents->prefs) {
+        values = engine::PreferencesFileValues(*contents->prefs, error);
+        if (!values) return Refused(Outcome::Damaged, "its preferences are damaged: " + error);
+    }
+
+    const std::string save = PathOf(services, backup::kSaveName, error);
+    const std::string prefs = PathOf(services, backup::kPreferencesName, error);
+    if (!error.empty()) return Refused(Outcome::Failed, error);
+    // Nothing changes until every file to replace has been read; each one replaced is kept aside
+    // before its first change, so a failure part way leaves every earlier state in the folder.
+    std::vector<Target> targets = {{save, &contents->save, {}},
+                                   {save + SavingSystem::kBackupSuffix, &contents->save, {}},
+                                   {prefs, &contents->prefs, {}}};
+    for (Target& target : targets) {
+        engine::ReadResult current = engine::ReadFile(target.path, backup::MaxBackupBytes());
+        if (current.missing()) continue;
+        if (!current.ok()) return Refused(Outcome::Failed, current.error + ": it cannot be kept aside");
+        target.previous = std::move(current.bytes);
+    }
+    for (const Target& target : targets) {
+        if (!target.previous || target.previous == *target.next) continue;
+        const std::string aside = engine::AsideName(target.path, "replaced");
+        if (const engine::IoStatus kept = engine::WriteFileAtomically(aside, *target.previous); !kept)
+            return Refused(Outcome::Failed, kept.error);  // the asides only: the progress is as it was
+    }
+    for (std::size_t i = 0; i < 2; ++i) {  // the save and its copy; the store writes the preferences
+        const Target& target = targets[i];
+        if (target.previous == *target.next) continue;
+        const engine::IoStatus done = *target.next ? engine::WriteFileAtomically(target.path, **target.next)
+                                                   : engine::RemoveFile(target.path);
+        if (!done)
+            return Refused(Outcome::Failed, done.error + " (the replaced files are kept aside)", i > 0);
+    }
+    engine::Preferences& store = services.prefs();
+    {
+        const engine::Preferences::Batch together(store);  // one write: all of the backup's or none
+        store.DeleteAll();
+        if (values)
+            for (const auto& [key, value] : *values) Put(store, key, value);
+    }
+    if (!store.Save())
+        return Refused(Outcome::Failed,
+                       "the preferences could not be stored (the replaced files are kept aside)", true);
+    return {Outcome::Restored, {}, true};
+}
+
+}  // namespace hayride::progress
