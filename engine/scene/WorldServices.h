@@ -32,8 +32,8 @@ struct WorldServices {
         if (!service) throw std::logic_error(std::string("this world has no ") + what + " (WorldServices)");
         return *service;
     }
+    // The preferences store and the analytics, which every world built from the standard systems has.
     Preferences& prefs() const { return Required(preferences, "preferences"); }
-    AudioDevice& audioDevice() const { return Required(audio, "audio device"); }
     Analytics& sdk() const { return Required(analytics, "analytics"); }
 };
 
