@@ -138,3 +138,24 @@ TEST(Handle, IdsAreGivenWhenFirstAskedFor) {
     EXPECT_NE(later->id(), named->id());
     EXPECT_EQ(Object::Resolve(later->id()), later.get());
 }
+
+// Each world has its own id table: the same slot in two worlds holds two objects, and a handle
+// resolves to its own world's only, until that object is gone. A scene made on its own joins the
+// table of the world it is added to.
+TEST(Handle, IdsAreEachWorldsOwn) {
+    World first, second;
+    GameObject& a = first.AddScene(std::make_unique<Scene>("a")).CreateObject("a");
+    GameObject& b = second.AddScene(std::make_unique<Scene>("b")).CreateObject("b");
+    Handle<GameObject> ha(&a), hb(&b);
+    EXPECT_EQ(ha.id().index, hb.id().index) << "both worlds start their tables alike";
+    EXPECT_FALSE(ha == hb);
+    EXPECT_EQ(ha.get(), &a);
+    EXPECT_EQ(hb.get(), &b);
+    EXPECT_EQ(&a.scene().objects(), &first.objects());
+    first.Destroy(a);
+    first.Tick(0.02f);
+    EXPECT_FALSE(ha);
+    EXPECT_EQ(hb.get(), &b) << "a death in one world leaves the other's ids alone";
+    EXPECT_EQ(first.objects().used(), 1u) << "only the object asked for its id took a slot";
+    EXPECT_EQ(second.objects().used(), 1u);
+}
