@@ -35,7 +35,7 @@ protected:
     }
 
     long RefuseSounds() const {
-        const auto& plays = (*audio_).plays();
+        const auto& plays = audio_->plays();
         return std::count_if(plays.begin(), plays.end(),
                              [](const engine::PlayedSound& p) { return p.clip == "refuse" && p.oneShot; });
     }

@@ -80,7 +80,7 @@ TEST_F(EconomySellingTest, EachSaleChimesTapsAndThrowsItsBaleIntoTheShed) {
     engine::RecordingHaptics* haptics = haptics_.get();
     Launch();
     auto chimes = [&] {
-        const auto& plays = (*audio_).plays();
+        const auto& plays = audio_->plays();
         return std::count_if(plays.begin(), plays.end(),
                              [](const engine::PlayedSound& p) { return p.clip == "sell"; });
     };

@@ -233,10 +233,8 @@ TEST_F(HarvestLevelTest, WeavingCountsEveryCutCropOnce) {
 
 class CutFeedbackTest : public HarvestLevelTest {
 protected:
-    void SetUp() override { HarvestLevelTest::SetUp(); }
-    void TearDown() override { HarvestLevelTest::TearDown(); }
     long CollectSounds() const {
-        const auto& plays = (*audio_).plays();
+        const auto& plays = audio_->plays();
         return std::count_if(plays.begin(), plays.end(),
                              [](const engine::PlayedSound& p) { return p.clip == "collect"; });
     }

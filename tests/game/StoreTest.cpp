@@ -114,7 +114,7 @@ TEST_F(StoreTest, UseDressesTheVehicleAndSurvivesARestart) {
     Open();
     Find<CurrencyManager>().AddCurrency(1200);
     Press("Sky Blue");
-    const auto& plays = (*audio_).plays();
+    const auto& plays = audio_->plays();
     const size_t before = plays.size();
     Press("Sky Blue");  // now "Use"
     EXPECT_EQ(Label("Sky Blue"), "Using");

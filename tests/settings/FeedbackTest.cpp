@@ -22,11 +22,10 @@ protected:
         LoadLevel(1);
         world().Tick(0.125f);  // Start: the settings apply, the sound timer is set
     }
-    void TearDown() override { LevelFixture::TearDown(); }
 
     // Collect sounds of the sound manager so far.
     long CollectSounds() const {
-        const auto& plays = (*audio_).plays();
+        const auto& plays = audio_->plays();
         return std::count_if(plays.begin(), plays.end(), [](const engine::PlayedSound& p) {
             return p.clip == "collect" && p.source == "Sound" && p.oneShot;
         });

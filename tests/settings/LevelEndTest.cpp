@@ -88,7 +88,7 @@ protected:
 
     // Plays of the named clip so far.
     long Plays(const std::string& clip) const {
-        const auto& plays = (*audio_).plays();
+        const auto& plays = audio_->plays();
         return std::count_if(plays.begin(), plays.end(),
                              [&](const engine::PlayedSound& p) { return p.clip == clip; });
     }
@@ -299,7 +299,7 @@ TEST_F(LevelEndTest, TheCompletionJingleKeepsQuietWhileSoundIsOff) {
         Find<SoundManager>().ToggleSound(soundOn);
         Find<GameplayManager>().CompleteGame();
         Run(0.1f);
-        const auto& plays = (*audio_).plays();
+        const auto& plays = audio_->plays();
         ASSERT_FALSE(plays.empty());
         EXPECT_EQ(plays.back().clip, "complete");
         EXPECT_EQ(plays.back().muted, !soundOn) << "sound " << (soundOn ? "on" : "off");
