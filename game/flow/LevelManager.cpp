@@ -27,6 +27,10 @@ void LevelManager::LoadNextLevel() {
     world().system<engine::SceneManager>().LoadScene(GetNextSceneIndex(GetCurrentSceneIndex()));
 }
 
+void LevelManager::PrepareNextLevel() {
+    world().system<engine::SceneManager>().PrepareScene(GetNextSceneIndex(GetCurrentSceneIndex()));
+}
+
 void LevelManager::LoadUncompletedLevel() {
     world().system<engine::SceneManager>().LoadScene(GetUncompletedLevelIndex());
 }

@@ -199,23 +199,37 @@ TEST_F(LevelEndTest, AFailedLevelShowsItsScreenAndRecordsNothing) {
     EXPECT_EQ(manager().GetActiveScene()->buildIndex(), 1) << "the retry button reloads the level";
 }
 
+// Pressed before the card had the next level read ahead, or after: the same next level starts, and
+// nothing of it woke before the press (its SDK setup comes after).
 TEST_F(LevelEndTest, TheCompletionScreenLeadsOnAndEachLevelReportsItsIndex) {
-    StartDriving(5);
-    Find<GameplayManager>().CompleteGame();
-    auto completions = Completions();
-    ASSERT_EQ(completions.size(), 1u);
-    EXPECT_EQ(completions[0].fields["parameters"], (nlohmann::json{{"LevelComplete", "5"}}));
-    Run(0.6f);
+    for (float shown : {0.6f, 3.0f}) {
+        SCOPED_TRACE("pressed " + std::to_string(shown) + " s after the card showed");
+        prefs().DeleteAll();  // a first launch each time: no progress in the preferences or the folder
+        for (const auto& file : std::filesystem::directory_iterator(dataDir_))
+            std::filesystem::remove_all(file);
+        Restart();
+        StartDriving(5);
+        sdk_->Clear();
+        Find<GameplayManager>().CompleteGame();
+        auto completions = Completions();
+        ASSERT_EQ(completions.size(), 1u);
+        EXPECT_EQ(completions[0].fields["parameters"], (nlohmann::json{{"LevelComplete", "5"}}));
+        Run(shown);
+        EXPECT_EQ(manager().preparedIndex(), shown > 2 ? 1 : -1) << "read ahead once the card stands still";
+        EXPECT_EQ(sdk_->names(), (std::vector<std::string>{"mission_complete"}));
 
-    sdk_->Clear();
-    Find<UIManager>().completeUI->GetComponentInChildren<engine::Button>()->Press();
-    Frame();
-    EXPECT_EQ(manager().GetActiveScene()->buildIndex(), 1) << "next after the last level wraps to the first";
-    Frame();
-    ASSERT_EQ(sdk_->names(), (std::vector<std::string>{"setup", "mission_started"}));
-    EXPECT_EQ(sdk_->events()[1].fields,
-              (nlohmann::json{{"missionNumber", 1}, {"parameters", {{"StartGame", "PlayScene"}}}}));
-    EXPECT_EQ(Find<UIManager>().levelText->text, "Level 2");
+        sdk_->Clear();
+        Find<UIManager>().completeUI->GetComponentInChildren<engine::Button>()->Press();
+        Frame();
+        EXPECT_EQ(manager().GetActiveScene()->buildIndex(), 1)
+            << "next after the last level wraps to the first";
+        EXPECT_EQ(manager().preparedIndex(), -1);
+        Frame();
+        ASSERT_EQ(sdk_->names(), (std::vector<std::string>{"setup", "mission_started"}));
+        EXPECT_EQ(sdk_->events()[1].fields,
+                  (nlohmann::json{{"missionNumber", 1}, {"parameters", {{"StartGame", "PlayScene"}}}}));
+        EXPECT_EQ(Find<UIManager>().levelText->text, "Level 2");
+    }
 }
 
 // The card's own additions: the backdrop fades in over the whole screen while the card pops, the
