@@ -6,9 +6,8 @@
 //
 // Frame order (Tick); which systems run at steps 1, 2, 5 and 7, and in what order, is the world's
 // SystemList (for the game: engine/world/StandardSystems.cpp):
-//   1. the Input systems (pointer input to the event system, background scene loads), so a touch read
-//      in a frame moves the vehicle in that frame's fixed steps
-//   2. fixed steps from the accumulator: FixedUpdate, then the FixedStep systems (physics, contacts)
+//   1. fixed steps from the accumulator: FixedUpdate, then the FixedStep systems (physics, contacts)
+//   2. the Input systems (pointer input to the event system, background scene loads)
 //   3. Update
 //   4. timed routines waiting for a frame, for seconds or for a condition
 //   5. the Animate systems (tweens)
@@ -17,7 +16,7 @@
 //   8. routines waiting for the end of the frame
 //   9. deferred destruction
 //  10. a pending scene load is switched in
-// Pending Start calls run before steps 1 and 2.
+// Pending Start calls run before steps 1 and 3.
 
 #include <algorithm>
 #include <array>

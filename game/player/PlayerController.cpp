@@ -18,17 +18,9 @@ void PlayerController::Awake() {
     });
 }
 
-void PlayerController::ReadJoystick() {
+void PlayerController::Update() {
     direction_ = joystick_ ? joystick_->Direction() : engine::Vector2{};
     movement_->ApplyInput(direction_);
-}
-
-void PlayerController::FixedUpdate() {
-    ReadJoystick();
-}
-
-void PlayerController::Update() {
-    ReadJoystick();
 }
 
 void PlayerController::OnDestroy() {

@@ -120,8 +120,8 @@ TEST_F(SceneTest, FrameRunsItsPhasesInOrder) {
     gLog.clear();
     w.clock().fixedDeltaTime = 0.02f;
     w.Tick(0.02f);
-    std::vector<std::string> expected{"x.Start",  "input",  "input 2",      "x.FixedUpdate", "physics",
-                                      "x.Update", "tweens", "x.LateUpdate", "render"};
+    std::vector<std::string> expected{"x.Start",  "x.FixedUpdate", "physics",      "input", "input 2",
+                                      "x.Update", "tweens",        "x.LateUpdate", "render"};
     EXPECT_EQ(gLog, expected);
 }
 
