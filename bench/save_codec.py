@@ -3,10 +3,11 @@
 one run: a typical save and a field of 100,000 harvested indices, read and written by each.
 
     cmake --preset release && cmake --build --preset release
-    bench/save_codec.py [--build build/release]
+    bench/save_codec.py [--build build/release] [--rounds 3]
 
-Our side is nrbf_bench (its Google Benchmark times, the best of three repetitions); the reference's
-is SaveCodecBench.exe under mono, reading the files nrbf_bench wrote and writing the graphs it read.
+Our side is nrbf_bench (its Google Benchmark times); the reference's is SaveCodecBench.exe under
+mono, reading the files nrbf_bench wrote and writing the graphs it read. The two take turns (--rounds,
+3 by default) and each figure is its side's best.
 Each write is timed like for like, and each row names both sides' kind of output:
   - fresh: a new output every time (our Write; the reference into a new MemoryStream);
   - reused: one output kept across writes, emptied between them (our WriteInto; the reference into one
@@ -37,6 +38,7 @@ SAMPLES = [("typical save", "typical.sav", "TypicalSave"), ("100,000 indices", "
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--build", default=os.path.join(ROOT, "build", "release"))
+    ap.add_argument("--rounds", type=int, default=3, help="turns of the two sides; each side's best counts")
     a = ap.parse_args()
     ours_bin = os.path.join(a.build, "bench", "nrbf_bench")
     theirs_exe = os.path.join(a.build, "bench", "codec", "SaveCodecBench.exe")
@@ -47,23 +49,26 @@ def main():
         sys.exit("mono or SaveCodecBench.exe missing: scripts/deps.sh test, then rebuild the release preset")
     with tempfile.TemporaryDirectory(prefix="hayride-codec-") as d:
         subprocess.run([ours_bin, "--write-samples", d], check=True)
-        out = subprocess.run([ours_bin, "--benchmark_format=json", "--benchmark_repetitions=3",
-                              "--benchmark_filter=(Read|Write|WriteReused|WritePieces)(TypicalSave|Harvested100000)$|CopyHarvested100000"],
-                             check=True, capture_output=True, text=True).stdout
-        ours = {}
-        for b in json.loads(out)["benchmarks"]:
-            if b.get("run_type") != "iteration":
-                continue
-            name = b["run_name"].removeprefix("BM_")
-            us = b["real_time"] * {"us": 1, "ns": 1e-3, "ms": 1e3}[b["time_unit"]]
-            ours[name] = min(ours.get(name, us), us)
         files = [os.path.join(d, f) for _, f, _ in SAMPLES]
-        out = subprocess.run([mono, theirs_exe, *files], check=True, capture_output=True, text=True).stdout
-        theirs = {}
-        for line in out.splitlines():
-            path, read, fresh, reused, nowhere = line.split()
-            theirs[os.path.basename(path)] = {"read": float(read), "fresh": float(fresh), "reused": float(reused),
-                                              "null": float(nowhere)}
+        ours, theirs = {}, {}
+        # The sides take turns, --rounds times, and each figure is its side's best: a machine that other
+        # work slows for a while slows both sides alike rather than one.
+        for _ in range(max(1, a.rounds)):
+            out = subprocess.run([ours_bin, "--benchmark_format=json", "--benchmark_repetitions=2",
+                                  "--benchmark_filter=(Read|Write|WriteReused|WritePieces)(TypicalSave|Harvested100000)$"
+                                  "|CopyHarvested100000"], check=True, capture_output=True, text=True).stdout
+            for b in json.loads(out)["benchmarks"]:
+                if b.get("run_type") != "iteration":
+                    continue
+                name = b["run_name"].removeprefix("BM_")
+                us = b["real_time"] * {"us": 1, "ns": 1e-3, "ms": 1e3}[b["time_unit"]]
+                ours[name] = min(ours.get(name, us), us)
+            out = subprocess.run([mono, theirs_exe, *files], check=True, capture_output=True, text=True).stdout
+            for line in out.splitlines():
+                path, *figures = line.split()
+                kept = theirs.setdefault(os.path.basename(path), {})
+                for key, value in zip(("read", "fresh", "reused", "null"), map(float, figures)):
+                    kept[key] = min(kept.get(key, value), value)
         sizes = {f: os.path.getsize(os.path.join(d, f)) for _, f, _ in SAMPLES}
     # op, our benchmark, our kind of output, the reference's kind, the reference's figure.
     ops = (("read", "Read", "from the file's bytes", "MemoryStream over the bytes", lambda t: t["read"]),

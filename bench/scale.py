@@ -264,18 +264,17 @@ def main():
     heads = [("level 1 " if c == 0 else "") + f"{crops_in(a.build, c, r):,} crops" for c, r in sizes]
     short = [h.split()[-2] if c else "level1" for h, (c, r) in zip(heads, sizes)]
     print(f"drawn at {a.size}, {max(1, a.repeat)} drives a size; load (uptime) {load_before} before, {load()} after")
-    print(f"| {'':40} | " + " | ".join(f"{h:>18}" for h in heads) + " | " +
-          " | ".join(f"{'x ' + h:>10}" for h in short[1:]) + " |")
-    print("|" + "-" * 42 + "|" + "|".join("-" * 20 for _ in heads) + "|" +
-          "|".join("-" * 12 for _ in heads[1:]) + "|")
+    ratio_heads = "".join(f" {'x ' + h:>10} |" for h in short[1:])
+    print(f"| {'':40} | " + " | ".join(f"{h:>18}" for h in heads) + " |" + ratio_heads)
+    print("|" + "-" * 42 + "|" + "|".join("-" * 20 for _ in heads) + "|" + "".join("-" * 12 + "|" for _ in heads[1:]))
     for label, key in ROWS:
         vals = [m[key] for m in results]
         whole = key.startswith(("draws", "instances", "frames", "load"))
         fmt = (lambda v: f"{v:,.0f}") if whole and key not in ("draws", "instances") else (
             (lambda v: f"{v:,.1f}") if whole else (lambda v: f"{v:.3f}"))
         ratios = [f"{v / vals[0]:.2f}" if vals[0] > 0 else "-" for v in vals[1:]]
-        print(f"| {label:40} | " + " | ".join(f"{fmt(v):>18}" for v in vals) + " | " +
-              " | ".join(f"{x:>10}" for x in ratios) + " |")
+        print(f"| {label:40} | " + " | ".join(f"{fmt(v):>18}" for v in vals) + " |" +
+              "".join(f" {x:>10} |" for x in ratios))
     print(f"screenshots: {os.path.join(a.build, 'bench-levels')}/shot-*.png")
 
 

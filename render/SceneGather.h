@@ -31,10 +31,13 @@ constexpr int kParticleFloats = 8;
 // A crop's form by the size on screen (rows of pixels a metre) of its tile's nearest point: round from
 // kCropCardPixels up (where a card would look different), its card down to kCropSurfacePixels, and
 // below that its tile's far surface (render/FieldSurfaces.h); nearer tiles too once the crops drawn one
-// by one in a frame have reached kCropInstanceBudget (the nearest tiles take it first).
+// by one in a frame have reached kCropInstanceBudget (the nearest tiles take it first). The budget is
+// about level 1's whole field (850 crops), so a bigger field costs level 1's crops and its surfaces:
+// on a software rasteriser every crop drawn one by one costs its pixels (the cards overlap many times
+// over in a field seen at a slant), a surface a fraction of that.
 constexpr float kCropCardPixels = 48;
 constexpr float kCropSurfacePixels = 20;
-constexpr size_t kCropInstanceBudget = 4500;
+constexpr size_t kCropInstanceBudget = 1200;
 // Opaque chunks in view of at least kWholeChunkInstances are drawn whole from their kept buffers, the
 // first kWholeChunkDraws of them in a frame (others are copied into their look's batch).
 constexpr size_t kWholeChunkInstances = 64;
