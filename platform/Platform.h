@@ -4,9 +4,13 @@
 // pictures; platform/web: a browser canvas) implements Platform, and the host implements
 // PlatformEvents. A new back end starts from this file: every function below must be provided.
 
+#include <memory>
+
 #include <string>
 
 #include "engine/core/Vector2.h"
+#include "engine/services/FileExchange.h"
+#include "engine/services/Haptics.h"
 
 namespace hayride::platform {
 
@@ -49,6 +53,10 @@ public:
     virtual void SyncStorage() = 0;
     // A short name for logs ("glfw", "headless", "web").
     virtual const char* name() const = 0;
+    // The device's haptics for the host to hand its world; none where the platform has none.
+    virtual std::shared_ptr<engine::Haptics> haptics() const { return nullptr; }
+    // The device's way of handing files to the player and taking them; none where it has none.
+    virtual std::shared_ptr<engine::FileExchange> files() const { return nullptr; }
 };
 
 }  // namespace hayride::platform

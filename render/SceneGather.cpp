@@ -208,7 +208,7 @@ void ApplyEnvironment(const engine::Environment& e, SceneFrame& frame) {
 void GatherScene(const engine::World& world, int width, int height, SceneFrame& frame,
                  std::vector<SceneInstances>& kept, std::vector<SceneInstances>& dropped) {
     frame.Clear();
-    frame.camera = CameraView::From(engine::Camera::main(), width, height);
+    frame.camera = CameraView::From(engine::Camera::main(world), width, height);
     frame.light = SceneLight{};
     frame.light.sunDirection = frame.light.sunDirection.normalized();
     const engine::Environment* environment = nullptr;

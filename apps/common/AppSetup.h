@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/io/DataFolder.h"
+#include "engine/scene/WorldServices.h"
 
 namespace hayride::app {
 
@@ -12,8 +13,10 @@ namespace hayride::app {
 void RegisterAllTypes();
 
 // Opens the data folder (the override, else the platform default), locks it into lock (another
-// process using it is an error), makes it current and installs the file-backed preferences store in
-// it. Returns an error message, empty on success. The caller holds lock as long as it uses the folder.
-std::string SetUpStorage(const std::string& dataDirOverride, engine::DataFolderLock& lock);
+// process using it is an error) and gives services the folder and the file-backed preferences store
+// in it. Returns an error message, empty on success. The caller holds lock as long as it uses the
+// folder.
+std::string SetUpStorage(const std::string& dataDirOverride, engine::DataFolderLock& lock,
+                         engine::WorldServices& services);
 
 }  // namespace hayride::app

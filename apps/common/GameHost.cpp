@@ -12,7 +12,6 @@
 #include "engine/scene/RenderHook.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/Screen.h"
 #include "engine/world/StandardSystems.h"
 
 namespace hayride::app {
@@ -39,13 +38,21 @@ GameHost::~GameHost() {
 
 int GameHost::Start(const HostOptions& options, std::string& error,
                     const std::function<void(engine::World&)>& beforeLoad) {
-    if (std::string e = SetUpStorage(options.dataDir, dataLock_); !e.empty()) {
+    engine::WorldServices storage;
+    if (std::string e = SetUpStorage(options.dataDir, dataLock_, storage); !e.empty()) {
         error = e;
         return 2;
     }
     RegisterAllTypes();
     world_ = std::make_unique<engine::World>(engine::StandardSystems());
     engine::World& w = *world_;
+    w.services().dataFolder = storage.dataFolder;
+    w.services().preferences = storage.preferences;
+    if (options.haptics) w.services().haptics = options.haptics;
+    if (options.audio) w.services().audio = options.audio;
+    if (options.files) w.services().files = options.files;
+    w.screen() = options.screen;
+    if (options.seed) w.random().InitState(*options.seed);
     w.system<engine::RenderHook>().draw = [this] { DrawNow(); };
     if (beforeLoad) beforeLoad(w);
     return LoadFirstScene(options, error);
@@ -118,8 +125,8 @@ FrameTiming GameHost::PlatformFrame(platform::Platform& platform) {
     platform.PollEvents(*this);
     const platform::Surface surface = platform.surface();
     if (surface.width > 0 && surface.height > 0)
-        engine::Screen::Set(surface.width, surface.height,
-                            surface.dpi > 0 ? surface.dpi : engine::Screen::kDefaultDpi);
+        world_->screen().Set(surface.width, surface.height,
+                             surface.dpi > 0 ? surface.dpi : engine::Screen::kDefaultDpi);
     SetViewport(surface.width, surface.height);
     FrameTiming s = Frame(platform.FrameSeconds());
     platform.Present();

@@ -13,17 +13,23 @@
 #include "apps/common/ScriptPlayer.h"
 #include "engine/core/Vector2.h"
 #include "engine/io/DataFolder.h"
+#include "engine/scene/Screen.h"
 #include "engine/scene/World.h"
 #include "platform/Platform.h"
 
 namespace hayride::app {
 
 struct HostOptions {
-    std::string assets;     // folder holding build.json
-    std::string dataDir;    // data folder override; empty: the platform default
-    std::string scene;      // build index or scene name; empty: the loader (0), or level 1 when the
-                            // loader has nothing to show
-    std::string sceneFile;  // a scene file outside the build instead
+    std::string assets;            // folder holding build.json
+    std::string dataDir;           // data folder override; empty: the platform default
+    std::string scene;             // build index or scene name; empty: the loader (0), or level 1 when the
+                                   // loader has nothing to show
+    std::string sceneFile;         // a scene file outside the build instead
+    engine::Screen screen;         // the world's screen until the platform reports its surface
+    std::optional<uint64_t> seed;  // the world's random seed; unset: from the clock
+    std::shared_ptr<engine::Haptics> haptics;     // the platform's; none: no haptics
+    std::shared_ptr<engine::AudioDevice> audio;   // the sound card; none: silent
+    std::shared_ptr<engine::FileExchange> files;  // the platform's; none: no files in or out
 };
 
 // Where one frame's time went, in milliseconds.

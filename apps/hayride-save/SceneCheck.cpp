@@ -21,7 +21,7 @@
 #include "engine/io/DataFolder.h"
 #include "engine/io/MemoryPreferences.h"
 #include "engine/scene/GameObject.h"
-#include "engine/ui/Screen.h"
+#include "engine/scene/World.h"
 #include "engine/world/StandardSystems.h"
 #include "game/saving/SaveFinding.h"
 #include "game/saving/SaveableEntity.h"
@@ -79,11 +79,6 @@ LevelRun RunLevel(const engine::BuildList& build, int index, const std::string& 
         error = "cannot copy the save to " + savePath + ": " + written.error;
         return run;
     }
-    engine::SetCurrentDataFolder(folder);
-    // A launch after an earlier one of this version: no first-launch wipe, no level played yet.
-    engine::Preferences::SetCurrent(std::make_unique<engine::MemoryPreferences>());
-    engine::Preferences::Current().SetString("current_version", engine::AppVersion());
-    engine::Screen::Reset();
 
     engine::Log::Sink previous = engine::Log::SetSink([&run](engine::Log::Level level, std::string_view m) {
         if (level != engine::Log::Level::Info && m.starts_with(kSaveFindingPrefix))
@@ -91,6 +86,9 @@ LevelRun RunLevel(const engine::BuildList& build, int index, const std::string& 
     });
     try {
         engine::World world{engine::StandardSystems()};
+        world.services().dataFolder = folder;
+        // A launch after an earlier one of this version: no first-launch wipe, no level played yet.
+        world.services().prefs().SetString("current_version", engine::AppVersion());
         auto& manager = world.system<engine::SceneManager>();
         manager.SetBuildList(build);
         if (engine::Scene* scene = manager.LoadSceneNow(index)) {

@@ -8,13 +8,13 @@
 
 #include "engine/core/Mathf.h"
 #include "engine/physics/Collider.h"
+#include "engine/scene/Screen.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Screen.h"
 #include "game/carts/CartsManager.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/economy/SellingStation.h"
@@ -40,9 +40,9 @@ constexpr Vector2 kThumbSpots[] = {{540, 600}, {540, 1150}, {540, 350}, {220, 90
 constexpr float kDrag = 260;
 
 // The spots and the drag above are pixels of the default 1080 x 1920 screen; other screens scale them.
-Vector2 ScreenScale() {
-    return {static_cast<float>(engine::Screen::width()) / engine::Screen::kDefaultWidth,
-            static_cast<float>(engine::Screen::height()) / engine::Screen::kDefaultHeight};
+Vector2 ScreenScale(const engine::Screen& screen) {
+    return {static_cast<float>(screen.width()) / engine::Screen::kDefaultWidth,
+            static_cast<float>(screen.height()) / engine::Screen::kDefaultHeight};
 }
 
 Vector3 Flat(Vector3 v) {
@@ -337,7 +337,7 @@ void Autopilot::Steer(Vector3 worldDirection) {
         // Put the thumb down where the joystick, not a panel or button, takes the touch.
         auto* joystick = world_.FindObjectOfType<FreeJoystick>();
         auto& events = world_.system<engine::EventSystem>();
-        const Vector2 scale = ScreenScale();
+        const Vector2 scale = ScreenScale(world_.screen());
         thumb_ = Vector2::Scale(kThumbSpots[0], scale);
         for (Vector2 defaultSpot : kThumbSpots) {
             const Vector2 spot = Vector2::Scale(defaultSpot, scale);
@@ -352,7 +352,7 @@ void Autopilot::Steer(Vector3 worldDirection) {
         lastCheckPosition_ = VehiclePosition();
         nextProgressCheck_ = now() + 0.5;
     }
-    const Vector2 scale = ScreenScale();
+    const Vector2 scale = ScreenScale(world_.screen());
     Move(kFinger, thumb_ + Vector2{-d.z, d.x} * (kDrag * std::min(scale.x, scale.y)));
 }
 
@@ -385,8 +385,8 @@ void Autopilot::Up(int finger, Vector2 at) {
 
 void Autopilot::RecordTouches(std::function<void(const std::string& line)> touches) {
     touches_ = std::move(touches);
-    touches_("screen " + std::to_string(engine::Screen::width()) + " " +
-             std::to_string(engine::Screen::height()));
+    touches_("screen " + std::to_string(world_.screen().width()) + " " +
+             std::to_string(world_.screen().height()));
 }
 
 void Autopilot::Record(const char* verb, int finger, Vector2 at) {

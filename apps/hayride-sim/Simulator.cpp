@@ -1,5 +1,7 @@
 #include "apps/hayride-sim/Simulator.h"
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -7,7 +9,9 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <tuple>
+#include <vector>
 
 #include "apps/common/AppSetup.h"
 #include "apps/common/AssetRoot.h"
@@ -24,10 +28,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/io/AtomicFile.h"
+#include "engine/io/DataFolder.h"
+#include "engine/scene/Screen.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/RecordingHaptics.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/Screen.h"
 #include "engine/world/StandardSystems.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/flow/GameplayManager.h"
@@ -41,6 +46,7 @@ const char* kUsage =
     "                   [--script FILE | --autopilot] [--seed N] [--data-dir DIR] [--assets DIR] "
     "[--transcript FILE|-]\n"
     "                   [--size WxH] [--touches FILE]\n"
+    "       hayride-sim --scene A,B,... --data-dir DIR [--jobs N] [the options of one run]\n"
     "                   [--dump-scene FILE] [--kill-at N] [--kill-points FILE] [--timing FILE]\n"
     "       hayride-sim --check [--scene-file PATH] [--assets DIR]\n"
     "See docs/sim.md.";
@@ -166,6 +172,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             o.frames = static_cast<long>(app::CommandLine::Integer(v, 1, 1000LL * 7 * 24 * 3600));
         } else if (c.Is("--seed", v)) {
             o.seed = app::CommandLine::Unsigned(v);
+        } else if (c.Is("--jobs", v)) {
+            o.jobs = static_cast<int>(app::CommandLine::Integer(v, 1, 256));
         } else {
             return false;
         }
@@ -175,6 +183,16 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     if (!o.touches.empty() && !o.autopilot) {
         error = "--touches goes with --autopilot";
         return std::nullopt;
+    }
+    if (o.scene.find(',') != std::string::npos) {
+        if (o.dataDir.empty() || !o.sceneFile.empty() || o.transcript != "-" || !o.touches.empty() ||
+            !o.dumpScene.empty() || o.killAt != 0 || !o.killPoints.empty() || !o.timing.empty()) {
+            error =
+                "several scenes take --data-dir DIR (each runs in DIR/SCENE, its transcript in "
+                "DIR/SCENE.jsonl) and none of --scene-file, --transcript, --touches, --dump-scene, "
+                "--kill-at, --kill-points, --timing";
+            return std::nullopt;
+        }
     }
     return o;
 }
@@ -238,7 +256,10 @@ int Check(const Options& o) {
     return failures ? 1 : 0;
 }
 
-int Run(const Options& o) {
+namespace {
+
+// One scene's run in a world of its own; logs go to its transcript through this thread's sink.
+int RunOne(const Options& o) {
     Transcript out(o.transcript);
     if (!out.ok()) {
         std::fprintf(stderr, "cannot write the transcript to %s\n", o.transcript.c_str());
@@ -261,30 +282,18 @@ int Run(const Options& o) {
     ho.dataDir = o.dataDir;
     ho.scene = o.scene;
     ho.sceneFile = o.sceneFile;
-    if (o.seed) engine::Random::InitState(*o.seed);
-    engine::Screen::Set(o.width, o.height);
+    ho.seed = o.seed;
+    ho.screen.Set(o.width, o.height);
 
     // The transcript's listeners are in place before the first scene arrives; the recorders live as
     // long as the run.
     app::GameHost host;
     std::optional<GameWatcher> watcherSlot;
-    std::unique_ptr<engine::ScopedAudioDevice> audio;
-    std::unique_ptr<engine::Haptics> previousHaptics;
-    std::optional<engine::SubscriptionId> sdkListener;
-    struct Restore {
-        std::function<void()> f;
-        ~Restore() { f(); }
-    } restore{[&] {
-        engine::Log::SetSink({});
-        engine::Log::SetDebugEnabled(false);
-        if (sdkListener) engine::Analytics::Global().RemoveListener(*sdkListener);
-        if (previousHaptics || sdkListener) engine::Haptics::SetCurrent(std::move(previousHaptics));
-    }};
+    std::optional<engine::Log::ThreadSink> logSink;
     auto listen = [&](engine::World& world) {
         GameWatcher& watcher = watcherSlot.emplace(world, out);
         // Debug lines go to the transcript only; stderr shows what the game shows on a terminal.
-        engine::Log::SetDebugEnabled(true);
-        engine::Log::SetSink([&watcher](engine::Log::Level level, std::string_view message) {
+        logSink.emplace([&watcher](engine::Log::Level level, std::string_view message) {
             if (level != engine::Log::Level::Debug)
                 std::fprintf(stderr, "[%s] %.*s\n", engine::Log::LevelName(level),
                              static_cast<int>(message.size()), message.data());
@@ -293,18 +302,18 @@ int Run(const Options& o) {
                            {"message", std::string(message)}});
         });
         // Sounds, haptics and SDK events go to the transcript as they happen; nothing is heard.
-        auto recorder = std::make_unique<engine::RecordingAudioDevice>();
+        auto recorder = std::make_shared<engine::RecordingAudioDevice>();
         recorder->onPlay.Subscribe([&watcher](const engine::PlayedSound& s) {
             watcher.Write(
                 {{"event", "sound"}, {"clip", s.clip}, {"source", s.source}, {"oneShot", s.oneShot}});
         });
-        audio = std::make_unique<engine::ScopedAudioDevice>(std::move(recorder));
-        auto haptics = std::make_unique<engine::RecordingHaptics>();
+        world.services().audio = std::move(recorder);
+        auto haptics = std::make_shared<engine::RecordingHaptics>();
         haptics->onImpact.Subscribe([&watcher](const engine::HapticRecord& h) {
             watcher.Write({{"event", "haptic"}, {"impact", engine::HapticImpactName(h.impact)}});
         });
-        previousHaptics = engine::Haptics::SetCurrent(std::move(haptics));
-        sdkListener = engine::Analytics::Global().AddListener([&watcher](const engine::AnalyticsEvent& e) {
+        world.services().haptics = std::move(haptics);
+        world.services().sdk().AddListener([&watcher](const engine::AnalyticsEvent& e) {
             watcher.Write({{"event", "sdk"}, {"name", e.name}, {"fields", e.fields}});
         });
     };
@@ -394,6 +403,50 @@ int Run(const Options& o) {
         }
     }
     return 0;
+}
+
+}  // namespace
+
+int Run(const Options& o) {
+    // Process-wide, set before any world runs: the one type registry and the debug lines' switch.
+    app::RegisterAllTypes();
+    engine::Log::SetDebugEnabled(true);
+    struct Restore {
+        ~Restore() { engine::Log::SetDebugEnabled(false); }
+    } restore;
+    std::vector<std::string> scenes;
+    for (size_t at = 0;;) {
+        const size_t comma = o.scene.find(',', at);
+        scenes.push_back(o.scene.substr(at, comma == std::string::npos ? std::string::npos : comma - at));
+        if (comma == std::string::npos) break;
+        at = comma + 1;
+    }
+    if (scenes.size() == 1) return RunOne(o);
+
+    // Several scenes: each in a world of its own, on up to jobs threads, as separate processes would.
+    std::vector<Options> runs;
+    for (const std::string& scene : scenes) {
+        Options one = o;
+        one.scene = scene;
+        one.dataDir = o.dataDir + "/" + scene;
+        one.transcript = o.dataDir + "/" + scene + ".jsonl";
+        if (engine::Result<std::string> made = engine::CreateFolder(one.dataDir); !made) {
+            std::fprintf(stderr, "%s\n", made.error().message.c_str());
+            return 2;
+        }
+        runs.push_back(std::move(one));
+    }
+    std::vector<int> status(runs.size(), 0);
+    std::atomic<size_t> next{0};
+    auto worker = [&] {
+        for (size_t i; (i = next++) < runs.size();) status[i] = RunOne(runs[i]);
+    };
+    std::vector<std::thread> threads;
+    for (int j = 1; j < std::min<int>(o.jobs, static_cast<int>(runs.size())); ++j)
+        threads.emplace_back(worker);
+    worker();
+    for (std::thread& t : threads) t.join();
+    return *std::max_element(status.begin(), status.end());
 }
 
 }  // namespace hayride::sim

@@ -26,11 +26,14 @@ struct Options {
     long long killAt = 0;    // crash tests: the process is killed at this kill point (1-based; 0: never)
     std::string killPoints;  // crash tests: every kill point passed is listed in this file
     std::string timing;      // benchmarks: the frame loop's frame count and wall time go here (or nowhere)
+    int jobs = 1;            // with several scenes ("1,2,3"): how many run at once, each on its own thread
 };
 
 // Parses argv; on failure returns nullopt and sets error (usage on --help).
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error);
-// Runs the simulator; the process exit status.
+// Runs the simulator; the process exit status. With several scenes (--scene 1,2,3) each runs in a
+// world of its own, up to jobs at once, in <dataDir>/<scene>/ with its transcript in
+// <dataDir>/<scene>.jsonl; the status is the worst of theirs.
 int Run(const Options& options);
 // Loads every scene of the build (and sceneFile if given) and prints each error; 1 if any.
 int Check(const Options& options);

@@ -130,11 +130,13 @@ int main(int argc, char** argv) {
     game->platform = hayride::platform::WebPlatform::Open(error);
     if (!game->platform) return Fail(error);
     // Web Audio; the page resumes it on the first touch, as browsers ask.
-    engine::AudioSystem::OpenDefaultDevice();
     // The page passes "--scene N|NAME" from its address (?scene=...); the host checks it against the
     // build list and the sandboxes, as the desktop game's --scene.
     const std::string scene = argc >= 3 && std::string(argv[1]) == "--scene" ? argv[2] : "";
-    hayride::app::HostOptions options{"/assets", "/data", scene, ""};
+    hayride::app::HostOptions options{"/assets", "/data", scene, "", {}, {}, {}, {}, {}};
+    options.haptics = game->platform->haptics();
+    options.files = game->platform->files();
+    options.audio = engine::AudioSystem::OpenDefaultDevice();
     if (game->host.Start(options, error) != 0) return Fail(error);
     hayride::render::RendererOptions fonts;
     fonts.font = "/fonts/DejaVuSans.ttf";

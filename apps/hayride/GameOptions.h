@@ -22,7 +22,7 @@ struct GameOptions {
     std::string screenshot;
     double at = 0;
     std::string script;
-    std::optional<std::uint64_t> seed;  // the shared random generator's seed; unset: the clock
+    std::optional<std::uint64_t> seed;  // the world's random generator's seed; unset: the clock
     std::string state;                  // where the game's state after the last frame goes (JSON)
 };
 

@@ -16,7 +16,7 @@
 #include "apps/hayride/StressField.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Random.h"
-#include "engine/ui/Screen.h"
+#include "engine/scene/Screen.h"
 #include "platform/glfw/GlfwWindow.h"
 #include "render/Renderer.h"
 #ifdef HAYRIDE_SCREENSHOTS
@@ -42,12 +42,15 @@ bool HasDisplay() {
 // Starts the host on the first scene (with the stress field if asked) and readies the renderer on the
 // current GL context, drawing at each render step; says why on failure.
 bool StartGame(const GameOptions& o, GameHost& host, hayride::render::Renderer& renderer,
-               hayride::render::RenderStats& drawn) {
+               hayride::render::RenderStats& drawn, std::shared_ptr<engine::AudioDevice> audio = nullptr) {
     hayride::app::AssetRoot root = hayride::app::FindAssetRoot();
     hayride::app::HostOptions ho;
     ho.assets = o.assets.empty() ? root.assets : o.assets;
     ho.dataDir = o.dataDir;
     if (o.scene) ho.scene = *o.scene;
+    ho.screen.Set(o.width, o.height);
+    ho.seed = o.seed;
+    ho.audio = std::move(audio);
     if (ho.assets.empty()) {
         std::fprintf(stderr, "hayride: cannot find the game's assets (looked in %s); pass --assets DIR\n",
                      root.searched.c_str());
@@ -101,8 +104,6 @@ int Screenshot(const GameOptions& o) {
         }
         script = std::move(*loaded);
     }
-    if (o.seed) engine::Random::InitState(*o.seed);
-    engine::Screen::Set(o.width, o.height);
     GameHost host;
     hayride::render::Renderer renderer;
     hayride::render::RenderStats drawn;
@@ -168,11 +169,10 @@ int Play(const GameOptions& o) {
                      error.c_str());
         return 1;
     }
-    engine::AudioSystem::OpenDefaultDevice();
     GameHost host;
     hayride::render::Renderer renderer;
     hayride::render::RenderStats drawn;
-    if (!StartGame(o, host, renderer, drawn)) return 1;
+    if (!StartGame(o, host, renderer, drawn, engine::AudioSystem::OpenDefaultDevice())) return 1;
     hayride::app::FrameStats stats;
     FrameLog frameLog(nullptr, std::fclose);
     if (!OpenFrameLog(o, stats, frameLog)) return 1;

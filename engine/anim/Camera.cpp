@@ -6,20 +6,11 @@
 
 #include "engine/core/Mathf.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 
 namespace engine {
-namespace {
-
-// Enabled cameras in the order they were enabled.
-std::vector<Camera*>& EnabledCameras() {
-    static std::vector<Camera*> cameras;
-    return cameras;
-}
-
-}  // namespace
-
-Camera* Camera::main() {
-    auto& cameras = EnabledCameras();
+Camera* Camera::main(const World& world) {
+    auto& cameras = world.cameras().cameras;
     for (auto it = cameras.rbegin(); it != cameras.rend(); ++it)
         if ((*it)->isMain) return *it;
     return nullptr;
@@ -37,11 +28,11 @@ Vector3 Camera::WorldToScreenPoint(Vector3 world, Vector2 screenSize) const {
 }
 
 void Camera::OnEnable() {
-    EnabledCameras().push_back(this);
+    world().cameras().cameras.push_back(this);
 }
 
 void Camera::OnDisable() {
-    std::erase(EnabledCameras(), this);
+    std::erase(world().cameras().cameras, this);
 }
 
 void Camera::ScreenPointToRay(Vector2 point, Vector2 viewport, Vector3& origin, Vector3& direction) const {

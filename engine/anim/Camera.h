@@ -1,6 +1,6 @@
 #pragma once
-// A view into the scene for the renderer. The main camera is the most recently enabled camera marked
-// isMain that is active and enabled; game code reads it through Camera::main().
+// A view into the scene for the renderer. A world's main camera is its most recently enabled camera
+// marked isMain that is active and enabled; code reads it through Camera::main(world()).
 
 #include "engine/core/Color.h"
 #include "engine/core/Vector2.h"
@@ -17,8 +17,8 @@ public:
     float farClipPlane = 1000.0f;
     Color backgroundColor{0.55f, 0.78f, 0.95f, 1.0f};
 
-    // The current main camera, or nullptr when no main camera is active.
-    static Camera* main();
+    // The world's main camera, or nullptr when it has no main camera active.
+    static Camera* main(const World& world);
 
     // A world point on a screen of the given pixel size: x and y in pixels from the bottom-left, z the
     // distance in front of the camera (negative behind it), as the renderer projects it.

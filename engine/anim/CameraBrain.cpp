@@ -2,14 +2,14 @@
 
 #include "engine/anim/VirtualCamera.h"
 #include "engine/core/Mathf.h"
-#include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 
 namespace engine {
 
 void CameraBrain::LateUpdate() {
-    float dt = Time::deltaTime();
-    VirtualCamera* shot = VirtualCamera::live();
+    float dt = world().clock().delta();
+    VirtualCamera* shot = VirtualCamera::live(world());
     if (shot != liveCamera_) {
         // The first shot is taken at once; later changes blend from where the camera is now.
         blending_ = liveCamera_ != nullptr && shot != nullptr && blendTime > 0;

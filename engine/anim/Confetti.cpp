@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "engine/core/Mathf.h"
-#include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 
 namespace engine {
 void Confetti::OnEnable() {
@@ -37,7 +37,7 @@ void Confetti::Burst() {
 }
 
 void Confetti::Update() {
-    float dt = Time::deltaTime();
+    float dt = world().clock().delta();
     if (dt <= 0.0f || flakes_.empty()) return;
     constexpr float kGravity = 9.81f, kDrag = 2.5f;  // paper falls at about g / drag = 4 units/s
     for (ConfettiFlake& f : flakes_) {

@@ -5,8 +5,8 @@
 
 #include "engine/core/Mathf.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 
 namespace engine {
 
@@ -73,7 +73,7 @@ void ParticleSystem::OnDisable() {
 }
 
 void ParticleSystem::Update() {
-    float dt = Time::deltaTime();
+    float dt = world().clock().delta();
     if (playing_) {
         cycleTime_ += dt;
         emissionDebt_ += emissionRate * dt;

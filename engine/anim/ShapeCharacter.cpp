@@ -5,8 +5,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Mathf.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 
 namespace engine {
 namespace {
@@ -45,7 +45,7 @@ void ShapeCharacter::Update() {
     std::string clip = animator_ ? animator_->Clip("Locomotion") : "Walk";
     float reach = clip == "Run" ? 50.0f : clip == "Sneak" ? 18.0f : 32.0f;
     float pace = clip == "Run" ? 1.6f : clip == "Sneak" ? 0.6f : 1.0f;
-    phase_ += Time::deltaTime() * stepsPerSecond * pace * (0.4f + 0.6f * amount) * 2.0f * Mathf::PI;
+    phase_ += world().clock().delta() * stepsPerSecond * pace * (0.4f + 0.6f * amount) * 2.0f * Mathf::PI;
     phase_ = std::fmod(phase_, 2.0f * Mathf::PI);
     swing_ = reach * amount * std::sin(phase_);
     auto pose = [](Limb& l, float degrees) {

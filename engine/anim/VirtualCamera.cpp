@@ -4,21 +4,12 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/scene/World.h"
+
 namespace engine {
-namespace {
-
-std::vector<VirtualCamera*>& EnabledVirtualCameras() {
-    static std::vector<VirtualCamera*> cameras;
-    return cameras;
-}
-
-uint64_t nextEnabledOrder = 1;
-
-}  // namespace
-
-VirtualCamera* VirtualCamera::live() {
+VirtualCamera* VirtualCamera::live(const World& world) {
     VirtualCamera* best = nullptr;
-    for (VirtualCamera* c : EnabledVirtualCameras())
+    for (VirtualCamera* c : world.cameras().virtualCameras)
         if (!best || c->priority > best->priority ||
             (c->priority == best->priority && c->enabledOrder_ > best->enabledOrder_))
             best = c;
@@ -38,12 +29,13 @@ void VirtualCamera::UpdatePose(float dt, bool snap) {
 }
 
 void VirtualCamera::OnEnable() {
-    enabledOrder_ = nextEnabledOrder++;
-    EnabledVirtualCameras().push_back(this);
+    CameraRegistry& registry = world().cameras();
+    enabledOrder_ = registry.nextVirtualCameraOrder++;
+    registry.virtualCameras.push_back(this);
 }
 
 void VirtualCamera::OnDisable() {
-    std::erase(EnabledVirtualCameras(), this);
+    std::erase(world().cameras().virtualCameras, this);
 }
 
 }  // namespace engine

@@ -18,8 +18,8 @@ public:
     Vector3 followOffset{0, 10, -10};
     float damping = 0.25f;  // seconds to close most of the gap to the follow target; 0 snaps
 
-    // The live virtual camera, or nullptr when none is active.
-    static VirtualCamera* live();
+    // The world's live virtual camera, or nullptr when none is active.
+    static VirtualCamera* live(const World& world);
 
     // Moves this camera's own transform toward its targets over dt; snap jumps there.
     void UpdatePose(float dt, bool snap);

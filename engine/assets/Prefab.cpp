@@ -23,21 +23,19 @@ GameObject& Prefab::Build(Scene& scene, Transform* parent, ObjectBirth birth) co
     return *go;
 }
 
-GameObject& Prefab::Instantiate(Transform* parent) const {
-    Scene* scene = parent ? &parent->gameObject().scene() : World::Current().activeScene();
-    if (!scene) throw std::runtime_error("no scene to instantiate '" + name_ + "' into");
-    GameObject& go = Build(*scene, parent, ObjectBirth::Deferred);
-    scene->Spawn(go);
+GameObject& Prefab::Instantiate(Scene& into, Transform* parent) const {
+    Scene& scene = parent ? parent->gameObject().scene() : into;
+    GameObject& go = Build(scene, parent, ObjectBirth::Deferred);
+    scene.Spawn(go);
     return go;
 }
 
-GameObject& Prefab::Instantiate(Transform* parent, Vector3 position, Quaternion rotation) const {
-    Scene* scene = parent ? &parent->gameObject().scene() : World::Current().activeScene();
-    if (!scene) throw std::runtime_error("no scene to instantiate '" + name_ + "' into");
-    GameObject& go = Build(*scene, parent, ObjectBirth::Deferred);
+GameObject& Prefab::Instantiate(Scene& into, Transform* parent, Vector3 position, Quaternion rotation) const {
+    Scene& scene = parent ? parent->gameObject().scene() : into;
+    GameObject& go = Build(scene, parent, ObjectBirth::Deferred);
     go.transform().setPosition(position);
     go.transform().setRotation(rotation);
-    scene->Spawn(go);
+    scene.Spawn(go);
     return go;
 }
 

@@ -23,10 +23,10 @@ public:
     const std::string& name() const { return name_; }
     const nlohmann::json& source() const { return source_; }
 
-    // Builds a copy as the last child of parent (or a root of the active scene) and wakes it.
+    // Builds a copy as the last child of parent (or a root of scene, without one) and wakes it.
     // Throws std::runtime_error when the template cannot be built.
-    GameObject& Instantiate(Transform* parent) const;
-    GameObject& Instantiate(Transform* parent, Vector3 position, Quaternion rotation) const;
+    GameObject& Instantiate(Scene& scene, Transform* parent) const;
+    GameObject& Instantiate(Scene& scene, Transform* parent, Vector3 position, Quaternion rotation) const;
     // Builds a copy in the given scene without spawning it (the loader's use).
     GameObject& Build(Scene& scene, Transform* parent, ObjectBirth birth) const;
 

@@ -458,7 +458,7 @@ SceneLoadResult SceneLoader::LoadText(std::string_view text, const std::string& 
 
     if (auto it = doc.find("assets"); it != doc.end()) BuildAssets(*it, *data, errors);
 
-    auto scene = std::make_unique<Scene>(name, buildIndex, fileLabel);
+    auto scene = std::make_unique<Scene>(name, buildIndex, fileLabel, objects_);
     std::size_t objectsBuilt = 0;
     SceneBuilder builder(*data, *scene, &objectsBuilt);
     if (auto it = doc.find("objects"); it != doc.end()) {

@@ -72,6 +72,9 @@ public:
                          SceneFileReader reader = ReadFile)
         : registry_(registry), reader_(std::move(reader)) {}
 
+    // The id table the scenes read from now on are made with (a world's); unset: each its own.
+    void SetObjectTable(std::shared_ptr<ObjectTable> objects) { objects_ = std::move(objects); }
+
     SceneLoadResult LoadFile(const std::string& path, int buildIndex = -1) const;
     // fileLabel names the source in error messages.
     SceneLoadResult LoadText(std::string_view json, const std::string& fileLabel, int buildIndex = -1) const;
@@ -79,6 +82,7 @@ public:
 private:
     const TypeRegistry& registry_;
     SceneFileReader reader_;
+    std::shared_ptr<ObjectTable> objects_;
 };
 
 }  // namespace engine

@@ -4,7 +4,11 @@
 
 namespace engine {
 
-SceneManager::SceneManager(World& world) : world_(world), levelLoadTime_(world.clock().time) {
+SceneManager::SceneManager(World& world)
+    : world_(world),
+      loader_(world.services().types ? *world.services().types : TypeRegistry::Global()),
+      levelLoadTime_(world.clock().time) {
+    loader_.SetObjectTable(world.sharedObjects());
     activatedSub_ = world_.onSceneActivated.Subscribe([this](Scene&) {
         levelLoadTime_ = world_.clock().time;
         if (activating_) {
@@ -38,12 +42,34 @@ Scene* SceneManager::LoadSceneNow(int buildIndex) {
     return &world_.AddScene(std::move(r.scene));
 }
 
+bool SceneManager::PrepareScene(int buildIndex) {
+    const BuildEntry* entry = build_.Entry(buildIndex);
+    if (!entry) {
+        Log::Error("cannot prepare scene " + std::to_string(buildIndex) + ": not in the build");
+        return false;
+    }
+    prepared_.reset();
+    preparing_ = std::make_unique<World>();
+    SceneLoader loader(world_.services().types ? *world_.services().types : TypeRegistry::Global());
+    loader.SetObjectTable(preparing_->sharedObjects());
+    SceneLoadResult r = loader.LoadFile(entry->path, buildIndex);
+    for (auto& e : r.errors) Log::Error(e);
+    if (!r.scene) return false;
+    r.scene->setName(entry->name);
+    prepared_ = std::move(r.scene);
+    preparedIndex_ = buildIndex;
+    return true;
+}
+
 void SceneManager::LoadScene(int buildIndex) {
     if (!build_.Entry(buildIndex)) {
         Log::Error("cannot load scene " + std::to_string(buildIndex) + ": not in the build");
         return;
     }
     world_.LoadSceneAtEndOfFrame([this, buildIndex]() -> std::unique_ptr<Scene> {
+        std::unique_ptr<Scene> ahead = std::move(prepared_);
+        preparing_.reset();  // the prepared scene holds on to the ids it was built with
+        if (ahead && preparedIndex_ == buildIndex) return ahead;
         SceneLoadResult r = ReadScene(buildIndex);
         for (auto& e : r.errors) Log::Error(e);
         return std::move(r.scene);

@@ -39,6 +39,13 @@ public:
     void LoadScene(const std::string& name);
     // Background single-scene load: the data is read in the next frame, the scene switched in at its end.
     std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
+    // Reads and builds a build scene now, ahead of a LoadScene of it, in a second world's id table:
+    // nothing of it wakes (its objects run no callback until LoadScene adds it at the end of that
+    // frame, as a load that read it then would). A later PrepareScene replaces it; a load of another
+    // scene drops it. False, with the errors logged, when it does not load.
+    bool PrepareScene(int buildIndex);
+    // The build index of the scene prepared ahead, or -1.
+    int preparedIndex() const { return prepared_ ? preparedIndex_ : -1; }
 
     // Reads one build scene without adding it anywhere.
     SceneLoadResult ReadScene(int buildIndex) const;
@@ -55,6 +62,11 @@ private:
         uint64_t requestedFrame;
     };
     std::vector<Pending> async_;
+    // The scene prepared ahead and the world whose ids it was built with (the scene keeps the table
+    // alive once added to this manager's world).
+    std::unique_ptr<World> preparing_;
+    std::unique_ptr<Scene> prepared_;
+    int preparedIndex_ = -1;
     std::shared_ptr<AsyncOperation> activating_;
     SubscriptionId activatedSub_ = 0;
     double levelLoadTime_ = 0.0;  // game time of the frame in which the last scene became active

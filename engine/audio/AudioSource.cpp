@@ -1,8 +1,8 @@
 #include "engine/audio/AudioSource.h"
 
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 
 namespace engine {
 
@@ -25,26 +25,29 @@ void AudioSource::setMute(bool mute) {
 
 void AudioSource::Play() {
     if (!clip || !CanPlay("Play")) return;
-    AudioDevice& device = AudioSystem::device();
-    if (Live(main_)) device.Stop(main_.id);
+    AudioDevice* device = world().services().audio.get();
+    if (!device) return;
+    if (Live(main_)) device->Stop(main_.id);
     PlayRequest request = Request(clip, volume_);
     request.loop = loop_;
-    main_ = {device.serial(), device.Play(request), 1.0f};
+    main_ = {device->serial(), device->Play(request), 1.0f};
 }
 
 void AudioSource::Stop() {
-    AudioDevice& device = AudioSystem::device();
-    if (Live(main_)) device.Stop(main_.id);
+    AudioDevice* device = world().services().audio.get();
+    if (device && Live(main_)) device->Stop(main_.id);
     main_ = {};
     for (const Voice& v : oneShots_)
-        if (Live(v)) device.Stop(v.id);
+        if (device && Live(v)) device->Stop(v.id);
     oneShots_.clear();
 }
 
 void AudioSource::PlayOneShot(AudioClipRef oneShot, float volumeScale) {
     if (!oneShot || !CanPlay("PlayOneShot")) return;
-    AudioDevice& device = AudioSystem::device();
-    double now = AudioSystem::Now();
+    AudioDevice* found = world().services().audio.get();
+    if (!found) return;
+    AudioDevice& device = *found;
+    double now = world().clock().time;
     // Forget finished one-shots so the list stays as long as what is still sounding.
     std::erase_if(oneShots_, [&](const Voice& v) { return !Live(v) || !device.IsPlaying(v.id, now); });
     PlayRequest request = Request(oneShot, volume_ * volumeScale);
@@ -54,7 +57,7 @@ void AudioSource::PlayOneShot(AudioClipRef oneShot, float volumeScale) {
 }
 
 bool AudioSource::isPlaying() const {
-    return Live(main_) && AudioSystem::device().IsPlaying(main_.id, AudioSystem::Now());
+    return Live(main_) && world().services().audio->IsPlaying(main_.id, world().clock().time);
 }
 
 void AudioSource::OnEnable() {
@@ -82,20 +85,23 @@ PlayRequest AudioSource::Request(const AudioClipRef& c, float volume) const {
     r.volume = volume;
     r.pitch = pitch_;
     r.muted = mute_;
-    r.time = AudioSystem::Now();
+    r.time = world().clock().time;
     r.source = gameObject().name();
     return r;
 }
 
 bool AudioSource::Live(const Voice& v) const {
-    return v.id != 0 && v.device == AudioSystem::device().serial();
+    const AudioDevice* device = world().services().audio.get();
+    return v.id != 0 && device && v.device == device->serial();
 }
 
 void AudioSource::PushSettings() {
-    AudioDevice& device = AudioSystem::device();
-    if (Live(main_)) device.SetVoice(main_.id, volume_, pitch_, loop_, mute_);
+    if (main_.id == 0 && oneShots_.empty()) return;  // no voices (and perhaps no world yet: a load)
+    AudioDevice* device = world().services().audio.get();
+    if (!device) return;
+    if (Live(main_)) device->SetVoice(main_.id, volume_, pitch_, loop_, mute_);
     for (const Voice& v : oneShots_)
-        if (Live(v)) device.SetVoice(v.id, volume_ * v.scale, pitch_, false, mute_);
+        if (Live(v)) device->SetVoice(v.id, volume_ * v.scale, pitch_, false, mute_);
 }
 
 }  // namespace engine

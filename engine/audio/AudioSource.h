@@ -1,5 +1,5 @@
 #pragma once
-// A component that plays clips through the current audio device: its own clip (Play, Stop, loop) and
+// A component that plays clips through its world's audio device: its own clip (Play, Stop, loop) and
 // any number of overlapping one-shots. Sounds are not positioned. Disabling or deactivating the
 // source stops its sounds; enabling it plays its clip when playOnAwake is set.
 

@@ -1,6 +1,6 @@
 #pragma once
 // The draws of the world's and the canvas's confetti: a small xorshift32 generator of their own, since
-// decoration must not move the game's shared random draws, and the paper colours they pick from.
+// decoration must not move the world's random draws, and the paper colours they pick from.
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,6 @@
 #include "engine/core/Log.h"
 
+#include <atomic>
 #include <cstdio>
 
 namespace engine::Log {
@@ -10,12 +11,18 @@ Sink& currentSink() {
     return sink;
 }
 
-bool& debugEnabled() {
-    static bool enabled = false;
+std::atomic<bool>& debugEnabled() {
+    static std::atomic<bool> enabled{false};
     return enabled;
 }
 
+thread_local Sink* tSink = nullptr;
+
 void write(Level level, std::string_view message) {
+    if (tSink && *tSink) {
+        (*tSink)(level, message);
+        return;
+    }
     if (const Sink& sink = currentSink()) {
         sink(level, message);
         return;
@@ -63,6 +70,14 @@ Sink SetSink(Sink sink) {
     Sink previous = std::move(currentSink());
     currentSink() = std::move(sink);
     return previous;
+}
+
+ThreadSink::ThreadSink(Sink sink) : sink_(std::move(sink)), previous_(tSink) {
+    tSink = &sink_;
+}
+
+ThreadSink::~ThreadSink() {
+    tSink = previous_;
 }
 
 }  // namespace engine::Log

@@ -2,48 +2,28 @@
 
 #include <chrono>
 
-namespace engine::Random {
-namespace {
+namespace engine {
 
-struct Pcg32 {
-    uint64_t state = 0;
-    uint64_t inc = 1442695040888963407ull;
-
-    void seed(uint64_t s) {
-        state = 0;
-        next();
-        state += s;
-        next();
-    }
-    uint32_t next() {
-        uint64_t old = state;
-        state = old * 6364136223846793005ull + inc;
-        auto xorshifted = static_cast<uint32_t>(((old >> 18u) ^ old) >> 27u);
-        auto rot = static_cast<uint32_t>(old >> 59u);
-        return (xorshifted >> rot) | (xorshifted << ((-rot) & 31u));
-    }
-};
-
-Pcg32& generator() {
-    static Pcg32 g = [] {
-        Pcg32 p;
-        p.seed(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-        return p;
-    }();
-    return g;
+Random::Random() {
+    InitState(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
 }
 
-}  // namespace
-
-void InitState(uint64_t seed) {
-    generator().seed(seed);
+void Random::InitState(uint64_t seed) {
+    state_ = 0;
+    NextU32();
+    state_ += seed;
+    NextU32();
 }
 
-uint32_t NextU32() {
-    return generator().next();
+uint32_t Random::NextU32() {
+    uint64_t old = state_;
+    state_ = old * 6364136223846793005ull + inc_;
+    auto xorshifted = static_cast<uint32_t>(((old >> 18u) ^ old) >> 27u);
+    auto rot = static_cast<uint32_t>(old >> 59u);
+    return (xorshifted >> rot) | (xorshifted << ((-rot) & 31u));
 }
 
-int Range(int minInclusive, int maxExclusive) {
+int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
     uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
     // Rejection sampling keeps the draw unbiased.
@@ -54,19 +34,19 @@ int Range(int minInclusive, int maxExclusive) {
     return static_cast<int>(minInclusive + static_cast<int64_t>(r % span));
 }
 
-float value() {
+float Random::value() {
     return static_cast<float>(NextU32() >> 8) / static_cast<float>((1u << 24) - 1);
 }
 
-float Range(float minInclusive, float maxInclusive) {
+float Random::Range(float minInclusive, float maxInclusive) {
     return minInclusive + (maxInclusive - minInclusive) * value();
 }
 
-Vector3 insideUnitSphere() {
+Vector3 Random::insideUnitSphere() {
     for (;;) {
         Vector3 p{Range(-1.0f, 1.0f), Range(-1.0f, 1.0f), Range(-1.0f, 1.0f)};
         if (p.sqrMagnitude() <= 1.0f) return p;
     }
 }
 
-}  // namespace engine::Random
+}  // namespace engine

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -69,7 +70,7 @@ std::string folderOf(const std::string& path) {
 
 // Creates a temporary file next to path with a name no other writer uses (O_EXCL makes sure).
 int createTemporary(const std::string& path, std::string& tempPath) {
-    static unsigned counter = 0;
+    static std::atomic<unsigned> counter{0};  // worlds on several threads write at once
     for (int attempt = 0; attempt < 100; ++attempt) {
         tempPath = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
         const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);

@@ -13,11 +13,6 @@
 namespace engine {
 namespace {
 
-std::string& currentFolder() {
-    static std::string folder;
-    return folder;
-}
-
 std::string environment(const char* name) {
     const char* value = std::getenv(name);
     return value ? std::string(value) : std::string();
@@ -143,17 +138,5 @@ bool DataFolderLock::Acquire(const std::string& folder, std::string& error) {
     return true;
 }
 #endif
-
-void SetCurrentDataFolder(std::string folder) {
-    currentFolder() = std::move(folder);
-}
-
-const std::string& CurrentDataFolder() {
-    return currentFolder();
-}
-
-Result<std::string> DataFilePath(std::string_view name) {
-    return JoinDataPath(currentFolder(), name);
-}
 
 }  // namespace engine

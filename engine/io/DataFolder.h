@@ -2,7 +2,7 @@
 // The persistent data folder: where it is, making sure it exists, and joining file names to it
 // without letting a name escape it.
 //
-// Sections: choosing the folder · creating and joining · the folder's lock · the process-wide folder
+// Sections: choosing the folder · creating and joining · the folder's lock
 //
 // A function that finds a path returns it as a Result<std::string>: the path, or an Error whose
 // message says why there is none.
@@ -73,15 +73,5 @@ public:
 private:
     int fd_ = -1;
 };
-
-// ---- the process-wide folder ----
-
-// Sets the folder that DataFilePath joins to. The app sets it once at start-up; tests set a
-// temporary folder. Not thread-safe.
-void SetCurrentDataFolder(std::string folder);
-// The folder set by SetCurrentDataFolder; empty until then. Valid until the next set.
-const std::string& CurrentDataFolder();
-// JoinDataPath(CurrentDataFolder(), name); fails while no folder is set.
-[[nodiscard]] Result<std::string> DataFilePath(std::string_view name);
 
 }  // namespace engine

@@ -26,7 +26,7 @@ inline constexpr std::size_t kMaxPreferencesFileBytes = std::size_t{1} << 20;
 // they are one. For tools that check a file before putting it in place.
 std::string PreferencesFileProblem(const std::vector<std::uint8_t>& bytes);
 // The values of a preferences file (the same decoder), or nullopt with error set when the bytes are
-// not one. For putting a file's values into a store (Preferences::Current()).
+// not one. For putting a file's values into a store (a world's preferences).
 std::optional<std::map<std::string, Preferences::Value, std::less<>>> PreferencesFileValues(
     const std::vector<std::uint8_t>& bytes, std::string& error);
 

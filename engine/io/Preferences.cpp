@@ -4,15 +4,9 @@
 #include <utility>
 
 #include "engine/core/Log.h"
-#include "engine/io/MemoryPreferences.h"
 
 namespace engine {
 namespace {
-
-std::unique_ptr<Preferences>& currentStore() {
-    static std::unique_ptr<Preferences> store;
-    return store;
-}
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool isValidUtf8(std::string_view text) {
@@ -110,16 +104,6 @@ void Preferences::set(std::string_view key, Value value) {
     // An unchanged value needs no write, which keeps per-frame sets of the same value cheap.
     if (const Value* old = Find(key); old && sameValue(*old, value)) return;
     Store(key, std::move(value));
-}
-
-Preferences& Preferences::Current() {
-    auto& store = currentStore();
-    if (!store) store = std::make_unique<MemoryPreferences>();
-    return *store;
-}
-
-std::unique_ptr<Preferences> Preferences::SetCurrent(std::unique_ptr<Preferences> store) {
-    return std::exchange(currentStore(), std::move(store));
 }
 
 }  // namespace engine

@@ -2,8 +2,7 @@
 // The key-value preferences store: string keys to a 32-bit int, a float or a string. One interface,
 // with an in-memory back end (MemoryPreferences) and a file-backed one (FilePreferences).
 //
-// Sections: values · typed access · persistence · changes as one · the process-wide store ·
-// back-end hooks
+// Sections: values · typed access · persistence · changes as one · back-end hooks
 
 #include <cstdint>
 #include <memory>
@@ -13,7 +12,8 @@
 
 namespace engine {
 
-// The store interface; typed rules live here, back ends hold the values. Main thread only.
+// The store interface; typed rules live here, back ends hold the values. A world reaches its
+// player's store through WorldServices::preferences.
 class Preferences {
 public:
     // ---- values ----
@@ -61,15 +61,6 @@ public:
     private:
         Preferences& store_;
     };
-
-    // ---- the process-wide store ----
-
-    // The store components use. Owned by this module; until an app or test installs one it is an
-    // empty in-memory store. The reference stays valid until the next SetCurrent.
-    static Preferences& Current();
-    // Installs store as the current one (nullptr: a fresh in-memory store on the next Current()) and
-    // hands back the previous one, so tests can restore it. Not thread-safe.
-    static std::unique_ptr<Preferences> SetCurrent(std::unique_ptr<Preferences> store);
 
 protected:
     // ---- back-end hooks ----

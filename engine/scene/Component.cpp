@@ -1,5 +1,7 @@
 #include "engine/scene/Component.h"
 
+#include <stdexcept>
+
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
@@ -19,6 +21,10 @@ Scene& Component::scene() const {
 }
 World& Component::world() const {
     return gameObject_->scene().world();
+}
+ObjectTable& Component::objectTable() const {
+    if (!gameObject_) throw std::logic_error("a component that belongs to no object has no id");
+    return gameObject_->scene().objects();
 }
 
 bool Component::isActiveAndEnabled() const {

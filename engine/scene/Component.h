@@ -80,6 +80,8 @@ protected:
     Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
     // Whether this component belongs to an object yet (a template's loose parts do not).
     bool attached() const { return gameObject_ != nullptr; }
+    // Its scene's; asking a component that belongs to no object for its id is a logic_error.
+    ObjectTable& objectTable() const override;
 
 private:
     friend class GameObject;

@@ -5,6 +5,10 @@
 
 namespace engine {
 
+ObjectTable& GameObject::objectTable() const {
+    return scene_->objects();
+}
+
 GameObject::GameObject(Scene& scene, std::string_view name, std::unique_ptr<Transform> transform)
     : scene_(&scene), name_(&InternName(name)), transform_(transform.get()) {
     transform->gameObject_ = this;

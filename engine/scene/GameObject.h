@@ -25,6 +25,7 @@ public:
     void setName(std::string_view name) { name_ = &InternName(name); }
     Scene& scene() const { return *scene_; }
     Transform& transform() const { return *transform_; }
+    ObjectTable& objectTable() const override;
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }

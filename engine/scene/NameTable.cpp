@@ -1,5 +1,6 @@
 #include "engine/scene/NameTable.h"
 
+#include <mutex>
 #include <unordered_set>
 
 namespace engine {
@@ -13,8 +14,11 @@ struct NameHash {
 struct NameTable {
     // Node-based, so a kept name never moves.
     std::unordered_set<std::string, NameHash, std::equal_to<>> names;
-    const std::string* last = nullptr;  // objects are often made in runs of one name
+    std::mutex lock;  // worlds on several threads name their objects at once
 };
+
+// Objects are often made in runs of one name: the last one this thread kept.
+thread_local const std::string* tLast = nullptr;
 
 NameTable& table() {
     // Never destroyed: objects of static lifetime may ask for their names after any static table went.
@@ -25,11 +29,12 @@ NameTable& table() {
 }  // namespace
 
 const std::string& InternName(std::string_view name) {
+    if (tLast && *tLast == name) return *tLast;
     NameTable& t = table();
-    if (t.last && *t.last == name) return *t.last;
+    std::lock_guard<std::mutex> held(t.lock);
     auto it = t.names.find(name);
     if (it == t.names.end()) it = t.names.emplace(name).first;
-    t.last = &*it;
+    tLast = &*it;
     return *it;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// Every scene object and component is an Object with a process-wide id (given when first asked for).
+// Every scene object and component is an Object with an id in its world's table (given when first
+// asked for; see ObjectTable).
 // References that outlive a frame are Handle<T>s: a handle to a destroyed object reads as empty (its slot's
 // generation moved on). Check a handle (`if (h)`, get()) before using an object that may be gone: reaching
 // through a dead one with -> or * is a programming error (see DeadHandleError).
@@ -11,15 +12,9 @@
 #include <typeinfo>
 
 #include "engine/scene/ObjectPool.h"
+#include "engine/scene/ObjectTable.h"
 
 namespace engine {
-
-struct ObjectId {
-    uint32_t index = 0;       // slot in the object table; 0 is never used
-    uint32_t generation = 0;  // bumped when the slot's object is destroyed
-
-    constexpr bool operator==(const ObjectId&) const = default;
-};
 
 class Object {
 public:
@@ -40,8 +35,8 @@ public:
     static void* operator new(std::size_t size) { return object_pool::Allocate(size); }
     static void operator delete(void* block, std::size_t size) noexcept { object_pool::Free(block, size); }
 
-    // Resolves an id to its live object, or nullptr once the object is gone.
-    static Object* Resolve(ObjectId id);
+    // Resolves an id to its live object in the id's own table, or nullptr once the object is gone.
+    static Object* Resolve(ObjectId id) { return id.table ? id.table->Resolve(id) : nullptr; }
     // What the object of id was, for messages about a dead reference: "'name' (type)" as recorded when
     // it was destroyed, until its slot is reused; "an empty handle" for the zero id.
     static std::string Describe(ObjectId id);
@@ -55,6 +50,9 @@ protected:
 protected:
     // A copy is a new object: it takes an id of its own.
     Object(const Object&) : Object() {}
+
+    // The table this object's id is taken in: its scene's (its world's).
+    virtual ObjectTable& objectTable() const = 0;
 
 private:
     void TakeSlot() const;

@@ -50,8 +50,10 @@ struct Pool {
 };
 
 Pool& pool() {
-    // Never destroyed: objects of static lifetime may be freed after any static pool would be.
-    static Pool* p = new Pool;
+    // One per thread, so worlds on several threads allocate without a lock; never destroyed: objects
+    // of static lifetime may be freed after any static pool would be, and a block freed on another
+    // thread than its own joins that thread's free list (pages are never returned).
+    thread_local Pool* p = new Pool;
     return *p;
 }
 

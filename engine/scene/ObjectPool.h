@@ -2,9 +2,9 @@
 // Storage for scene objects and components: blocks of 8-byte size classes carved from 64 KB pages, so a
 // field of many small objects costs no allocator header or search per object, and freeing one is a
 // push onto its class's free list. Freed blocks are reused by the next objects of their class; pages
-// are kept for the process's life (a level that follows reuses them). Main thread only, as the
-// scene is. Under the address sanitizer every block comes from the global allocator instead, so
-// use-after-free is still caught.
+// are kept for the process's life (a level that follows reuses them). Each thread carves its own
+// pages, so worlds on several threads need no lock. Under the address sanitizer every block comes from the
+// global allocator instead, so use-after-free is still caught.
 
 #include <cstddef>
 

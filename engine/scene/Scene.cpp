@@ -10,8 +10,11 @@ void Scene::MarkBorn(Transform& root) {
     for (Transform* child : root.children()) MarkBorn(*child);
 }
 
-Scene::Scene(std::string name, int buildIndex, std::string path)
-    : name_(std::move(name)), buildIndex_(buildIndex), path_(std::move(path)) {}
+Scene::Scene(std::string name, int buildIndex, std::string path, std::shared_ptr<ObjectTable> objects)
+    : table_(objects ? std::move(objects) : std::make_shared<ObjectTable>()),
+      name_(std::move(name)),
+      buildIndex_(buildIndex),
+      path_(std::move(path)) {}
 
 Scene::~Scene() {
     // A scene that ran in a world was unloaded by it; here only memory is released.

@@ -23,7 +23,10 @@ enum class ObjectBirth { Now, Deferred };
 
 class Scene {
 public:
-    explicit Scene(std::string name, int buildIndex = -1, std::string path = {});
+    // objects is the id table of the world the scene is made for; without one the scene starts a table
+    // of its own, which the world it is added to adopts (see World::AddScene).
+    explicit Scene(std::string name, int buildIndex = -1, std::string path = {},
+                   std::shared_ptr<ObjectTable> objects = nullptr);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
@@ -34,6 +37,9 @@ public:
     const std::string& path() const { return path_; }
     // The world running this scene; only valid once it is added to one.
     World& world() const { return *world_; }
+    // The id table of this scene's objects.
+    ObjectTable& objects() const { return *table_; }
+    const std::shared_ptr<ObjectTable>& sharedObjects() const { return table_; }
     bool isLoaded() const { return live_; }
 
     // Creates an object as the last child of parent (or the last root). rectTransform gives it a
@@ -124,6 +130,7 @@ private:
     void Compact();
     void Unload();
 
+    std::shared_ptr<ObjectTable> table_;  // first: it outlives every object of the scene
     std::string name_;
     int buildIndex_;
     std::string path_;

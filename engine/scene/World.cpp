@@ -10,10 +10,6 @@
 #include "engine/core/Log.h"
 
 namespace engine {
-namespace {
-World* gCurrent = nullptr;
-}
-
 struct World::RoutineEntry {
     uint64_t id;
     Routine::Handle handle;
@@ -25,7 +21,7 @@ struct World::RoutineEntry {
     bool finished = false;
 };
 
-World::World(const SystemList& systems) : previousCurrent_(gCurrent) {
+World::World(const SystemList& systems) {
     for (const SystemList::Entry& e : systems.entries()) {
         for (auto& [type, sys] : systems_)
             if (type == e.type) throw std::logic_error("a world's system list names a system twice");
@@ -34,7 +30,6 @@ World::World(const SystemList& systems) : previousCurrent_(gCurrent) {
         for (size_t p = 0; p < kSystemPhaseCount; ++p)
             if (e.phases & (1u << p)) phases_[p].push_back(systems_.back().second.get());
     }
-    gCurrent = this;  // only once built: a system that failed to construct leaves no dangling world
 }
 
 World::~World() {
@@ -44,22 +39,19 @@ World::~World() {
     routines_.clear();
     for (auto& p : phases_) p.clear();
     while (!systems_.empty()) systems_.pop_back();
-    if (gCurrent == this) gCurrent = previousCurrent_;
-}
-
-World& World::Current() {
-    if (!gCurrent) throw std::logic_error("no World is running");
-    return *gCurrent;
-}
-
-bool World::HasCurrent() {
-    return gCurrent != nullptr;
 }
 
 Scene& World::AddScene(std::unique_ptr<Scene> scene) {
-    gCurrent = this;
     Scene& s = *scene;
     s.world_ = this;
+    if (s.table_ != objects_) {
+        // A scene made without this world's table: one no id was taken in yet becomes this world's;
+        // one in use stays valid for as long as the world.
+        if (s.table_->used() == 0)
+            s.table_ = objects_;
+        else
+            adoptedTables_.push_back(s.table_);
+    }
     scenes_.push_back(std::move(scene));
     s.Activate();
     onSceneActivated.Raise(s);
@@ -96,7 +88,6 @@ void World::QueueStart(Component& c) {
 }
 
 void World::SetApplicationPaused(bool paused) {
-    gCurrent = this;
     paused_ = paused;
     for (auto& s : scenes_) {
         auto listeners = s->pauseListeners_;
@@ -161,7 +152,6 @@ void World::RunFixedStep() {
 }
 
 void World::Tick(float realDeltaTime) {
-    gCurrent = this;
     GameClock& c = clock_;
     ++c.frameCount;
     c.unscaledDeltaTime = realDeltaTime;

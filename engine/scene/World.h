@@ -1,7 +1,8 @@
 #pragma once
 // The running game: the loaded scenes, the clock, the frame loop, timed routines, deferred
 // destruction, scene switching and application pause, and the systems the world is built with.
-// One World is current at a time.
+// A world holds all of its state (ids, cameras, screen, clock, random draws, services): worlds live
+// side by side, on one thread or on several (one thread per world at a time).
 //
 // Frame order (Tick); which systems run at steps 1, 2, 5 and 7, and in what order, is the world's
 // SystemList (for the game: engine/world/StandardSystems.cpp):
@@ -25,11 +26,15 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/Random.h"
+#include "engine/scene/CameraRegistry.h"
 #include "engine/scene/Event.h"
+#include "engine/scene/GameClock.h"
 #include "engine/scene/Routine.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Screen.h"
 #include "engine/scene/SystemList.h"
-#include "engine/scene/Time.h"
+#include "engine/scene/WorldServices.h"
 #include "engine/scene/WorldSystem.h"
 
 namespace engine {
@@ -43,15 +48,23 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // The world that is ticking or was created last. Code that has a component, a scene or a system
-    // uses its world() instead; this serves only process-wide services that stamp game time (the
-    // audio device, haptics, analytics: one each per process, as a player has one of each) and the
-    // static Time functions. The other process-wide state is the data folder and its preferences.
-    static World& Current();
-    static bool HasCurrent();
+    // The id table of this world's objects; the scenes made for this world share it.
+    ObjectTable& objects() const { return *objects_; }
+    const std::shared_ptr<ObjectTable>& sharedObjects() const { return objects_; }
 
     GameClock& clock() { return clock_; }
     const GameClock& clock() const { return clock_; }
+    // The screen this world draws to; the host sets it from the window or viewport.
+    Screen& screen() { return screen_; }
+    const Screen& screen() const { return screen_; }
+    // The data folder, preferences, haptics, analytics, audio device and type registry this world uses.
+    WorldServices& services() { return services_; }
+    const WorldServices& services() const { return services_; }
+    // The random generator of everything running in this world (seeded by tests and the simulator).
+    Random& random() { return random_; }
+    // The cameras enabled in this world (see Camera::main and VirtualCamera::live).
+    CameraRegistry& cameras() { return cameras_; }
+    const CameraRegistry& cameras() const { return cameras_; }
 
     // Runs one frame of realDeltaTime seconds.
     void Tick(float realDeltaTime);
@@ -160,7 +173,15 @@ private:
     [[noreturn]] static void MissingSystem(const std::type_info& type);
     const std::vector<WorldSystem*>& Phase(SystemPhase p) const { return phases_[static_cast<size_t>(p)]; }
 
+    // First: the tables outlive every scene and every id the world keeps.
+    std::shared_ptr<ObjectTable> objects_ = std::make_shared<ObjectTable>();
+    // Tables of scenes made on their own that were already in use when added (ids taken in them live on).
+    std::vector<std::shared_ptr<ObjectTable>> adoptedTables_;
     GameClock clock_;
+    Screen screen_;
+    CameraRegistry cameras_;
+    Random random_;
+    WorldServices services_;
     double accumulator_ = 0.0;
     bool paused_ = false;
     std::vector<std::unique_ptr<Scene>> scenes_;
@@ -172,7 +193,6 @@ private:
     std::function<std::unique_ptr<Scene>()> pendingScene_;
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     uint64_t nextRoutineId_ = 0;
-    World* previousCurrent_ = nullptr;
 };
 
 }  // namespace engine

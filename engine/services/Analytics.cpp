@@ -6,13 +6,8 @@
 
 namespace engine {
 
-Analytics::Analytics(AnalyticsOptions options)
-    : options_(std::move(options)), log_(options_.logFileName, options_.maxLogBytes) {}
-
-Analytics& Analytics::Global() {
-    static Analytics analytics;
-    return analytics;
-}
+Analytics::Analytics(AnalyticsOptions options, const World* world)
+    : options_(std::move(options)), world_(world), log_(options_.logFileName, options_.maxLogBytes) {}
 
 void Analytics::Initialize(AnalyticsOptions options) {
     options_ = std::move(options);
@@ -35,9 +30,9 @@ void Analytics::Send(std::string name, nlohmann::json fields) {
     AnalyticsEvent event;
     event.name = std::move(name);
     event.fields = std::move(fields);
-    event.gameTime = World::HasCurrent() ? World::Current().clock().time : 0.0;
+    event.gameTime = world_ ? world_->clock().time : 0.0;
     event.wallTime = IsoUtcTime(options_.wallClock ? options_.wallClock() : std::chrono::system_clock::now());
-    log_.Append(event.ToLine());
+    log_.Append(world_ ? world_->services().dataFolder : std::string(), event.ToLine());
     ++sent_;
     listeners_.Raise(event);
 }

@@ -2,7 +2,8 @@
 // Our stand-in for a publisher's analytics SDK: set up once, then progression events. Every event is
 // appended as a JSON line to the analytics log in the data folder and handed to each listener, in the
 // order they were added (the simulator's transcript listens; tests use RecordingAnalytics). Calls
-// return nothing the game could rely on. Main thread only.
+// return nothing the game could rely on. Each world has its own (WorldServices::analytics), which
+// stamps events with that world's clock and logs into its data folder.
 
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -14,6 +15,8 @@
 
 namespace engine {
 
+class World;
+
 struct AnalyticsOptions {
     std::string logFileName = "analytics.jsonl";  // inside the data folder; empty: no log file
     size_t maxLogBytes = 1 << 20;                 // cap of one log file before it rotates
@@ -23,10 +26,11 @@ struct AnalyticsOptions {
 
 class Analytics {
 public:
-    explicit Analytics(AnalyticsOptions options = {});
-
-    // The instance the game reports to; lives as long as the process.
-    static Analytics& Global();
+    // world (which must outlive this) gives the game time and the data folder; without one events
+    // have game time 0 and no log file.
+    explicit Analytics(AnalyticsOptions options = {}, const World* world = nullptr);
+    // Moves to another world (a host's or a test's next one); nullptr: none.
+    void SetWorld(const World* world) { world_ = world; }
 
     // Setup: applies options and sends "setup". Events sent before it use the options the instance
     // was made with.
@@ -53,6 +57,7 @@ private:
     static nlohmann::json Parameters(const nlohmann::json& parameters);
 
     AnalyticsOptions options_;
+    const World* world_;
     AnalyticsLog log_;
     Event<const AnalyticsEvent&> listeners_;
     int sent_ = 0;

@@ -16,14 +16,14 @@ std::string AnalyticsLog::backupName() const {
     return fileName_.substr(0, dot) + ".1" + fileName_.substr(dot);
 }
 
-bool AnalyticsLog::Append(const std::string& line) {
-    if (fileName_.empty() || CurrentDataFolder().empty()) return true;
+bool AnalyticsLog::Append(const std::string& folder, const std::string& line) {
+    if (fileName_.empty() || folder.empty()) return true;
     auto fail = [&](const std::string& why) {
         if (!warned_) Log::Warning("analytics: cannot write the log: " + why);
         warned_ = true;
         return false;
     };
-    Result<std::string> path = DataFilePath(fileName_);
+    Result<std::string> path = JoinDataPath(folder, fileName_);
     if (!path) return fail(path.error().message);
 
     // Opened as the data folder's other files are read: a regular file only, never through a link.
@@ -31,7 +31,7 @@ bool AnalyticsLog::Append(const std::string& line) {
     if (!file.ok()) return fail(file.error());
     if (file.size() > 0 && file.size() + line.size() + 1 > maxBytes_) {
         (void)file.Close();
-        Result<std::string> backup = DataFilePath(backupName());
+        Result<std::string> backup = JoinDataPath(folder, backupName());
         if (!backup) return fail(backup.error().message);
         if (IoStatus moved = RenameFile(path.value(), backup.value()); !moved) return fail(moved.error);
         file = AppendFile::Open(path.value());

@@ -10,13 +10,13 @@ namespace engine {
 
 class AnalyticsLog {
 public:
-    // fileName is a plain name inside the current data folder; maxBytes is the cap of one file.
+    // fileName is a plain name inside the data folder; maxBytes is the cap of one file.
     AnalyticsLog(std::string fileName, size_t maxBytes);
 
-    // Appends line and a newline. Nothing (and true) while no data folder is set or the file name is
-    // empty; false, with one warning in the log, when the file cannot be written or is not a regular
+    // Appends line and a newline to the log in folder. Nothing (and true) when the folder or the file
+    // name is empty; false, with one warning in the log, when the file cannot be written or is not a regular
     // file (a symbolic link, a FIFO: see AppendFile).
-    bool Append(const std::string& line);
+    bool Append(const std::string& folder, const std::string& line);
 
     const std::string& fileName() const { return fileName_; }
     // "analytics.jsonl" rotates to "analytics.1.jsonl".

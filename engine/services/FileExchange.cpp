@@ -1,25 +1,14 @@
 #include "engine/services/FileExchange.h"
 
+#include "engine/scene/World.h"
 #include "engine/services/NullFileExchange.h"
 
 namespace engine {
-namespace {
 
-std::unique_ptr<FileExchange>& current() {
-    static std::unique_ptr<FileExchange> backEnd = std::make_unique<NullFileExchange>();
-    return backEnd;
-}
-
-}  // namespace
-
-FileExchange& FileExchange::Current() {
-    return *current();
-}
-
-std::unique_ptr<FileExchange> FileExchange::SetCurrent(std::unique_ptr<FileExchange> backEnd) {
-    if (!backEnd) backEnd = std::make_unique<NullFileExchange>();
-    std::swap(current(), backEnd);
-    return backEnd;
+FileExchange& FileExchange::Of(const World& world) {
+    static NullFileExchange none;  // holds nothing: it only says no
+    if (FileExchange* files = world.services().files.get()) return *files;
+    return none;
 }
 
 }  // namespace engine

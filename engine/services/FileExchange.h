@@ -3,7 +3,7 @@
 // file to keep (the browser's download) and asking the player to pick a file (the browser's file
 // picker). The platform's back end sits behind this interface (platform/web); the desktop and
 // headless runs have neither (NullFileExchange, the default) and a recorder stands in for tests.
-// One current back end per process. Main thread only.
+// Each world has its back end in its services (WorldServices::files); a world given none has neither.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +15,8 @@
 #include <vector>
 
 namespace engine {
+
+class World;
 
 // What the player picked, as Ask's callback receives it.
 struct PickedFile {
@@ -47,11 +49,8 @@ public:
     // A short name for logs ("none", "recording", "browser").
     virtual const char* name() const = 0;
 
-    // The back end components use; valid until the next SetCurrent.
-    static FileExchange& Current();
-    // Installs backEnd (nullptr: NullFileExchange) and hands back the previous one, so tests can
-    // restore it.
-    static std::unique_ptr<FileExchange> SetCurrent(std::unique_ptr<FileExchange> backEnd);
+    // world's back end, or one that can do neither when the world has none.
+    static FileExchange& Of(const World& world);
 };
 
 }  // namespace engine

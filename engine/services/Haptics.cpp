@@ -1,16 +1,8 @@
 #include "engine/services/Haptics.h"
 
-#include "engine/services/NullHaptics.h"
+#include "engine/scene/World.h"
 
 namespace engine {
-namespace {
-
-std::unique_ptr<Haptics>& current() {
-    static std::unique_ptr<Haptics> backEnd = std::make_unique<NullHaptics>();
-    return backEnd;
-}
-
-}  // namespace
 
 const char* HapticImpactName(HapticImpact impact) {
     switch (impact) {
@@ -24,14 +16,8 @@ const char* HapticImpactName(HapticImpact impact) {
     return "unknown";
 }
 
-Haptics& Haptics::Current() {
-    return *current();
-}
-
-std::unique_ptr<Haptics> Haptics::SetCurrent(std::unique_ptr<Haptics> backEnd) {
-    if (!backEnd) backEnd = std::make_unique<NullHaptics>();
-    std::swap(current(), backEnd);
-    return backEnd;
+void Haptics::Play(const World& world, HapticImpact impact) {
+    if (Haptics* backEnd = world.services().haptics.get()) backEnd->Impact(impact, world.clock().time);
 }
 
 }  // namespace engine

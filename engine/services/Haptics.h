@@ -1,11 +1,13 @@
 #pragma once
 // Haptic feedback: a short impact of one of three strengths. The platform's back end (the browser's
-// vibration, none on the desktop), a log or a recorder sits behind this interface; the process has
-// one current back end, NullHaptics until one is installed. Main thread only.
+// vibration, none on the desktop), a log or a recorder sits behind this interface. Each world has its
+// back end in its services (WorldServices::haptics); a world given none has no haptics.
 
 #include <memory>
 
 namespace engine {
+
+class World;
 
 enum class HapticImpact { Light, Medium, Heavy };
 
@@ -16,19 +18,14 @@ class Haptics {
 public:
     virtual ~Haptics() = default;
 
-    // Asks for one impact now; back ends without haptics do nothing.
-    virtual void Impact(HapticImpact impact) = 0;
+    // Asks for one impact now, at gameTime seconds of the asking world's clock; back ends without
+    // haptics do nothing.
+    virtual void Impact(HapticImpact impact, double gameTime) = 0;
     // A short name for logs ("none", "log", "recording", "browser").
     virtual const char* name() const = 0;
 
-    void Light() { Impact(HapticImpact::Light); }
-    void Medium() { Impact(HapticImpact::Medium); }
-    void Heavy() { Impact(HapticImpact::Heavy); }
-
-    // The back end components use; valid until the next SetCurrent.
-    static Haptics& Current();
-    // Installs backEnd (nullptr: NullHaptics) and hands back the previous one, so tests can restore it.
-    static std::unique_ptr<Haptics> SetCurrent(std::unique_ptr<Haptics> backEnd);
+    // One impact through world's back end, stamped with its clock (nothing when it has none).
+    static void Play(const World& world, HapticImpact impact);
 };
 
 }  // namespace engine

@@ -8,7 +8,7 @@ namespace engine {
 
 class LoggingHaptics : public Haptics {
 public:
-    void Impact(HapticImpact impact) override;
+    void Impact(HapticImpact impact, double gameTime) override;
     const char* name() const override { return "log"; }
 };
 

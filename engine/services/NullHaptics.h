@@ -7,7 +7,7 @@ namespace engine {
 
 class NullHaptics : public Haptics {
 public:
-    void Impact(HapticImpact) override {}
+    void Impact(HapticImpact, double) override {}
     const char* name() const override { return "none"; }
 };
 

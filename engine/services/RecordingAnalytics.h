@@ -12,7 +12,7 @@ namespace engine {
 class RecordingAnalytics {
 public:
     // analytics must outlive this recorder.
-    explicit RecordingAnalytics(Analytics& analytics = Analytics::Global());
+    explicit RecordingAnalytics(Analytics& analytics);
     ~RecordingAnalytics();
     RecordingAnalytics(const RecordingAnalytics&) = delete;
     RecordingAnalytics& operator=(const RecordingAnalytics&) = delete;

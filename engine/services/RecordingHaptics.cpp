@@ -1,11 +1,9 @@
 #include "engine/services/RecordingHaptics.h"
 
-#include "engine/scene/World.h"
-
 namespace engine {
 
-void RecordingHaptics::Impact(HapticImpact impact) {
-    HapticRecord record{impact, World::HasCurrent() ? World::Current().clock().time : 0.0};
+void RecordingHaptics::Impact(HapticImpact impact, double gameTime) {
+    HapticRecord record{impact, gameTime};
     impacts_.push_back(record);
     onImpact.Raise(record);
 }

@@ -12,12 +12,12 @@ namespace engine {
 // One recorded impact.
 struct HapticRecord {
     HapticImpact impact = HapticImpact::Light;
-    double time = 0.0;  // game-clock seconds of the current world's frame; 0 without a world
+    double time = 0.0;  // game-clock seconds of the asking world's frame
 };
 
 class RecordingHaptics : public Haptics {
 public:
-    void Impact(HapticImpact impact) override;
+    void Impact(HapticImpact impact, double gameTime) override;
     const char* name() const override { return "recording"; }
 
     // Every impact, in order.

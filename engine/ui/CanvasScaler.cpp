@@ -3,13 +3,13 @@
 #include <cmath>
 
 #include "engine/core/Mathf.h"
-#include "engine/ui/Screen.h"
+#include "engine/scene/World.h"
 
 namespace engine {
 
 float CanvasScaler::ScaleFactor() const {
     if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor;
-    Vector2 screen = Screen::size();
+    Vector2 screen = world().screen().size();
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0)
         return 1.0f;
     float logWidth = std::log2(screen.x / referenceResolution.x);

@@ -4,7 +4,7 @@
 // frame, in the order pushed.
 //
 // Positions are screen pixels with the origin at the bottom-left corner and +y up (back ends whose
-// windows count from the top flip y with Screen::height()). Pointer ids tell simultaneous touches
+// windows count from the top flip y with the screen's height). Pointer ids tell simultaneous touches
 // apart; a mouse uses one id.
 
 #include <cstddef>

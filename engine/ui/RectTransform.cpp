@@ -1,8 +1,8 @@
 #include "engine/ui/RectTransform.h"
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Screen.h"
 
 namespace engine {
 
@@ -37,7 +37,7 @@ Rect RectTransform::rect() const {
     Vector2 size;
     if (isCanvasRoot()) {
         float scale = gameObject().GetComponent<Canvas>()->scaleFactor();
-        size = scale > 0 ? Screen::size() / scale : Vector2{};
+        size = scale > 0 ? world().screen().size() / scale : Vector2{};
     } else {
         Rect parent = ParentRect(*this);
         size = Vector2::Scale(parent.size(), anchorMax_ - anchorMin_) + sizeDelta_;

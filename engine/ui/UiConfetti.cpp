@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Mathf.h"
-#include "engine/scene/Time.h"
+#include "engine/scene/World.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -48,7 +48,7 @@ float UiConfetti::FlakeAlpha(const UiConfettiFlake& f) const {
 }
 
 void UiConfetti::Update() {
-    const float dt = Time::deltaTime();
+    const float dt = world().clock().delta();
     if (dt <= 0.0f || flakes_.empty()) return;
     for (UiConfettiFlake& f : flakes_) {
         f.age += dt;

@@ -6,6 +6,7 @@
 #include "engine/scene/RenderHook.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/world/DefaultServices.h"
 
 namespace engine {
 
@@ -23,11 +24,13 @@ namespace engine {
 //  10. a pending scene load is switched in
 // NavSystem takes no phase: it holds the navigation mesh, baked when first asked for after a change;
 // agents walk in their own Update.
-// Audio is not a world system: the process has one audio device (engine/audio/AudioSystem.h).
+// DefaultServices takes no phase: it gives the world the services its host has not set before any
+// other system is made (the host may replace them afterwards).
 SystemList StandardSystems() {
     using enum SystemPhase;
     SystemList list;
-    list.Add<PhysicsWorld>({FixedStep})
+    list.Add<DefaultServices>({})
+        .Add<PhysicsWorld>({FixedStep})
         .Add<EventSystem>({Input})
         .Add<SceneManager>({Input})
         .Add<Tweens>({Animate})

@@ -7,7 +7,7 @@
 namespace hayride {
 
 void LookAtCamera::Awake() {
-    if (engine::Camera* camera = engine::Camera::main()) lookAtTarget_ = &camera->transform();
+    if (engine::Camera* camera = engine::Camera::main(world())) lookAtTarget_ = &camera->transform();
 }
 
 void LookAtCamera::LateUpdate() {

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 
 namespace hayride {
 
@@ -20,7 +20,7 @@ void Oscillator::Update() {
 
 void Oscillator::Translate() {
     if (positionPeriod <= std::numeric_limits<float>::denorm_min()) return;
-    const float cycles = engine::Time::time() / positionPeriod;
+    const float cycles = world().clock().now() / positionPeriod;
     movementFactor_ = std::sin(cycles * 6.2831855f) * 0.5f + 0.5f;
     const engine::Vector3 position = startingPos_ + movementVector * movementFactor_;
     transform().setPosition(position);
@@ -29,7 +29,7 @@ void Oscillator::Translate() {
 }
 
 void Oscillator::Rotate() {
-    transform().Rotate(rotationVector * rotaionSpeed * engine::Time::deltaTime());
+    transform().Rotate(rotationVector * rotaionSpeed * world().clock().delta());
 }
 
 }  // namespace hayride

@@ -5,7 +5,7 @@
 #include "engine/anim/MeshRenderer.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Time.h"
+#include "engine/scene/World.h"
 #include "game/player/PlayerController.h"
 
 namespace hayride {
@@ -27,7 +27,7 @@ void RoofFade::Update() {
     const float faded = std::clamp(fadedOpacity, 0.0f, 1.0f);
     const float target = inside_ > 0 ? faded : 1.0f;
     if (opacity_ == target) return;
-    const float step = fadeSeconds > 0 ? (1.0f - faded) * engine::Time::deltaTime() / fadeSeconds : 1.0f;
+    const float step = fadeSeconds > 0 ? (1.0f - faded) * world().clock().delta() / fadeSeconds : 1.0f;
     opacity_ = opacity_ < target ? std::min(target, opacity_ + step) : std::max(target, opacity_ - step);
     Apply();
 }

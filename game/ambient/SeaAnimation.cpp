@@ -4,7 +4,7 @@
 
 #include "engine/anim/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Time.h"
+#include "engine/scene/World.h"
 
 namespace hayride {
 namespace {
@@ -27,7 +27,7 @@ void SeaAnimation::Update() {
 
 void SeaAnimation::SeaFunction() {
     if (speed == 0) return;
-    const float step = engine::Time::deltaTime() / speed;
+    const float step = world().clock().delta() / speed;
     x_ = Wrap(x_ + step);
     y_ = Wrap(y_ - step);
     if (mat_) mat_->SetTextureOffset(engine::Material::kMainTexture, {x_, y_});

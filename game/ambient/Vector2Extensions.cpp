@@ -4,9 +4,10 @@
 
 namespace hayride::Vector2Extensions {
 
-engine::Vector2 Random(engine::Vector2 /*vector*/, engine::Vector2 min, engine::Vector2 max) {
-    float x = engine::Random::Range(min.x, max.x);
-    float y = engine::Random::Range(min.y, max.y);
+engine::Vector2 Random(engine::Random& random, engine::Vector2 /*vector*/, engine::Vector2 min,
+                       engine::Vector2 max) {
+    float x = random.Range(min.x, max.x);
+    float y = random.Range(min.y, max.y);
     return {x, y};
 }
 

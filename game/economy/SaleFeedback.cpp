@@ -4,10 +4,10 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Screen.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Screen.h"
 #include "game/carts/CartsManager.h"
 #include "game/carts/Hay.h"
 #include "game/economy/SellingStation.h"
@@ -81,8 +81,8 @@ void SaleFeedback::FlyCoins() {
         engine::RectTransform* coin = coins[nextCoin_++ % coins.size()].get();
         if (!coin) continue;
         const Vector2 start =
-            from + Vector2{engine::Random::Range(-60.0f, 60.0f), engine::Random::Range(-30.0f, 30.0f)};
-        const Vector2 bulge{engine::Random::Range(-160.0f, 160.0f), 0};
+            from + Vector2{world().random().Range(-60.0f, 60.0f), world().random().Range(-30.0f, 30.0f)};
+        const Vector2 bulge{world().random().Range(-160.0f, 160.0f), 0};
         PlaceAt(*coin, start);
         coin->setLocalScale(Vector3::one());
         coin->gameObject().SetActive(true);
@@ -104,9 +104,9 @@ void SaleFeedback::FlyCoins() {
 }
 
 bool SaleFeedback::ScreenPoint(Vector3 world, Vector2& screen) const {
-    const engine::Camera* camera = engine::Camera::main();
+    const engine::Camera* camera = engine::Camera::main(this->world());
     if (!camera) return false;
-    const Vector3 p = camera->WorldToScreenPoint(world, engine::Screen::size());
+    const Vector3 p = camera->WorldToScreenPoint(world, this->world().screen().size());
     if (p.z <= 0) return false;
     screen = {p.x, p.y};
     return true;

@@ -4,7 +4,6 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "game/carts/CartsManager.h"
 #include "game/economy/CurrencyManager.h"
@@ -41,7 +40,7 @@ bool SellingStation::CheckTimer() {
         sellingTimer_ = sellingDuration;
         return true;
     }
-    sellingTimer_ -= engine::Time::deltaTime();
+    sellingTimer_ -= world().clock().delta();
     return false;
 }
 

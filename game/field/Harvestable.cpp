@@ -20,7 +20,7 @@ void Harvestable::Harvest(engine::Transform& harvesterTransform, bool hide) {
     engine::Vector3 d = harvesterTransform.position() - transform().position();
     float length = d.magnitude();
     engine::Vector3 n = length > 0.00001f ? d / length : engine::Vector3::zero();
-    float r = engine::Random::Range(minRotationMultiplier, maxRotationMultiplier);
+    float r = world().random().Range(minRotationMultiplier, maxRotationMultiplier);
     if (hide) isCut_ = true;
 
     engine::Tweens& tweens = engine::Tweens::Of(world());

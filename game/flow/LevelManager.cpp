@@ -6,16 +6,17 @@
 #include "engine/assets/SceneManager.h"
 #include "engine/core/Log.h"
 #include "engine/io/Preferences.h"
+#include "engine/scene/World.h"
 
 namespace hayride {
 namespace {
-engine::Preferences& Prefs() {
-    return engine::Preferences::Current();
+engine::Preferences& Prefs(const engine::Component& c) {
+    return c.world().services().prefs();
 }
 }  // namespace
 
 int LevelManager::GetCurrentLevelNumber() const {
-    return Prefs().GetInt(lastCompletedNumberPlayerPref, 1);
+    return Prefs(*this).GetInt(lastCompletedNumberPlayerPref, 1);
 }
 
 void LevelManager::ReloadLevel() {
@@ -26,6 +27,10 @@ void LevelManager::LoadNextLevel() {
     world().system<engine::SceneManager>().LoadScene(GetNextSceneIndex(GetCurrentSceneIndex()));
 }
 
+void LevelManager::PrepareNextLevel() {
+    world().system<engine::SceneManager>().PrepareScene(GetNextSceneIndex(GetCurrentSceneIndex()));
+}
+
 void LevelManager::LoadUncompletedLevel() {
     world().system<engine::SceneManager>().LoadScene(GetUncompletedLevelIndex());
 }
@@ -33,14 +38,14 @@ void LevelManager::LoadUncompletedLevel() {
 void LevelManager::SaveCompletedLevel() {
     // Saturates: a stored INT_MAX stays there rather than wrapping to a negative level number.
     const int number = GetCurrentLevelNumber();
-    const engine::Preferences::Batch together(Prefs());  // one write: a kill leaves all three or none
-    Prefs().SetInt(lastCompletedNumberPlayerPref, number == INT_MAX ? INT_MAX : number + 1);
-    Prefs().SetInt(lastCompletedIndexPlayerPref, GetCurrentSceneIndex());
-    Prefs().SetInt(CompletedKey(GetCurrentSceneIndex()), 1);
+    const engine::Preferences::Batch together(Prefs(*this));  // one write: a kill leaves all three or none
+    Prefs(*this).SetInt(lastCompletedNumberPlayerPref, number == INT_MAX ? INT_MAX : number + 1);
+    Prefs(*this).SetInt(lastCompletedIndexPlayerPref, GetCurrentSceneIndex());
+    Prefs(*this).SetInt(CompletedKey(GetCurrentSceneIndex()), 1);
 }
 
 void LevelManager::SetCurrentLevelAsUncompleted() {
-    Prefs().SetInt(CompletedKey(GetCurrentSceneIndex()), 0);
+    Prefs(*this).SetInt(CompletedKey(GetCurrentSceneIndex()), 0);
 }
 
 bool LevelManager::IsCurrentLevelUncompleted() const {
@@ -54,13 +59,13 @@ int LevelManager::GetUncompletedLevelIndex() const {
 
 bool LevelManager::HasPlayedLevel() const {
     std::string key = CompletedKey(GetCurrentSceneIndex());
-    return Prefs().HasKey(key) && Prefs().GetInt(key, 0) == 1;
+    return Prefs(*this).HasKey(key) && Prefs(*this).GetInt(key, 0) == 1;
 }
 
 std::vector<std::int32_t> LevelManager::MirroredProgress() const {
     std::vector<std::int32_t> mirror{GetLastCompletedLevelIndex(), GetCurrentLevelNumber()};
     for (int index = 0; index <= GetLastSceneIndex(); ++index)
-        mirror.push_back(Prefs().GetInt(CompletedKey(index), 0) == 1 ? 1 : 0);
+        mirror.push_back(Prefs(*this).GetInt(CompletedKey(index), 0) == 1 ? 1 : 0);
     return mirror;
 }
 
@@ -70,14 +75,14 @@ void LevelManager::AdoptMirroredProgress(const std::vector<std::int32_t>& mirror
     engine::Log::Warning("preferences: the level progress is behind the save's (level " +
                          std::to_string(GetCurrentLevelNumber()) + " against " + std::to_string(number) +
                          "); taken from the save");
-    const engine::Preferences::Batch together(Prefs());
-    Prefs().SetInt(lastCompletedNumberPlayerPref, number);
-    Prefs().SetInt(lastCompletedIndexPlayerPref, mirror[0]);
+    const engine::Preferences::Batch together(Prefs(*this));
+    Prefs(*this).SetInt(lastCompletedNumberPlayerPref, number);
+    Prefs(*this).SetInt(lastCompletedIndexPlayerPref, mirror[0]);
     for (int index = 0; index + 2 < static_cast<int>(mirror.size()) && index <= GetLastSceneIndex();
          ++index) {
         const std::string key = CompletedKey(index);
-        if (mirror[static_cast<size_t>(index) + 2] == 1 || Prefs().HasKey(key))
-            Prefs().SetInt(key, mirror[static_cast<size_t>(index) + 2]);
+        if (mirror[static_cast<size_t>(index) + 2] == 1 || Prefs(*this).HasKey(key))
+            Prefs(*this).SetInt(key, mirror[static_cast<size_t>(index) + 2]);
     }
 }
 
@@ -108,22 +113,23 @@ int LevelManager::GetLastSceneIndex() const {
 
 int LevelManager::GetLastCompletedLevelIndex() const {
     // A stored index outside the build would send the loader to a scene that does not exist.
-    return std::clamp(Prefs().GetInt(lastCompletedIndexPlayerPref, 0), 0, std::max(0, GetLastSceneIndex()));
+    return std::clamp(Prefs(*this).GetInt(lastCompletedIndexPlayerPref, 0), 0,
+                      std::max(0, GetLastSceneIndex()));
 }
 
 void LevelManager::Awake() {
-    const int index = Prefs().GetInt(lastCompletedIndexPlayerPref, 0);
-    if (Prefs().HasKey(lastCompletedIndexPlayerPref) && index != GetLastCompletedLevelIndex()) {
+    const int index = Prefs(*this).GetInt(lastCompletedIndexPlayerPref, 0);
+    if (Prefs(*this).HasKey(lastCompletedIndexPlayerPref) && index != GetLastCompletedLevelIndex()) {
         engine::Log::Warning("preferences: " + lastCompletedIndexPlayerPref + " " + std::to_string(index) +
                              " is not a scene of the build; clamped to " +
                              std::to_string(GetLastCompletedLevelIndex()));
-        Prefs().SetInt(lastCompletedIndexPlayerPref, GetLastCompletedLevelIndex());
+        Prefs(*this).SetInt(lastCompletedIndexPlayerPref, GetLastCompletedLevelIndex());
     }
-    const int number = Prefs().GetInt(lastCompletedNumberPlayerPref, 1);
-    if (Prefs().HasKey(lastCompletedNumberPlayerPref) && number < 1) {
+    const int number = Prefs(*this).GetInt(lastCompletedNumberPlayerPref, 1);
+    if (Prefs(*this).HasKey(lastCompletedNumberPlayerPref) && number < 1) {
         engine::Log::Warning("preferences: " + lastCompletedNumberPlayerPref + " " + std::to_string(number) +
                              " is below 1; clamped to 1");
-        Prefs().SetInt(lastCompletedNumberPlayerPref, 1);
+        Prefs(*this).SetInt(lastCompletedNumberPlayerPref, 1);
     }
 }
 

@@ -28,6 +28,9 @@ public:
     int GetCurrentLevelNumber() const;
     void ReloadLevel();
     void LoadNextLevel();
+    // Reads and builds the next level ahead of LoadNextLevel (SceneManager::PrepareScene): nothing of
+    // it wakes, and the save restore runs at the load, as it would without this.
+    void PrepareNextLevel();
     void LoadUncompletedLevel();
     // Level number + 1, then the last completed index, then the completion key, in that order.
     void SaveCompletedLevel();

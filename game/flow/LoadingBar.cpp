@@ -1,7 +1,7 @@
 #include "game/flow/LoadingBar.h"
 
 #include "engine/assets/SceneManager.h"
-#include "engine/core/Random.h"
+#include "engine/scene/World.h"
 
 namespace hayride {
 namespace {
@@ -16,7 +16,7 @@ void LoadingBar::Awake() {
 
 engine::Routine LoadingBar::BeginFilling() {
     co_await engine::WaitForSeconds{1.0f};
-    timeToFinish_ = SecondsSinceLoad(world()) + engine::Random::Range(minWaitingTime, maxWaitingTime);
+    timeToFinish_ = SecondsSinceLoad(world()) + world().random().Range(minWaitingTime, maxWaitingTime);
     isLoading_ = true;
 }
 

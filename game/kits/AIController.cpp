@@ -2,7 +2,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Time.h"
+#include "engine/scene/World.h"
 #include "game/kits/AIMovement.h"
 #include "game/kits/Path.h"
 #include "game/kits/Waypoint.h"
@@ -37,7 +37,7 @@ void AIController::PatrolBehaviour() {
 }
 
 void AIController::UpdateTimers() {
-    timeSinceReachedWaypoint += engine::Time::deltaTime();
+    timeSinceReachedWaypoint += world().clock().delta();
 }
 
 void AIController::OnWaypointReached() {
@@ -49,7 +49,7 @@ void AIController::Dwell() {
     timeSinceReachedWaypoint = 0.0f;
     Waypoint* w = path.get()->GetWaypoint(currentWaypointIndex);
     DwellTime d = w ? w->GetDwellTime() : DwellTime{};
-    waypointDwellTime = engine::Random::Range(d.minTime, d.maxTime);
+    waypointDwellTime = world().random().Range(d.minTime, d.maxTime);
 }
 
 void AIController::CycleWaypoint() {

@@ -54,7 +54,7 @@ bool AIMovement::OnPositionReached() {
 bool AIMovement::MoveToRandomPointInRadius(float radius, float speedFraction) {
     engine::Vector3 own = transform().position();
     for (int attempt = 0; attempt < kRandomPointAttempts; ++attempt) {
-        engine::Vector3 r = engine::Random::insideUnitSphere();
+        engine::Vector3 r = world().random().insideUnitSphere();
         engine::Vector3 candidate = own + engine::Vector3{r.x * radius, 0, r.z * radius};
         if (IsOnSameNavMesh(candidate) || canMoveBetweenNavMeshes) {
             MoveTo(candidate, 0.0f, speedFraction);

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Time.h"
+#include "engine/scene/World.h"
 
 namespace hayride {
 
@@ -16,7 +16,7 @@ void AnimationController::Awake() {
 void AnimationController::UpdateLocomotion(engine::Vector3 input) {
     if (!animator_) return;
     animator_->SetFloat(forwardHash, std::min(input.magnitude(), 1.0f), animationDamping,
-                        engine::Time::deltaTime());
+                        world().clock().delta());
 }
 
 void AnimationController::OverrideController(const engine::AnimatorOverrideController& overrideController) {

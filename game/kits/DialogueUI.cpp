@@ -59,7 +59,7 @@ void DialogueUI::BuildChoiceList() {
 void DialogueUI::BuildChoice(DialogueNode& choice) {
     engine::GameObject* root = choiceRoot.get();
     if (!root || !choiceTemplate) return;
-    engine::GameObject& instance = choiceTemplate.prefab->Instantiate(&root->transform());
+    engine::GameObject& instance = choiceTemplate.prefab->Instantiate(scene(), &root->transform());
     if (engine::Text* label = instance.GetComponentInChildren<engine::Text>(true)) label->text = choice.text;
     OrderChoice(choice, instance);
     SetChoiceColor(choice, instance);

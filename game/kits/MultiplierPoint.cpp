@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 
 namespace hayride {
 
@@ -28,7 +28,7 @@ void MultiplierPoint::OnCollisionEnter(engine::Collider& /*other*/) {
 void MultiplierPoint::Update() {
     if (!isActivated_) return;
     engine::Transform& t = transform();
-    float k = std::clamp(raiseSpeed * engine::Time::deltaTime(), 0.0f, 1.0f);
+    float k = std::clamp(raiseSpeed * world().clock().delta(), 0.0f, 1.0f);
     t.setPosition(t.position() + (raisedPosition_ - t.position()) * k);
 }
 

@@ -1,6 +1,5 @@
 #include "game/kits/PlatformMover.h"
 
-#include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "game/flow/GameplayManager.h"
@@ -15,7 +14,7 @@ void PlatformMover::Update() {
     GameplayManager* gm = gameplayManager_.get();
     if (!gm || !gm->IsGameRunning()) return;
     engine::Transform& t = transform();
-    t.setPosition(t.position() + engine::Vector3::forward() * (speed * engine::Time::deltaTime()));
+    t.setPosition(t.position() + engine::Vector3::forward() * (speed * world().clock().delta()));
 }
 
 }  // namespace hayride

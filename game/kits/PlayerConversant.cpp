@@ -1,8 +1,8 @@
 #include "game/kits/PlayerConversant.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 
 namespace hayride {
 
@@ -64,7 +64,7 @@ void PlayerConversant::Next() {
     } else {
         std::vector<DialogueNode*> ai = d->GetAIChildren(*node);
         if (!ai.empty())
-            currentNode_ = ai[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(ai.size())))];
+            currentNode_ = ai[static_cast<size_t>(world().random().Range(0, static_cast<int>(ai.size())))];
     }
     onConversationUpdated.Raise();
 }

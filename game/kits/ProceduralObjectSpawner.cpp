@@ -1,8 +1,8 @@
 #include "game/kits/ProceduralObjectSpawner.h"
 
 #include "engine/assets/Prefab.h"
-#include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 
 namespace hayride {
 
@@ -11,20 +11,21 @@ void ProceduralObjectSpawner::Start() {
 }
 
 engine::Quaternion ProceduralObjectSpawner::GetRandomSpawnRotation() {
-    float degrees = engine::Random::Range(0.0f, 360.0f);
+    float degrees = world().random().Range(0.0f, 360.0f);
     return engine::Quaternion::AngleAxis(degrees, engine::Vector3::up());
 }
 
 void ProceduralObjectSpawner::SpawnObjects() {
     for (int i = 0; i < spawnAmount; ++i) {
-        float x = engine::Random::Range(-horizontalConstraint, horizontalConstraint);
-        float gap = engine::Random::Range(minDistance, maxDistance);
+        float x = world().random().Range(-horizontalConstraint, horizontalConstraint);
+        float gap = world().random().Range(minDistance, maxDistance);
         float z = i == 0 ? initialZ : lastPositionZ + gap;
         lastPositionZ = z;
         engine::Quaternion rotation = GetRandomSpawnRotation();
         engine::GameObject* holder = objectsHolder.get();
         if (objectToSpawn)
-            objectToSpawn.prefab->Instantiate(holder ? &holder->transform() : nullptr, {x, 0, z}, rotation);
+            objectToSpawn.prefab->Instantiate(scene(), holder ? &holder->transform() : nullptr, {x, 0, z},
+                                              rotation);
     }
     onSpawnComplete.Raise(lastPositionZ);
 }

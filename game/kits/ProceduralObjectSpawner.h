@@ -27,7 +27,7 @@ public:
     void SpawnObjects();
 
 private:
-    static engine::Quaternion GetRandomSpawnRotation();
+    engine::Quaternion GetRandomSpawnRotation();
 };
 
 }  // namespace hayride

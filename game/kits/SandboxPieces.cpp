@@ -8,7 +8,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "game/flow/ActionToStart.h"
 #include "game/kits/AIController.h"
@@ -61,7 +60,7 @@ void RunnerCounter::Update() {
     if (!j) return;
     engine::Transform& t = transform();
     engine::Vector3 p = t.position();
-    p.x = std::clamp(p.x + j->Horizontal() * steerSpeed * engine::Time::deltaTime(), -halfWidth, halfWidth);
+    p.x = std::clamp(p.x + j->Horizontal() * steerSpeed * world().clock().delta(), -halfWidth, halfWidth);
     t.setPosition(p);
 }
 
@@ -99,7 +98,7 @@ void RagdollOnHit::OnCollisionEnter(engine::Collider& other) {
 void Spinner::Update() {
     engine::Transform& t = transform();
     t.setRotation(
-        engine::Quaternion::AngleAxis(degreesPerSecond * engine::Time::deltaTime(), engine::Vector3::up()) *
+        engine::Quaternion::AngleAxis(degreesPerSecond * world().clock().delta(), engine::Vector3::up()) *
         t.rotation());
 }
 

@@ -6,9 +6,9 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Screen.h"
 #include "engine/scene/World.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/Screen.h"
 
 namespace hayride {
 
@@ -37,10 +37,10 @@ void SwipeThrower::OnDestroy() {
 }
 
 bool SwipeThrower::HitsOwnCollider(engine::Vector3 screenPosition) const {
-    engine::Camera* camera = engine::Camera::main();
+    engine::Camera* camera = engine::Camera::main(world());
     if (!camera) return false;
     engine::Vector3 origin, dir;
-    camera->ScreenPointToRay({screenPosition.x, screenPosition.y}, engine::Screen::size(), origin, dir);
+    camera->ScreenPointToRay({screenPosition.x, screenPosition.y}, world().screen().size(), origin, dir);
     engine::RaycastHit hit;
     if (!world().system<engine::PhysicsWorld>().Raycast(origin, dir, camera->farClipPlane, hit,
                                                         engine::QueryTriggers::Collide))

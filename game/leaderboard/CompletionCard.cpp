@@ -4,6 +4,7 @@
 
 #include "engine/scene/World.h"
 #include "engine/tween/Tweens.h"
+#include "game/flow/LevelManager.h"
 #include "game/leaderboard/LevelScore.h"
 
 namespace hayride {
@@ -26,6 +27,7 @@ void CompletionCard::OnEnable() {
         tweens.Fade(*image, backdropAlpha_, fadeSeconds).SetEase(engine::Ease::Linear);
     }
     if (engine::GameObject* burst = confetti.get()) burst->SetActive(true);
+    StartRoutine(PrepareNextLevel());
     if (engine::Text* text = earningsText.get()) {
         const LevelScore* score = world().FindObjectOfType<LevelScore>(true);
         const int earned = score ? score->earnings() : 0;
@@ -48,6 +50,11 @@ void CompletionCard::OnEnable() {
                 .SetDelay(countDelay + countSeconds);
         }
     }
+}
+
+engine::Routine CompletionCard::PrepareNextLevel() {
+    co_await engine::WaitForSeconds{prepareDelay};
+    if (LevelManager* levels = world().FindObjectOfType<LevelManager>(true)) levels->PrepareNextLevel();
 }
 
 std::string CompletionCard::BestTimeText(int playedMs, int storedBestMs) {

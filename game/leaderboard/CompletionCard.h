@@ -4,7 +4,9 @@
 // level's earnings (LevelScore's, over every session of the level) counting up on the card, and the
 // level's best time ("Best 1:12"; a time that beats it reads "New best 1:12!" and pops). Sits on the
 // completion screen's object and acts when that object is activated; changes no game state (the best
-// is stored by LevelScore once the screen is shown).
+// is stored by LevelScore once the screen is shown). Once its flourishes are over (the card stands
+// still) it has the next level read and built ahead (LevelManager::PrepareNextLevel), so "Next Level"
+// only wakes it.
 
 #include <string>
 
@@ -23,9 +25,10 @@ public:
     engine::Handle<engine::Text> earningsText;    // "$1,234"
     engine::Handle<engine::Text> bestTimeText;    // optional: "Best 1:12" or "New best 1:12!"
     // Settings
-    float fadeSeconds = 0.4f;                              // backdrop from clear to its authored alpha
-    float countDelay = 0.35f;                              // seconds before the earnings start counting
-    float countSeconds = 1.0f;                             // seconds the count takes
+    float fadeSeconds = 0.4f;   // backdrop from clear to its authored alpha
+    float countDelay = 0.35f;   // seconds before the earnings start counting
+    float countSeconds = 1.0f;  // seconds the count takes
+    float prepareDelay = 1.5f;  // seconds after showing before the next level is read
     engine::Color newBestColor{0.77f, 0.24f, 0.0f, 1.0f};  // the best time's colour when it is new
 
     void Awake() override;
@@ -38,6 +41,7 @@ public:
     static std::string BestTimeText(int playedMs, int storedBestMs);
 
 private:
+    engine::Routine PrepareNextLevel();
     float backdropAlpha_ = 0.65f;
 };
 

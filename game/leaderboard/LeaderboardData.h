@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Random.h"
 #include "engine/scene/Component.h"
 
 namespace hayride {
@@ -21,11 +22,11 @@ public:
     std::vector<std::string> flags;
 
     // A name draw, then a flag draw, from the shared generator.
-    LeaderboardScoreData GetRandomScoreData() const;
+    LeaderboardScoreData GetRandomScoreData(engine::Random& random) const;
 
 private:
-    std::string GetRandomName() const;
-    std::string GetRandomFlag() const;
+    std::string GetRandomName(engine::Random& random) const;
+    std::string GetRandomFlag(engine::Random& random) const;
 };
 
 }  // namespace hayride

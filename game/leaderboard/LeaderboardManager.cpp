@@ -19,12 +19,12 @@ void LeaderboardManager::Start() {
 }
 
 int LeaderboardManager::GetRandomInitialRank() const {
-    return engine::Random::Range(initialRankConstraints.minInitialRank,
-                                 initialRankConstraints.maxInitialRank);
+    return world().random().Range(initialRankConstraints.minInitialRank,
+                                  initialRankConstraints.maxInitialRank);
 }
 
 int LeaderboardManager::GetRandomRankChange() const {
-    return engine::Random::Range(rankChangeConstraints.minRankChange, rankChangeConstraints.maxRankChange);
+    return world().random().Range(rankChangeConstraints.minRankChange, rankChangeConstraints.maxRankChange);
 }
 
 void LeaderboardManager::DrawLeaderboard() {

@@ -47,7 +47,8 @@ void RegisterLeaderboardTypes(engine::TypeRegistry& r) {
         .Field("newBestColor", &CompletionCard::newBestColor)
         .Field("fadeSeconds", &CompletionCard::fadeSeconds)
         .Field("countDelay", &CompletionCard::countDelay)
-        .Field("countSeconds", &CompletionCard::countSeconds);
+        .Field("countSeconds", &CompletionCard::countSeconds)
+        .Field("prepareDelay", &CompletionCard::prepareDelay);
     r.Register<LeaderboardData>("Corvel.Leaderboard.LeaderboardData")
         .Field("names", &LeaderboardData::names)
         .Field("flags", &LeaderboardData::flags);

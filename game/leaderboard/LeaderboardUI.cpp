@@ -5,7 +5,6 @@
 #include "engine/assets/Prefab.h"
 #include "engine/core/Mathf.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -63,12 +62,13 @@ void LeaderboardUI::Draw(int randomChangeAmount, int playerCurrentRank, const st
     const long long below = static_cast<long long>(maxRowsInView) - playerRowPosition;
     if (!c || !leaderboardScoreTemplate || above + below + 1 < 1) return;
     for (long long i = -above; i <= below; ++i) {
-        engine::GameObject& row = leaderboardScoreTemplate.prefab->Instantiate(c);
+        engine::GameObject& row = leaderboardScoreTemplate.prefab->Instantiate(scene(), c);
         LeaderboardScore* score = row.GetComponent<LeaderboardScore>();
         if (!score) continue;
         if (i != 0) {
-            LeaderboardScoreData data =
-                leaderboardData_ ? leaderboardData_->GetRandomScoreData() : LeaderboardScoreData{};
+            LeaderboardScoreData data = leaderboardData_
+                                            ? leaderboardData_->GetRandomScoreData(world().random())
+                                            : LeaderboardScoreData{};
             score->Setup(engine::Mathf::ClampToInt(playerCurrentRank + i), data.flag, data.name);
         } else {
             playerScoreRow_ = score;
@@ -110,7 +110,7 @@ engine::Routine LeaderboardUI::ScrollPlayerToTopRoutine(int newScore, int newRan
     if (engine::RectTransform* viewport = c->parentRect(); row && viewport)
         ReparentKeepingScreenPosition(*row, *viewport, -1);
     while (c->anchoredPosition().y > 1.0f) {
-        const float t = std::clamp(scrollSpeed * engine::Time::deltaTime(), 0.0f, 1.0f);
+        const float t = std::clamp(scrollSpeed * world().clock().delta(), 0.0f, 1.0f);
         c->setAnchoredPosition(c->anchoredPosition() + (engine::Vector2{0, 0} - c->anchoredPosition()) * t);
         co_await engine::NextFrame{};
     }

@@ -5,7 +5,6 @@
 
 #include "engine/core/Mathf.h"
 #include "engine/io/Preferences.h"
-#include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/flow/GameplayManager.h"
@@ -43,7 +42,7 @@ void LevelScore::Start() {
 
 void LevelScore::Update() {
     if (!gameplay_ || !gameplay_->IsGameRunning()) return;
-    playedSeconds_ += engine::Time::deltaTime();
+    playedSeconds_ += world().clock().delta();
     const double ms = std::floor(playedSeconds_ * 1000.0);
     playedMs_ = ms >= INT_MAX ? INT_MAX : static_cast<int>(ms);
 }
@@ -80,7 +79,7 @@ std::string LevelScore::BestKey() const {
 }
 
 int LevelScore::StoredBestMilliseconds() const {
-    const int best = engine::Preferences::Current().GetInt(BestKey(), 0);
+    const int best = world().services().prefs().GetInt(BestKey(), 0);
     return best > 0 ? best : 0;
 }
 
@@ -97,7 +96,7 @@ std::string LevelScore::TimeText(int milliseconds) {
 
 void LevelScore::OnCompleted() {
     if (profile_) profile_->AddScore(earnings_);
-    if (IsNewBest()) engine::Preferences::Current().SetInt(BestKey(), playedMs_ > 0 ? playedMs_ : 1);
+    if (IsNewBest()) world().services().prefs().SetInt(BestKey(), playedMs_ > 0 ? playedMs_ : 1);
     if (LeaderboardManager* board = leaderboardManager.get()) {
         // The rows show the score as it now stands.
         board->DrawLeaderboard();

@@ -11,7 +11,6 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "game/player/MovementDirectionPointer.h"
 
@@ -57,7 +56,7 @@ std::string Number(float v) {
 
 void PlayerMovement::Awake() {
     characterController_ = gameObject().GetComponent<engine::CharacterController>();
-    mainCamera_ = engine::Camera::main();
+    mainCamera_ = engine::Camera::main(world());
     baseMovementSpeed_ = movementSpeed;
     movementRotationSpeedRatio_ = rotationSpeed / movementSpeed;
     movementDirectionPointer_ = world().FindObjectOfType<MovementDirectionPointer>();
@@ -83,7 +82,7 @@ Vector3 PlayerMovement::Move(Vector3 inputVector) {
         // Joystick up drives along world +X, joystick right along world -Z.
         direction = {inputVector.z, 0, -inputVector.x};
     }
-    Vector3 motion = direction * movementSpeed * engine::Time::deltaTime();
+    Vector3 motion = direction * movementSpeed * world().clock().delta();
     motion.y = 0;
     characterController_->Move(motion);
     if (movementDirectionPointer_) movementDirectionPointer_->UpdatePointer(motion);
@@ -92,7 +91,7 @@ Vector3 PlayerMovement::Move(Vector3 inputVector) {
 
 void PlayerMovement::Turn(Vector3 motion) {
     engine::Quaternion target = engine::Quaternion::LookRotation(motion, Vector3::up());
-    float t = engine::Mathf::Clamp01(rotationSpeed * engine::Time::deltaTime());
+    float t = engine::Mathf::Clamp01(rotationSpeed * world().clock().delta());
     transform().setRotation(engine::Quaternion::Lerp(transform().rotation(), target, t));
 }
 

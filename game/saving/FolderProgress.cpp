@@ -8,6 +8,7 @@
 #include "engine/io/AtomicFile.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/FilePreferences.h"
+#include "engine/io/Preferences.h"
 #include "engine/nrbf/Reader.h"
 #include "game/saving/SaveRead.h"
 #include "game/saving/SavingSystem.h"
@@ -18,8 +19,8 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 using Outcome = RestoreResult::Outcome;
 
-std::string PathOf(std::string_view name, std::string& error) {
-    engine::Result<std::string> path = engine::DataFilePath(name);
+std::string PathOf(const engine::WorldServices& services, std::string_view name, std::string& error) {
+    engine::Result<std::string> path = engine::JoinDataPath(services.dataFolder, name);
     if (!path.ok()) error = path.error().message;
     return path.value();
 }
@@ -51,12 +52,12 @@ void Put(engine::Preferences& store, const std::string& key, const engine::Prefe
 
 }  // namespace
 
-std::optional<backup::Contents> Collect(std::string& error) {
+std::optional<backup::Contents> Collect(const engine::WorldServices& services, std::string& error) {
     error.clear();
     backup::Contents contents;
     contents.appVersion = engine::AppVersion();
-    const std::string save = PathOf(backup::kSaveName, error);
-    const std::string prefs = PathOf(backup::kPreferencesName, error);
+    const std::string save = PathOf(services, backup::kSaveName, error);
+    const std::string prefs = PathOf(services, backup::kPreferencesName, error);
     if (!error.empty()) return std::nullopt;
     std::string why;
     for (const std::string& candidate : {save, save + SavingSystem::kBackupSuffix}) {
@@ -78,7 +79,7 @@ std::optional<backup::Contents> Collect(std::string& error) {
         return std::nullopt;
     }
     // Changes an earlier write could not store are in the file before it is read.
-    (void)engine::Preferences::Current().Save();
+    (void)services.prefs().Save();
     engine::ReadResult read = engine::ReadFile(prefs, engine::kMaxPreferencesFileBytes);
     if (read.ok()) {
         if (std::string problem = engine::PreferencesFileProblem(read.bytes); !problem.empty()) {
@@ -94,7 +95,7 @@ std::optional<backup::Contents> Collect(std::string& error) {
     return contents;
 }
 
-RestoreResult Restore(std::span<const std::uint8_t> bytes) {
+RestoreResult Restore(const engine::WorldServices& services, std::span<const std::uint8_t> bytes) {
     if (bytes.size() > backup::MaxBackupBytes())
         return Refused(Outcome::NotABackup, "larger than any hayride backup");
     std::string error;
@@ -110,8 +111,8 @@ RestoreResult Restore(std::span<const std::uint8_t> bytes) {
         if (!values) return Refused(Outcome::Damaged, "its preferences are damaged: " + error);
     }
 
-    const std::string save = PathOf(backup::kSaveName, error);
-    const std::string prefs = PathOf(backup::kPreferencesName, error);
+    const std::string save = PathOf(services, backup::kSaveName, error);
+    const std::string prefs = PathOf(services, backup::kPreferencesName, error);
     if (!error.empty()) return Refused(Outcome::Failed, error);
     // Nothing changes until every file to replace has been read; each one replaced is kept aside
     // before its first change, so a failure part way leaves every earlier state in the folder.
@@ -138,7 +139,7 @@ RestoreResult Restore(std::span<const std::uint8_t> bytes) {
         if (!done)
             return Refused(Outcome::Failed, done.error + " (the replaced files are kept aside)", i > 0);
     }
-    engine::Preferences& store = engine::Preferences::Current();
+    engine::Preferences& store = services.prefs();
     {
         const engine::Preferences::Batch together(store);  // one write: all of the backup's or none
         store.DeleteAll();

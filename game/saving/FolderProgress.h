@@ -1,10 +1,10 @@
 #pragma once
-// The current data folder's progress (its save and its preferences) as a backup (ProgressBackup.h),
+// A world's data folder's progress (its save and its preferences) as a backup (ProgressBackup.h),
 // and a backup put in its place: what the settings panel's Progress row backs up and restores.
 // Restore checks everything before it changes anything: the container, the save with the game's
 // reader (saveread::ReadSave), the preferences with the store's decoder. Then it keeps each file it
 // replaces aside ("<file>.replaced-<time>", beside it in the data folder), writes the save and its
-// copy atomically and puts the preferences into the current store in one batch. The levels check a
+// copy atomically and puts the preferences into the world's store in one batch. The levels check a
 // restored save's records when they load it, as any save's (a record that does not fit is logged
 // and the file as found kept aside); `hayride-save import` checks them before it writes.
 
@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 
+#include "engine/scene/WorldServices.h"
 #include "game/saving/ProgressBackup.h"
 
 namespace hayride::progress {
@@ -20,7 +21,7 @@ namespace hayride::progress {
 // The folder's progress as the game would restore it: save.sav, else its copy (save.sav.backup);
 // the preferences file. nullopt with error set when a file is there but cannot be read or is damaged;
 // nullopt with error empty when the folder holds neither.
-std::optional<backup::Contents> Collect(std::string& error);
+std::optional<backup::Contents> Collect(const engine::WorldServices& services, std::string& error);
 
 struct RestoreResult {
     enum class Outcome {
@@ -37,6 +38,6 @@ struct RestoreResult {
 };
 
 // Puts the backup in bytes in place of the folder's progress (see above).
-RestoreResult Restore(std::span<const std::uint8_t> bytes);
+RestoreResult Restore(const engine::WorldServices& services, std::span<const std::uint8_t> bytes);
 
 }  // namespace hayride::progress

@@ -2,13 +2,16 @@
 
 #include "engine/assets/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 #include "game/saving/SaveFinding.h"
 
 namespace hayride {
 
 const engine::SavedRecord* SaveableEntity::SavedRecordOf(const engine::Component& component) {
     if (component.typeName().empty()) return nullptr;
-    const engine::TypeInfo* info = engine::TypeRegistry::Global().Find(component.typeName());
+    const engine::TypeRegistry* types = component.world().services().types;
+    const engine::TypeInfo* info =
+        (types ? *types : engine::TypeRegistry::Global()).Find(component.typeName());
     return info && info->saved ? &*info->saved : nullptr;
 }
 

@@ -1,6 +1,7 @@
 #include "game/saving/SavingSystem.h"
 
 #include <map>
+#include <mutex>
 
 #include "engine/core/Log.h"
 #include "engine/io/AtomicFile.h"
@@ -17,10 +18,13 @@ namespace hayride {
 namespace {
 
 // Per save path, whether its last write failed: a full disk fails every save, and the player needs
-// one line when it starts and one when it ends, not one per pause. Lives for the process (a run).
-std::map<std::string, bool>& WriteFailing() {
+// one line when it starts and one when it ends, not one per pause. Lives for the process (a run);
+// each world saves in its own data folder, so worlds share no entry, only the map (under a lock).
+bool& WriteFailing(const std::string& path) {
+    static std::mutex lock;
     static std::map<std::string, bool> failing;
-    return failing;
+    std::lock_guard<std::mutex> held(lock);
+    return failing[path];  // a map's entries stay where they are
 }
 
 }  // namespace
@@ -32,7 +36,7 @@ std::string SavingSystem::GetPathFromSaveFile(const std::string& saveFile) const
         engine::Log::Error("save file name '" + saveFile + "' rejected: not a plain file name");
         return {};
     }
-    auto joined = engine::JoinDataPath(engine::CurrentDataFolder(), saveFile + kExtension);
+    auto joined = engine::JoinDataPath(world().services().dataFolder, saveFile + kExtension);
     if (!joined.ok()) {
         engine::Log::Error("save file name '" + saveFile + "' rejected: " + joined.error().message);
         return {};
@@ -88,7 +92,7 @@ int SavingSystem::RestoreFrom(const engine::nrbf::Map& root) const {
 }
 
 bool SavingSystem::Write(const std::string& path, const std::vector<std::uint8_t>& bytes) const {
-    bool& failing = WriteFailing()[path];
+    bool& failing = WriteFailing(path);
     if (auto status = engine::WriteFileAtomically(path, std::span<const uint8_t>(bytes)); !status.ok()) {
         if (!failing)
             engine::Log::Error(
@@ -101,7 +105,7 @@ bool SavingSystem::Write(const std::string& path, const std::vector<std::uint8_t
     failing = false;
     // The copy follows the file; a copy that cannot be written leaves the file saved all the same.
     const std::string backup = BackupPath(path);
-    bool& backupFailing = WriteFailing()[backup];
+    bool& backupFailing = WriteFailing(backup);
     if (auto status = engine::WriteFileAtomically(backup, std::span<const uint8_t>(bytes)); !status.ok()) {
         if (!backupFailing)
             engine::Log::Warning("save: keeping the copy " + backup + " failed: " + status.error);

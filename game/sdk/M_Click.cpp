@@ -1,11 +1,12 @@
 #include "game/sdk/M_Click.h"
 
+#include "engine/scene/World.h"
 #include "engine/services/Analytics.h"
 
 namespace hayride {
 
 void M_Click::Awake() {
-    engine::Analytics::Global().Initialize();
+    world().services().sdk().Initialize();
 }
 
 }  // namespace hayride

@@ -9,13 +9,13 @@
 namespace hayride {
 
 void M_Mission::Start() {
-    engine::Analytics::Global().MissionStarted(1, {{"StartGame", "PlayScene"}});
+    world().services().sdk().MissionStarted(1, {{"StartGame", "PlayScene"}});
 }
 
 void M_Mission::FinishScene() {
     const engine::Scene* active = world().system<engine::SceneManager>().GetActiveScene();
     const std::string index = std::to_string(active ? active->buildIndex() : scene().buildIndex());
-    engine::Analytics::Global().MissionComplete({{"LevelComplete", index}});
+    world().services().sdk().MissionComplete({{"LevelComplete", index}});
 }
 
 }  // namespace hayride

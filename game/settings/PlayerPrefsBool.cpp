@@ -4,14 +4,13 @@
 
 namespace hayride {
 
-bool PlayerPrefsBool::GetBool(std::string_view key, bool defaultValue) {
-    engine::Preferences& prefs = engine::Preferences::Current();
+bool PlayerPrefsBool::GetBool(const engine::Preferences& prefs, std::string_view key, bool defaultValue) {
     if (!prefs.HasKey(key)) return defaultValue;
     return prefs.GetInt(key, 0) == 1;
 }
 
-void PlayerPrefsBool::SetBool(std::string_view key, bool value) {
-    engine::Preferences::Current().SetInt(key, value ? 1 : 0);
+void PlayerPrefsBool::SetBool(engine::Preferences& prefs, std::string_view key, bool value) {
+    prefs.SetInt(key, value ? 1 : 0);
 }
 
 }  // namespace hayride

@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "engine/io/Preferences.h"
+
 namespace hayride {
 
 class PlayerPrefsBool {
@@ -11,8 +13,8 @@ public:
     PlayerPrefsBool() = delete;
 
     // True exactly when the key holds 1; defaultValue when the key is absent.
-    static bool GetBool(std::string_view key, bool defaultValue);
-    static void SetBool(std::string_view key, bool value);
+    static bool GetBool(const engine::Preferences& prefs, std::string_view key, bool defaultValue);
+    static void SetBool(engine::Preferences& prefs, std::string_view key, bool value);
 };
 
 }  // namespace hayride

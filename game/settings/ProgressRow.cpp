@@ -55,7 +55,7 @@ void ProgressRow::BackUp() {
     // The file holds this very moment's progress, as leaving the game would save it.
     for (SavingWrapper* saving : world().FindObjectsOfType<SavingWrapper>()) saving->Save();
     std::string error;
-    const std::optional<backup::Contents> contents = progress::Collect(error);
+    const std::optional<backup::Contents> contents = progress::Collect(world().services(), error);
     if (!contents) {
         if (!error.empty()) engine::Log::Error("back up: " + error);
         Say(error.empty() ? "Nothing to back up yet: play a little first."
@@ -65,7 +65,7 @@ void ProgressRow::BackUp() {
     const std::string text = backup::Encode(*contents);
     const std::string name = BackupFileName();
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    if (!engine::FileExchange::Current().Offer(name, kFileType, {bytes, text.size()})) {
+    if (!engine::FileExchange::Of(world()).Offer(name, kFileType, {bytes, text.size()})) {
         Say("Back up on this computer with: hayride-save export FILE");
         return;
     }
@@ -75,11 +75,11 @@ void ProgressRow::BackUp() {
 
 void ProgressRow::Restore() {
     const engine::Handle<ProgressRow> self(this);
-    const bool asked = engine::FileExchange::Current().Ask(kAccept, backup::MaxBackupBytes(),
-                                                           [self](engine::PickedFile picked) {
-                                                               if (ProgressRow* row = self.get())
-                                                                   row->OnPicked(std::move(picked));
-                                                           });
+    const bool asked = engine::FileExchange::Of(world()).Ask(kAccept, backup::MaxBackupBytes(),
+                                                             [self](engine::PickedFile picked) {
+                                                                 if (ProgressRow* row = self.get())
+                                                                     row->OnPicked(std::move(picked));
+                                                             });
     if (!asked) Say("Restore on this computer with: hayride-save import FILE");
 }
 
@@ -96,7 +96,7 @@ void ProgressRow::OnPicked(engine::PickedFile picked) {
         Say(std::string("That file could not be read.") + kUnchanged);
         return;
     }
-    const progress::RestoreResult result = progress::Restore(picked.bytes);
+    const progress::RestoreResult result = progress::Restore(world().services(), picked.bytes);
     if (!result.changed) {
         engine::Log::Warning("restore: " + picked.name + " refused: " + result.detail);
         Say(RefusalLine(result.outcome) + kUnchanged);

@@ -31,7 +31,7 @@ void SettingsUI::OnDestroy() {
 void SettingsUI::Wire(const engine::Handle<hayride::Toggle>& toggle, const char* key,
                       void (SettingsUI::*handler)(bool), engine::SubscriptionId& subscription) {
     subscription = toggle->onToggle.Subscribe([this, handler](bool state) { (this->*handler)(state); });
-    const bool state = PlayerPrefsBool::GetBool(key, true);
+    const bool state = PlayerPrefsBool::GetBool(world().services().prefs(), key, true);
     toggle->SetState(state);
     // Once more directly, so the setting is applied and stored whatever listens to the switch.
     (this->*handler)(state);
@@ -64,7 +64,7 @@ void SettingsUI::OnSoundToggle(bool toggle) {
 }
 
 void SettingsUI::SaveSetting(const char* key, bool toggle) {
-    PlayerPrefsBool::SetBool(key, toggle);
+    PlayerPrefsBool::SetBool(world().services().prefs(), key, toggle);
 }
 
 }  // namespace hayride

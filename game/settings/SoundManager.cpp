@@ -2,7 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Time.h"
+#include "engine/scene/World.h"
 
 namespace hayride {
 
@@ -16,7 +16,7 @@ void SoundManager::Start() {
 
 void SoundManager::Update() {
     if (audioTimer_ > 0.0f)
-        audioTimer_ -= engine::Time::deltaTime();
+        audioTimer_ -= world().clock().delta();
     else
         audioTimer_ = 0.0f;
 }

@@ -1,15 +1,15 @@
 #include "game/settings/VibrationsManager.h"
 
-#include "engine/scene/Time.h"
+#include "engine/scene/World.h"
 #include "engine/services/Haptics.h"
 
 namespace hayride {
 
 void VibrationsManager::HapticLight() {
     if (!isVibrationOn_) return;
-    const float now = engine::Time::time();
+    const float now = world().clock().now();
     if (now - lastVibrationTime_ < delay) return;
-    engine::Haptics::Current().Impact(engine::HapticImpact::Light);
+    engine::Haptics::Play(world(), engine::HapticImpact::Light);
     lastVibrationTime_ = now;
 }
 

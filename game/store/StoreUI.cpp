@@ -34,7 +34,7 @@ void StoreUI::OnDestroy() {
 }
 
 std::string StoreUI::ItemInUse() const {
-    std::string chosen = engine::Preferences::Current().GetString(itemInUsePref, "");
+    std::string chosen = world().services().prefs().GetString(itemInUsePref, "");
     if (!chosen.empty() && IsPurchased(chosen) && FindItem(chosen)) return chosen;
     return defaultItem;
 }
@@ -45,7 +45,7 @@ void StoreUI::Draw() {
     if (!storeData || !storeItemUiTemplate || !storeItemsHolder) return;
     for (const engine::AssetRef<StoreItem>& item : storeData->GetAllItems()) {
         if (!item) continue;
-        engine::GameObject& row = storeItemUiTemplate.prefab->Instantiate(storeItemsHolder.get());
+        engine::GameObject& row = storeItemUiTemplate.prefab->Instantiate(scene(), storeItemsHolder.get());
         if (StoreItemUI* ui = row.GetComponent<StoreItemUI>()) SetupItem(*item, *ui);
     }
 }
@@ -92,7 +92,7 @@ void StoreUI::BuyItem(const StoreItem& item) {
 
 void StoreUI::UseItem(const StoreItem& item) {
     ApplyMaterial(item);
-    engine::Preferences::Current().SetString(itemInUsePref, item.name());
+    world().services().prefs().SetString(itemInUsePref, item.name());
     Save();
     Draw();
 }

@@ -5,7 +5,6 @@
 #include <numbers>
 
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -14,8 +13,8 @@
 
 namespace hayride {
 
-bool DragHint::Done() {
-    return PlayerPrefsBool::GetBool(pref_key, false);
+bool DragHint::Done() const {
+    return PlayerPrefsBool::GetBool(world().services().prefs(), pref_key, false);
 }
 
 void DragHint::Awake() {
@@ -35,11 +34,11 @@ void DragHint::Start() {
 
 void DragHint::Update() {
     if (joystick_ && joystick_->IsMoving()) {
-        PlayerPrefsBool::SetBool(pref_key, true);
+        PlayerPrefsBool::SetBool(world().services().prefs(), pref_key, true);
         gameObject().SetActive(false);
         return;
     }
-    time_ += engine::Time::deltaTime();
+    time_ += world().clock().delta();
     Place();
 }
 

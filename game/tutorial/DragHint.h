@@ -37,7 +37,7 @@ public:
     void Update() override;
 
     // Whether a first drag has been seen, in this run or an earlier one.
-    static bool Done();
+    bool Done() const;
 
 private:
     // The fingertip's offset from its rest point at time t of the sweep.

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/ui/Screen.h"
+#include "engine/scene/Screen.h"
 
 namespace hayride::platform {
 namespace {

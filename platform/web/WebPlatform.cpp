@@ -36,7 +36,7 @@ EM_JS(void, Vibrate, (int ms), {
 
 class BrowserHaptics : public engine::Haptics {
 public:
-    void Impact(engine::HapticImpact impact) override {
+    void Impact(engine::HapticImpact impact, double) override {
         Vibrate(impact == engine::HapticImpact::Light    ? 10
                 : impact == engine::HapticImpact::Medium ? 20
                                                          : 40);
@@ -119,15 +119,14 @@ std::unique_ptr<WebPlatform> WebPlatform::Open(std::string& error) {
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, p, EM_TRUE, OnMouse);
     emscripten_set_visibilitychange_callback(p, EM_TRUE, OnVisibility);
     engine::SetFileReplacedListener([p](const std::string&) { p->SyncStorage(); });
-    engine::Haptics::SetCurrent(std::make_unique<BrowserHaptics>());
-    engine::FileExchange::SetCurrent(std::make_unique<BrowserFileExchange>());
+    self->haptics_ = std::make_shared<BrowserHaptics>();
+    self->files_ = std::make_shared<BrowserFileExchange>();
     self->Resize();
     return self;
 }
 
 WebPlatform::~WebPlatform() {
     engine::SetFileReplacedListener({});
-    engine::FileExchange::SetCurrent(nullptr);
     emscripten_html5_remove_all_event_listeners();
     if (context_ > 0) emscripten_webgl_destroy_context(context_);
 }
@@ -211,7 +210,7 @@ void WebPlatform::PollEvents(PlatformEvents& events) {
     }
     pending_.clear();
     // A file the player picked arrives with the input, never in the middle of a frame.
-    if (auto* files = dynamic_cast<BrowserFileExchange*>(&engine::FileExchange::Current())) files->Deliver();
+    if (files_) files_->Deliver();
 }
 
 float WebPlatform::FrameSeconds() {

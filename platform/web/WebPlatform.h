@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/web/BrowserFileExchange.h"
 
 namespace hayride::platform {
 
@@ -32,6 +33,8 @@ public:
     bool ShouldQuit() const override { return false; }
     void SyncStorage() override;
     const char* name() const override { return "web"; }
+    std::shared_ptr<engine::Haptics> haptics() const override { return haptics_; }
+    std::shared_ptr<engine::FileExchange> files() const override { return files_; }
 
     // The page is going away, was hidden or shown again (pagehide, visibilitychange, pageshow): tells
     // the host now; hiding also keeps a copy of the data folder that
@@ -57,6 +60,8 @@ public:
     int touchesDown = 0;
 
 private:
+    std::shared_ptr<engine::Haptics> haptics_;    // the browser's vibration
+    std::shared_ptr<BrowserFileExchange> files_;  // the browser's download and file picker
     WebPlatform() = default;
     void Resize();
 

@@ -96,7 +96,7 @@ TEST(ScriptPlayer, ScalesFromTheScriptsScreenAndKeepsItsOwnSizeExact) {
 // the same data folder starts where the first left off.
 TEST(GameHost, DrivesALevelSavesWhenHiddenAndResumes) {
     TempData data;
-    hayride::app::HostOptions options{FindAssetRoot().assets, data.path(), "1", ""};
+    hayride::app::HostOptions options{FindAssetRoot().assets, data.path(), "1", "", {}, {}, {}, {}, {}};
     nlohmann::json left;
     {
         GameHost host;
@@ -128,9 +128,10 @@ TEST(GameHost, ABadRequestIsStatusTwoWithAReason) {
         hayride::app::HostOptions options;
         const char* message;
     } cases[] = {
-        {{FindAssetRoot().assets, data.path(), "99", ""}, "no scene '99' in the build"},
-        {{FindAssetRoot().assets, data.path(), "nowhere", ""}, "no scene 'nowhere' in the build"},
-        {{data.path(), data.path(), "", ""}, "build.json"},
+        {{FindAssetRoot().assets, data.path(), "99", "", {}, {}, {}, {}, {}}, "no scene '99' in the build"},
+        {{FindAssetRoot().assets, data.path(), "nowhere", "", {}, {}, {}, {}, {}},
+         "no scene 'nowhere' in the build"},
+        {{data.path(), data.path(), "", "", {}, {}, {}, {}, {}}, "build.json"},
     };
     for (const Case& c : cases) {
         GameHost host;
@@ -144,7 +145,7 @@ TEST(GameHost, ABadRequestIsStatusTwoWithAReason) {
 // lives, and the folder is free again once it has gone.
 TEST(GameHost, ASecondHostOnTheSameDataFolderIsRefused) {
     TempData data;
-    const hayride::app::HostOptions options{FindAssetRoot().assets, data.path(), "1", ""};
+    const hayride::app::HostOptions options{FindAssetRoot().assets, data.path(), "1", "", {}, {}, {}, {}, {}};
     std::string error;
     {
         GameHost first;

@@ -240,8 +240,8 @@ TEST_F(SceneLoaderTest, TemplatesInstantiateWithTheirOwnIds) {
     Scene& s = world.AddScene(std::move(r.scene));
     Transform& list = *s.roots()[0];
     auto* owner = list.gameObject().GetComponent<Mover>();
-    GameObject& first = owner->row.prefab->Instantiate(&list);
-    GameObject& second = owner->row.prefab->Instantiate(&list);
+    GameObject& first = owner->row.prefab->Instantiate(list.gameObject().scene(), &list);
+    GameObject& second = owner->row.prefab->Instantiate(list.gameObject().scene(), &list);
     EXPECT_EQ(list.childCount(), 2);
     EXPECT_TRUE(first.GetComponent<Mover>()->awoken);
     // Each copy's reference points into its own subtree.

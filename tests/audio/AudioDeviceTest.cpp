@@ -95,7 +95,7 @@ TEST(AudioDeviceDeathTest, NoOpenAlDeviceMeansTheNullDevice) {
         {
             setenv("ALSOFT_DRIVERS", "no-such-driver", 1);
             bool silent = OpenAlAudioDevice::Open() == nullptr &&
-                          std::string(AudioSystem::OpenDefaultDevice().name()) == "null";
+                          std::string(AudioSystem::OpenDefaultDevice()->name()) == "null";
             std::exit(silent ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "running silent");

@@ -23,15 +23,14 @@ AudioClipRef Beep(const std::string& name, float seconds) {
 // A world with one scene, the recording device installed, and a source on an object "speaker".
 class AudioSourceTest : public ::testing::Test {
 protected:
-    AudioSourceTest()
-        : recording_(std::make_unique<RecordingAudioDevice>()),
-          device(static_cast<RecordingAudioDevice&>(recording_.device())) {
+    AudioSourceTest() : recording_(std::make_shared<RecordingAudioDevice>()), device(*recording_) {
+        world.services().audio = recording_;
         Scene& scene = world.AddScene(std::make_unique<Scene>("s"));
         speaker = &scene.CreateObject("speaker");
         source = &speaker->AddComponent<AudioSource>();
     }
 
-    ScopedAudioDevice recording_;
+    std::shared_ptr<RecordingAudioDevice> recording_;
     RecordingAudioDevice& device;
     World world{StandardSystems()};
     GameObject* speaker = nullptr;
@@ -119,15 +118,15 @@ TEST_F(AudioSourceTest, ReplacingTheDeviceForgetsVoicesOfTheOldOne) {
     source->clip = collect;
     source->setLoop(true);
     source->Play();
-    {
-        ScopedAudioDevice other(std::make_unique<RecordingAudioDevice>());
-        // The new device has a voice with the same id, which is not this source's.
-        PlayRequest request;
-        request.clip = collect;
-        request.loop = true;
-        other.device().Play(request);
-        EXPECT_FALSE(source->isPlaying());
-    }
+    auto other = std::make_shared<RecordingAudioDevice>();
+    world.services().audio = other;
+    // The new device has a voice with the same id, which is not this source's.
+    PlayRequest request;
+    request.clip = collect;
+    request.loop = true;
+    other->Play(request);
+    EXPECT_FALSE(source->isPlaying());
+    world.services().audio = recording_;
     EXPECT_TRUE(source->isPlaying());
 }
 

@@ -131,7 +131,7 @@ TEST_F(LevelResultTest, ARecordOfNoLevelOrAnotherLevelNumberReadsAsNothingEarned
 
 TEST_F(LevelResultTest, TheBestTimeIsKeptPerLevelAndShownOnTheCard) {
     const std::string key = "best_time_level_1";
-    engine::Preferences& prefs = engine::Preferences::Current();
+    engine::Preferences& prefs = world().services().prefs();
     ASSERT_FALSE(prefs.HasKey(key));
     Begin();
     Run(72.5f);

@@ -30,19 +30,12 @@ namespace {
 class RefusedPressTest : public hayride::testing::EconomyFixture {
 protected:
     void SetUp() override {
-        auto haptics = std::make_unique<engine::RecordingHaptics>();
-        haptics_ = haptics.get();
-        previousHaptics_ = engine::Haptics::SetCurrent(std::move(haptics));
         EconomyFixture::SetUp();
         Run(0.6f);  // past the haptic's first delay
     }
-    void TearDown() override {
-        EconomyFixture::TearDown();
-        engine::Haptics::SetCurrent(std::move(previousHaptics_));
-    }
 
     long RefuseSounds() const {
-        const auto& plays = static_cast<engine::RecordingAudioDevice&>(audio_.device()).plays();
+        const auto& plays = audio_->plays();
         return std::count_if(plays.begin(), plays.end(),
                              [](const engine::PlayedSound& p) { return p.clip == "refuse" && p.oneShot; });
     }
@@ -64,10 +57,6 @@ protected:
         Find<StoreUI>().gameObject().GetComponent<ToggleableUI>()->Toggle(true);
         Run(0.6f);
     }
-
-    engine::ScopedAudioDevice audio_{std::make_unique<engine::RecordingAudioDevice>()};
-    engine::RecordingHaptics* haptics_ = nullptr;
-    std::unique_ptr<engine::Haptics> previousHaptics_;
 };
 
 TEST_F(RefusedPressTest, AnUnaffordableUpgradeAnswersTheTapAndBuysNothing) {

@@ -77,12 +77,10 @@ TEST_F(EconomySellingTest, SellsOneBalePerDurationPlusOneStepAndStopsWhenTheCart
 // Each sale chimes, taps, throws its bale from the cart into the shed and counts toward the level's
 // earnings; with sound off it stays silent.
 TEST_F(EconomySellingTest, EachSaleChimesTapsAndThrowsItsBaleIntoTheShed) {
-    engine::ScopedAudioDevice audio{std::make_unique<engine::RecordingAudioDevice>()};
-    auto* haptics = new engine::RecordingHaptics();
-    auto previous = engine::Haptics::SetCurrent(std::unique_ptr<engine::Haptics>(haptics));
+    engine::RecordingHaptics* haptics = haptics_.get();
     Launch();
     auto chimes = [&] {
-        const auto& plays = static_cast<engine::RecordingAudioDevice&>(audio.device()).plays();
+        const auto& plays = audio_->plays();
         return std::count_if(plays.begin(), plays.end(),
                              [](const engine::PlayedSound& p) { return p.clip == "sell"; });
     };
@@ -109,7 +107,6 @@ TEST_F(EconomySellingTest, EachSaleChimesTapsAndThrowsItsBaleIntoTheShed) {
     ASSERT_TRUE(runUntil([&] { return !carts().HasHay(); }));
     EXPECT_EQ(chimes(), 1) << "sound off";
     EXPECT_EQ(currency().GetCurrency(), 2 * sellingStation().pricePerHay);
-    engine::Haptics::SetCurrent(std::move(previous));
 }
 
 TEST_F(EconomySellingTest, AHarvesterLeavingStartsTheCountDownOverAndTheBodyAloneDoesNot) {

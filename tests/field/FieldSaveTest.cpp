@@ -73,7 +73,7 @@ TEST_F(FieldSaveTest, ACompletedLevelPlayedAgainStartsWithAFullFieldAndIsMarkedU
     EXPECT_TRUE(field().harvestedIndices.empty());
     EXPECT_EQ(inactiveCrops(), 0) << "every crop stands";
     EXPECT_EQ(field().GetRemainingCount(), kCrops);
-    EXPECT_EQ(engine::Preferences::Current().GetInt("completed_level_1", -1), 0);
+    EXPECT_EQ(world().services().prefs().GetInt("completed_level_1", -1), 0);
     EXPECT_FALSE(Find<LevelManager>().HasPlayedLevel());
 
     // The replay's own progress is kept from now on.
@@ -93,8 +93,8 @@ TEST_F(FieldSaveTest, ACompletedLevelPlayedAgainStartsWithAFullFieldAndIsMarkedU
 TEST_F(FieldSaveTest, AWholeFieldRecordWithoutItsCompletionMarkIsPlayedAgain) {
     enum class Lost { ReplayEndedBeforeItsSave, PreferencesAfterTheLevel };
     for (Lost lost : {Lost::ReplayEndedBeforeItsSave, Lost::PreferencesAfterTheLevel}) {
-        engine::Preferences::Current().DeleteAll();
-        engine::Preferences::Current().SetString("current_version", engine::AppVersion());
+        world().services().prefs().DeleteAll();
+        world().services().prefs().SetString("current_version", engine::AppVersion());
         LoadFirstLevel();
         WriteFieldRecord(AllBut({}));
         Find<LevelManager>().SaveCompletedLevel();
@@ -103,7 +103,7 @@ TEST_F(FieldSaveTest, AWholeFieldRecordWithoutItsCompletionMarkIsPlayedAgain) {
             LoadFirstLevel();  // the replay clears the mark, and ends with no save
             ASSERT_FALSE(Find<LevelManager>().HasPlayedLevel());
         } else {
-            engine::Preferences::Current().DeleteAll();
+            world().services().prefs().DeleteAll();
         }
         Restart();
         LoadFirstLevel();

@@ -231,25 +231,11 @@ TEST_F(HarvestLevelTest, WeavingCountsEveryCutCropOnce) {
 
 class CutFeedbackTest : public HarvestLevelTest {
 protected:
-    void SetUp() override {
-        auto haptics = std::make_unique<engine::RecordingHaptics>();
-        haptics_ = haptics.get();
-        previousHaptics_ = engine::Haptics::SetCurrent(std::move(haptics));
-        HarvestLevelTest::SetUp();
-    }
-    void TearDown() override {
-        HarvestLevelTest::TearDown();
-        engine::Haptics::SetCurrent(std::move(previousHaptics_));
-    }
     long CollectSounds() const {
-        const auto& plays = static_cast<engine::RecordingAudioDevice&>(audio_.device()).plays();
+        const auto& plays = audio_->plays();
         return std::count_if(plays.begin(), plays.end(),
                              [](const engine::PlayedSound& p) { return p.clip == "collect"; });
     }
-
-    engine::ScopedAudioDevice audio_{std::make_unique<engine::RecordingAudioDevice>()};
-    engine::RecordingHaptics* haptics_ = nullptr;
-    std::unique_ptr<engine::Haptics> previousHaptics_;
 };
 
 TEST_F(CutFeedbackTest, CountedCutsPlayTheCollectSoundAndALightTapTouchesOnFullCartsNone) {

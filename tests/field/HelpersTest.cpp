@@ -75,26 +75,26 @@ TEST_F(TransformHelpersTest, ResetDeactivateAndDestroyChildren) {
 }
 
 TEST(VectorHelpers, DrawsStayInTheirRangesAndReverseSwapsXAndZ) {
-    engine::Random::InitState(3);
+    engine::Random random(3);
     EXPECT_EQ(Vector3Extensions::Reverse({1, 2, 3}), (Vector3{3, 2, 1}));
-    EXPECT_EQ(Vector3Extensions::RandomInRadius({9, 9, 9}, {1, 2, 3}, 0), (Vector3{1, 2, 3}));
+    EXPECT_EQ(Vector3Extensions::RandomInRadius(random, {9, 9, 9}, {1, 2, 3}, 0), (Vector3{1, 2, 3}));
     engine::Bounds box = engine::Bounds::MinMax({-1, 0, 2}, {1, 0.5f, 4});
     for (int i = 0; i < 200; ++i) {
-        Vector3 r = Vector3Extensions::RandomInRadius({}, {1, 2, 3}, 2);
+        Vector3 r = Vector3Extensions::RandomInRadius(random, {}, {1, 2, 3}, 2);
         EXPECT_EQ(r.y, 2.0f);
         EXPECT_LE(Vector3::Distance(r, {1, 2, 3}), 2.0f + 1e-5f);
-        Vector3 b = Vector3Extensions::RandomInBounds({}, box);
+        Vector3 b = Vector3Extensions::RandomInBounds(random, {}, box);
         EXPECT_TRUE(b.x >= -1 && b.x <= 1 && b.y >= 0 && b.y <= 0.5f && b.z >= 2 && b.z <= 4);
-        engine::Vector2 v = Vector2Extensions::Random({}, {3, -2}, {3, -1});
+        engine::Vector2 v = Vector2Extensions::Random(random, {}, {3, -2}, {3, -1});
         EXPECT_EQ(v.x, 3.0f) << "an empty range gives its bound";
         EXPECT_TRUE(v.y >= -2 && v.y <= -1);
     }
-    // Drawn x, then y, then z, from the shared generator.
-    engine::Random::InitState(11);
-    float x = engine::Random::Range(0.0f, 1.0f), y = engine::Random::Range(10.0f, 20.0f);
-    float z = engine::Random::Range(-5.0f, -4.0f);
-    engine::Random::InitState(11);
-    EXPECT_EQ(Vector3Extensions::Random({}, {0, 10, -5}, {1, 20, -4}), (Vector3{x, y, z}));
+    // Drawn x, then y, then z, from the given generator.
+    random.InitState(11);
+    float x = random.Range(0.0f, 1.0f), y = random.Range(10.0f, 20.0f);
+    float z = random.Range(-5.0f, -4.0f);
+    random.InitState(11);
+    EXPECT_EQ(Vector3Extensions::Random(random, {}, {0, 10, -5}, {1, 20, -4}), (Vector3{x, y, z}));
 }
 
 class HarvestableTest : public hayride::testing::FieldFixture {};

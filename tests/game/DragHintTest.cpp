@@ -7,7 +7,6 @@
 
 #include "engine/io/Preferences.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
 #include "game/player/PlayerMovement.h"
 #include "game/tutorial/DragHint.h"
@@ -36,7 +35,7 @@ TEST_F(DragHintTest, AFreshFirstLevelShowsItUntilTheFirstDragAndNeverAgain) {
     Run(0.3f);
     const engine::Vector2 after = hand.LocalToScreenPoint({0, 0});
     EXPECT_GT(std::abs(after.x - before.x), 10.0f);
-    for (engine::Vector2 tip : {before, after}) EXPECT_LT(tip.y, engine::Screen::height() * 0.5f);
+    for (engine::Vector2 tip : {before, after}) EXPECT_LT(tip.y, world().screen().height() * 0.5f);
 
     // A touch starts the level but does not move the vehicle: the hint stays.
     const engine::Vector3 start = Find<PlayerMovement>().transform().position();
@@ -45,7 +44,7 @@ TEST_F(DragHintTest, AFreshFirstLevelShowsItUntilTheFirstDragAndNeverAgain) {
     Up(195, 300);
     Frame();
     EXPECT_TRUE(Shown());
-    EXPECT_FALSE(engine::Preferences::Current().HasKey(DragHint::pref_key));
+    EXPECT_FALSE(world().services().prefs().HasKey(DragHint::pref_key));
 
     Down(195, 300);
     Frame();
@@ -55,7 +54,7 @@ TEST_F(DragHintTest, AFreshFirstLevelShowsItUntilTheFirstDragAndNeverAgain) {
     Frame();
     EXPECT_GT((Find<PlayerMovement>().transform().position() - start).magnitude(), 0.1f);
     EXPECT_FALSE(Shown()) << "gone after the first drag";
-    EXPECT_EQ(engine::Preferences::Current().GetInt(DragHint::pref_key), 1);
+    EXPECT_EQ(world().services().prefs().GetInt(DragHint::pref_key), 1);
     Run(1.0f);
     EXPECT_FALSE(Shown());
 

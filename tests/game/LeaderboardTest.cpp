@@ -67,7 +67,7 @@ TEST_F(LeaderboardTest, AnEmptyPoolGivesNamelessRowsWithoutFlags) {
     auto& data = Find<LeaderboardData>();
     data.names.clear();
     data.flags.clear();
-    EXPECT_EQ(data.GetRandomScoreData().name, "");
+    EXPECT_EQ(data.GetRandomScoreData(world().random()).name, "");
     Find<LeaderboardManager>().DrawLeaderboard();
     Frame();  // the rows of the start's draw go at the frame's end
     LeaderboardScore* top = Find<LeaderboardUI>().GetLeaderboardRow(0);

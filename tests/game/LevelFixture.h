@@ -14,11 +14,13 @@
 #include "apps/common/AppSetup.h"
 #include "apps/common/AssetRoot.h"
 #include "engine/assets/SceneManager.h"
+#include "engine/audio/RecordingAudioDevice.h"
 #include "engine/core/Random.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/MemoryPreferences.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/RecordingHaptics.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/Screen.h"
 #include "engine/world/StandardSystems.h"
 #include "game/tutorial/TutorialManager.h"
 
@@ -30,8 +32,6 @@ protected:
 
     void SetUp() override {
         app::RegisterAllTypes();
-        engine::Screen::Reset();
-        engine::Random::InitState(7);
         // One level of folder: a parameterised test's name ("Name/3") must not make a subfolder, which
         // TearDown would remove without its parent.
         std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
@@ -40,15 +40,24 @@ protected:
                    ("hayride-test-" + std::to_string(::getpid()) + "-" + name);
         std::filesystem::remove_all(dataDir_);
         std::filesystem::create_directories(dataDir_);
-        engine::SetCurrentDataFolder(dataDir_.string());
-        if (!keepPreferences_) engine::Preferences::SetCurrent(std::make_unique<engine::MemoryPreferences>());
+        if (!keepPreferences_ || !preferences_) preferences_ = std::make_shared<engine::MemoryPreferences>();
         Restart();
     }
 
     // A fresh start of the app: a new world over the same preferences and data folder.
     void Restart() {
         world_.reset();
+        analytics_->SetWorld(nullptr);
         world_ = std::make_unique<engine::World>(engine::StandardSystems());
+        world_->screen() = screen_;
+        world_->random().InitState(7);
+        engine::WorldServices& s = world_->services();
+        s.dataFolder = dataDir_.string();
+        s.preferences = preferences_;
+        analytics_->SetWorld(world_.get());
+        s.analytics = analytics_;
+        s.haptics = haptics_;
+        s.audio = audio_;
         std::string error;
         auto build = engine::BuildList::Load(app::FindAssetRoot().assets, error);
         ASSERT_TRUE(build) << error;
@@ -57,10 +66,12 @@ protected:
 
     void TearDown() override {
         world_.reset();
+        analytics_->SetWorld(nullptr);
         std::filesystem::remove_all(dataDir_);
     }
 
     engine::World& world() { return *world_; }
+    engine::Preferences& prefs() { return *preferences_; }
     std::string SavePath() const { return (dataDir_ / "save.sav").string(); }
 
     engine::SceneManager& manager() { return world().system<engine::SceneManager>(); }
@@ -91,6 +102,13 @@ protected:
 
     std::unique_ptr<engine::World> world_;
     std::filesystem::path dataDir_;
+    engine::Screen screen_;  // every world of the test draws to this screen
+    // The services every world of the test is given: the preferences (kept across Restart) and
+    // recorders of haptics and sounds.
+    std::shared_ptr<engine::Preferences> preferences_;
+    std::shared_ptr<engine::Analytics> analytics_ = std::make_shared<engine::Analytics>();
+    std::shared_ptr<engine::RecordingHaptics> haptics_ = std::make_shared<engine::RecordingHaptics>();
+    std::shared_ptr<engine::RecordingAudioDevice> audio_ = std::make_shared<engine::RecordingAudioDevice>();
     bool keepPreferences_ = false;
     bool keepTutorial_ = false;
 };
@@ -99,12 +117,8 @@ protected:
 class PhoneLevelFixture : public LevelFixture {
 protected:
     void SetUp() override {
+        screen_.Set(390, 844);
         LevelFixture::SetUp();
-        engine::Screen::Set(390, 844);
-    }
-    void TearDown() override {
-        LevelFixture::TearDown();
-        engine::Screen::Reset();
     }
 };
 

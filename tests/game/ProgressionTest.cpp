@@ -11,11 +11,7 @@
 
 using namespace hayride;
 
-namespace {
-engine::Preferences& Prefs() {
-    return engine::Preferences::Current();
-}
-}  // namespace
+namespace {}  // namespace
 
 class ProgressionTest : public hayride::testing::LevelFixture {};
 
@@ -44,8 +40,8 @@ TEST_F(ProgressionTest, SixCompletionsFromAFreshInstallCountUpAndWrap) {
     EXPECT_EQ(labels, (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
     EXPECT_EQ(scenes, (std::vector<int>{1, 2, 3, 4, 5, 1}))
         << "after the last scene play wraps to the first level";
-    EXPECT_EQ(Prefs().GetInt("last_completed_level_index"), 1);
-    EXPECT_EQ(Prefs().GetInt("completed_level_5"), 1);
+    EXPECT_EQ(prefs().GetInt("last_completed_level_index"), 1);
+    EXPECT_EQ(prefs().GetInt("completed_level_5"), 1);
 }
 
 TEST_F(ProgressionTest, NextLevelFromTheLastSceneWrapsToTheFirstLevel) {
@@ -56,19 +52,19 @@ TEST_F(ProgressionTest, NextLevelFromTheLastSceneWrapsToTheFirstLevel) {
     Find<LevelManager>().ReloadLevel();
     Frame();
     EXPECT_EQ(manager().GetActiveScene()->buildIndex(), 1);
-    EXPECT_FALSE(Prefs().HasKey("last_completed_level_index")) << "reloading changes no preference";
+    EXPECT_FALSE(prefs().HasKey("last_completed_level_index")) << "reloading changes no preference";
 }
 
 TEST_F(ProgressionTest, AStoredZeroCountsAsNotCompleted) {
     LoadLevel(1);
     auto& levels = Find<LevelManager>();
     EXPECT_FALSE(levels.HasPlayedLevel());
-    Prefs().SetInt("completed_level_1", 0);
+    prefs().SetInt("completed_level_1", 0);
     EXPECT_FALSE(levels.HasPlayedLevel());
-    Prefs().SetInt("completed_level_1", 1);
+    prefs().SetInt("completed_level_1", 1);
     EXPECT_TRUE(levels.HasPlayedLevel());
     levels.SetCurrentLevelAsUncompleted();
-    EXPECT_EQ(Prefs().GetInt("completed_level_1", -1), 0);
+    EXPECT_EQ(prefs().GetInt("completed_level_1", -1), 0);
 }
 
 TEST_F(ProgressionTest, ProfileDefaultsAndScore) {
@@ -78,14 +74,14 @@ TEST_F(ProgressionTest, ProfileDefaultsAndScore) {
     EXPECT_EQ(profile.GetRank(42), 42);
     EXPECT_EQ(profile.AddScore(5), 5);
     EXPECT_EQ(profile.AddScore(5), 10);
-    EXPECT_EQ(Prefs().GetInt("player_score"), 10);
+    EXPECT_EQ(prefs().GetInt("player_score"), 10);
     // The sum stops at the ends of the int range.
     const int cases[][3] = {
         {INT_MAX - 3, 5, INT_MAX}, {INT_MAX, INT_MAX, INT_MAX}, {INT_MIN + 3, -5, INT_MIN}};
     for (const auto& [stored, added, sum] : cases) {
-        Prefs().SetInt("player_score", stored);
+        prefs().SetInt("player_score", stored);
         EXPECT_EQ(profile.AddScore(added), sum) << stored << " + " << added;
-        EXPECT_EQ(Prefs().GetInt("player_score"), sum);
+        EXPECT_EQ(prefs().GetInt("player_score"), sum);
     }
 }
 
@@ -98,8 +94,8 @@ TEST_F(ProgressionTest, VersionIsStoredOnStartAndComparedAsText) {
     const Case cases[] = {
         {nullptr, "1.0", true}, {"1.2", "1.10", true}, {"1.2", "1.2", false}, {"1.3", "1.2", true}};
     for (const Case& c : cases) {
-        Prefs().DeleteAll();
-        if (c.stored) Prefs().SetString("current_version", c.stored);
+        prefs().DeleteAll();
+        if (c.stored) prefs().SetString("current_version", c.stored);
         engine::SetAppVersionOverride(c.running);
         Restart();
         LoadLevel(1);
@@ -107,7 +103,7 @@ TEST_F(ProgressionTest, VersionIsStoredOnStartAndComparedAsText) {
         EXPECT_EQ(version.HasSavedVersion(), c.stored != nullptr);
         EXPECT_EQ(version.IsNewer(), c.newer) << (c.stored ? c.stored : "(none)") << " vs " << c.running;
         Frame();  // Start stores the running version
-        EXPECT_EQ(Prefs().GetString("current_version"), c.running);
+        EXPECT_EQ(prefs().GetString("current_version"), c.running);
     }
     engine::SetAppVersionOverride(std::nullopt);
 }

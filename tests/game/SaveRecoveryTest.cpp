@@ -59,7 +59,7 @@ class SaveRecoveryTest : public hayride::testing::LevelFixture {
 protected:
     void SetUp() override {
         LevelFixture::SetUp();
-        engine::Preferences::Current().SetString("current_version", engine::AppVersion());
+        world().services().prefs().SetString("current_version", engine::AppVersion());
         previousSink_ = engine::Log::SetSink([this](engine::Log::Level level, std::string_view m) {
             if (level != engine::Log::Level::Info) lines_.emplace_back(m);
         });
@@ -256,27 +256,28 @@ TEST_F(SaveRecoveryTest, DamagedPreferencesDoNotCostTheSave) {
          {R"({"format": 1, "ints": {"sound_settings": 1.5}})", "{\"format\": 1, \"in"}) {
         lines_.clear();
         std::ofstream(prefsPath, std::ios::trunc) << damaged;
-        auto previous = engine::Preferences::SetCurrent(std::make_unique<engine::FilePreferences>(prefsPath));
+        auto previous = std::exchange(preferences_, std::make_shared<engine::FilePreferences>(prefsPath));
+        world().services().preferences = preferences_;
         Launch();
         EXPECT_EQ(Find<CurrencyManager>().GetCurrency(), 5000) << damaged;
         EXPECT_TRUE(engine::FileExists(SavePath())) << damaged;
         EXPECT_EQ(LinesWith("a returning player, restored"), 1) << AllLines();
+        preferences_ = std::move(previous);
         Restart();
-        engine::Preferences::SetCurrent(std::move(previous));
     }
 }
 
 // Lost preferences (deleted, lost from the browser's storage, or the launch after damaged ones
 // ended on the loading bar) are no first launch while the save is there.
 TEST_F(SaveRecoveryTest, ASaveWithoutPreferencesIsAReturningPlayersAndIsRestored) {
-    engine::Preferences::Current().DeleteAll();
+    world().services().prefs().DeleteAll();
     WriteSave({{"currency", nrbf::Map{{"Corvel.Currency.CurrencyManager", 5000}}}});
     Launch();
     EXPECT_EQ(Find<CurrencyManager>().GetCurrency(), 5000);
     EXPECT_TRUE(FilesStartingWith("save.sav.old-").empty());
     EXPECT_EQ(LinesWith("a returning player, restored"), 1) << AllLines();
     Frame();
-    EXPECT_TRUE(engine::Preferences::Current().HasKey("current_version"));
+    EXPECT_TRUE(world().services().prefs().HasKey("current_version"));
 }
 
 // A save that is there but cannot be read stays where it is, and nothing is saved over it in this
@@ -337,7 +338,7 @@ TEST_F(SaveRecoveryTest, LeftoverTemporariesGoAndAFullDiskIsLoggedOnceEachWay) {
 }
 
 TEST_F(SaveRecoveryTest, StoredLevelProgressOutsideTheBuildIsClampedAndSaturates) {
-    auto& prefs = engine::Preferences::Current();
+    auto& prefs = world().services().prefs();
     prefs.SetInt("last_completed_level_index", -5);
     prefs.SetInt("last_completed_level_number", INT_MAX);
     Launch();

@@ -71,8 +71,6 @@ protected:
         return record && record->AsStringList() ? *record->AsStringList()
                                                 : engine::nrbf::StringList{"(none)"};
     }
-
-    engine::ScopedAudioDevice audio_{std::make_unique<engine::RecordingAudioDevice>()};
 };
 
 TEST_F(StoreTest, RowsFollowTheCatalogueWithTheDefaultLookInUse) {
@@ -116,13 +114,13 @@ TEST_F(StoreTest, UseDressesTheVehicleAndSurvivesARestart) {
     Open();
     Find<CurrencyManager>().AddCurrency(1200);
     Press("Sky Blue");
-    const auto& plays = static_cast<engine::RecordingAudioDevice&>(audio_.device()).plays();
+    const auto& plays = audio_->plays();
     const size_t before = plays.size();
     Press("Sky Blue");  // now "Use"
     EXPECT_EQ(Label("Sky Blue"), "Using");
     EXPECT_EQ(Label("Harvest Red"), "Use");
     EXPECT_EQ(BodyColor(), *engine::Color::FromHex("#1E88E5"));
-    EXPECT_EQ(engine::Preferences::Current().GetString(store().itemInUsePref), "Sky Blue");
+    EXPECT_EQ(world().services().prefs().GetString(store().itemInUsePref), "Sky Blue");
     ASSERT_EQ(plays.size(), before + 1);
     EXPECT_EQ(plays.back().clip, "use");
 

@@ -16,7 +16,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Screen.h"
 #include "game/economy/UpgradeUI.h"
 #include "game/economy/UpgradesStation.h"
 #include "game/flow/GameplayManager.h"
@@ -100,8 +99,8 @@ protected:
     // Checks every button shown now; returns how many lie in the reach rule (the top row aside).
     int CheckShownButtons(const char* state) {
         SCOPED_TRACE(state);
-        const Box screen{0, 0, static_cast<float>(engine::Screen::width()),
-                         static_cast<float>(engine::Screen::height())};
+        const Box screen{0, 0, static_cast<float>(world().screen().width()),
+                         static_cast<float>(world().screen().height())};
         int checked = 0;
         for (engine::Button* button : world().FindObjectsOfType<engine::Button>()) {
             const engine::GameObject& go = button->gameObject();
@@ -173,15 +172,11 @@ INSTANTIATE_TEST_SUITE_P(EveryLevel, ThumbReachTest, ::testing::Range(1, 6),
 class TopOfScreenTest : public LevelFixture, public ::testing::WithParamInterface<engine::Vector2> {
 protected:
     TopOfScreenTest() { keepTutorial_ = true; }
-    void TearDown() override {
-        LevelFixture::TearDown();
-        engine::Screen::Reset();
-    }
 };
 
 TEST_P(TopOfScreenTest, TheFirstMarkerTheFieldBarAndTheHudNeverOverlap) {
     const engine::Vector2 size = GetParam();
-    engine::Screen::Set(static_cast<int>(size.x), static_cast<int>(size.y));
+    world().screen().Set(static_cast<int>(size.x), static_cast<int>(size.y));
     LoadLevel(1);
     Frame();
     std::vector<TutorialPart*> parts;
@@ -201,7 +196,7 @@ TEST_P(TopOfScreenTest, TheFirstMarkerTheFieldBarAndTheHudNeverOverlap) {
                 const engine::Vector3 local{corner & 1 ? 0.5f : -0.5f, corner & 2 ? 0.5f : -0.5f,
                                             corner & 4 ? 0.5f : -0.5f};
                 const engine::Vector3 p =
-                    engine::Camera::main()->WorldToScreenPoint(m.MultiplyPoint3x4(local), size);
+                    engine::Camera::main(world())->WorldToScreenPoint(m.MultiplyPoint3x4(local), size);
                 marker.Add(engine::Vector2{p.x, p.y});
             }
         }

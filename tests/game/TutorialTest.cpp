@@ -40,7 +40,8 @@ TEST_F(TutorialTest, PartsShowInOrderWithCameraShotsAndTheArrowHidesAfterTheLast
     EXPECT_TRUE(parts[0]->gameObject().activeSelf());
     EXPECT_FALSE(parts[1]->gameObject().activeSelf());
     EXPECT_TRUE(ArrowShown());
-    EXPECT_EQ(engine::VirtualCamera::live()->gameObject().name(), "Follow Camera");  // no shot at the start
+    EXPECT_EQ(engine::VirtualCamera::live(world())->gameObject().name(),
+              "Follow Camera");  // no shot at the start
 
     for (size_t i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);

@@ -97,17 +97,6 @@ TEST(DataFolder, JoinAcceptsPlainNamesAndRejectsEscapes) {
     EXPECT_EQ(JoinDataPath("/data/", "x").value(), "/data/x");
 }
 
-TEST(DataFolder, CurrentFolderJoinsFileNames) {
-    SetCurrentDataFolder("");
-    EXPECT_FALSE(DataFilePath("save.sav")) << "no folder set yet";
-
-    SetCurrentDataFolder("/data");
-    EXPECT_EQ(CurrentDataFolder(), "/data");
-    EXPECT_EQ(DataFilePath("save.sav").value(), "/data/save.sav");
-    EXPECT_FALSE(DataFilePath("../save.sav"));
-    SetCurrentDataFolder("");
-}
-
 // One process at a time uses a data folder: a second lock fails, without waiting, while the first is
 // held (a lock of this process counts too), and succeeds once it is released.
 TEST(DataFolderLock, IsExclusiveUntilReleased) {

@@ -315,20 +315,3 @@ TEST(FilePreferences, UnmovableDamagedFileIsNeverOverwritten) {
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_NE(log.lines()[0].find("error: "), std::string::npos) << log.lines()[0];
 }
-
-// ---- the process-wide store ----
-
-TEST(Preferences, CurrentDefaultsToMemoryAndCanBeReplaced) {
-    std::unique_ptr<Preferences> original = Preferences::SetCurrent(nullptr);
-    Preferences::Current().SetInt("x", 1);
-    EXPECT_EQ(Preferences::Current().GetInt("x"), 1);
-
-    auto replacement = std::make_unique<MemoryPreferences>();
-    Preferences* raw = replacement.get();
-    std::unique_ptr<Preferences> previous = Preferences::SetCurrent(std::move(replacement));
-    EXPECT_EQ(&Preferences::Current(), raw);
-    EXPECT_FALSE(Preferences::Current().HasKey("x"));
-    EXPECT_EQ(previous->GetInt("x"), 1) << "the previous store is handed back intact";
-
-    Preferences::SetCurrent(std::move(original));
-}

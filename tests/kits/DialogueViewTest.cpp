@@ -27,9 +27,8 @@ using namespace hayride;
 
 TEST(DialogueView, ChoicesShowCorrectFirstAndTheChosenBranchEndsThePanel) {
     app::RegisterAllTypes();
-    Preferences::SetCurrent(std::make_unique<MemoryPreferences>());
-    Random::InitState(7);
     World world(StandardSystems());
+    world.random().InitState(7);
     std::string error;
     auto build = BuildList::Load(app::FindAssetRoot().assets, error);
     ASSERT_TRUE(build) << error;

@@ -32,7 +32,7 @@ using namespace hayride;
 
 class Kits : public ::testing::Test {
 protected:
-    Kits() : scene(world.AddScene(std::make_unique<Scene>("kits"))) { Random::InitState(7); }
+    Kits() : scene(world.AddScene(std::make_unique<Scene>("kits"))) { world.random().InitState(7); }
     GameObject& Object(const char* name, Vector3 at = {}, Transform* parent = nullptr) {
         GameObject& go = scene.CreateObject(name, parent);
         go.transform().setPosition(at);

@@ -28,10 +28,6 @@ using nlohmann::json;
 
 namespace {
 
-engine::Preferences& Prefs() {
-    return engine::Preferences::Current();
-}
-
 json LoaderData() {
     std::ifstream in(app::FindAssetRoot().assets + "/scenes/loader.json");
     return json::parse(in);
@@ -139,7 +135,7 @@ TEST_F(LoaderTest, FreshInstallFillsTheBarOverItsRandomTimeThenLandsInLevelOne) 
     for (uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         Restart();
-        engine::Random::InitState(seed);
+        world().random().InitState(seed);
         doneCount_ = 0;
         OpenLoader();
         EXPECT_FLOAT_EQ(fill_->fillAmount(), 0.0f);
@@ -186,19 +182,19 @@ TEST_F(LoaderTest, FreshInstallFillsTheBarOverItsRandomTimeThenLandsInLevelOne) 
 // Preferences lost after a level (deleted, damaged, lost from the browser's storage): the save's
 // mirror of the progress sends the player on from where they were, with what they had.
 TEST_F(LoaderTest, LostPreferencesAreRebuiltFromTheSaveBeforeTheLevelIsPicked) {
-    Prefs().DeleteAll();
+    prefs().DeleteAll();
     LoadLevel(2);
     Find<CurrencyManager>().AddCurrency(5000);
     const int currency = Find<CurrencyManager>().GetCurrency();
     Find<LevelManager>().SaveCompletedLevel();
     Find<SavingWrapper>().Save();
-    Prefs().DeleteAll();
+    prefs().DeleteAll();
     Restart();
     OpenLoader();
     EXPECT_GT(RunUntilLevel(12.0f), 0.0f);
     EXPECT_EQ(ActiveIndex(), 3);
-    EXPECT_EQ(Prefs().GetInt("last_completed_level_number", -1), 2);
-    EXPECT_EQ(Prefs().GetInt("completed_level_2", -1), 1);
+    EXPECT_EQ(prefs().GetInt("last_completed_level_number", -1), 2);
+    EXPECT_EQ(prefs().GetInt("completed_level_2", -1), 1);
     Frame();
     EXPECT_EQ(Find<CurrencyManager>().GetCurrency(), currency);
 }
@@ -216,21 +212,21 @@ TEST_F(LoaderTest, LandsWhereThePlayerResumes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Prefs().DeleteAll();
+        prefs().DeleteAll();
         Restart();
         if (c.completedScene >= 0) {
             LoadLevel(c.completedScene);
             Find<LevelManager>().SaveCompletedLevel();
         }
-        int number = Prefs().GetInt("last_completed_level_number", -1);
-        int last = Prefs().GetInt("last_completed_level_index", -1);
+        int number = prefs().GetInt("last_completed_level_number", -1);
+        int last = prefs().GetInt("last_completed_level_index", -1);
         Restart();
         OpenLoader();
         EXPECT_GT(RunUntilLevel(12.0f), 0.0f);
         EXPECT_EQ(ActiveIndex(), c.expected);
-        EXPECT_EQ(Prefs().GetInt("last_completed_level_number", -1), number)
+        EXPECT_EQ(prefs().GetInt("last_completed_level_number", -1), number)
             << "the loader writes no progress";
-        EXPECT_EQ(Prefs().GetInt("last_completed_level_index", -1), last);
+        EXPECT_EQ(prefs().GetInt("last_completed_level_index", -1), last);
     }
 }
 
@@ -312,7 +308,7 @@ TEST_F(LoaderTest, LoadProgressShowsWhileTheBarFillsAndFullLoadCompletesIt) {
 }
 
 TEST_F(LoaderTest, LoadingOnStartSwitchesToTheResumeLevelAtOnce) {
-    Prefs().SetInt("last_completed_level_index", 1);
+    prefs().SetInt("last_completed_level_index", 1);
     struct Case {
         const char* name;
         json managers;
@@ -380,7 +376,7 @@ TEST_F(LoaderTest, SceneLoaderLoadsByNameAndTheMainMenu) {
 }
 
 TEST_F(LoaderTest, AResumeIndexOutsideTheBuildIsClampedAndTheLoaderLeaves) {
-    Prefs().SetInt("last_completed_level_index", -5);  // a damaged store: resume index -4
+    prefs().SetInt("last_completed_level_index", -5);  // a damaged store: resume index -4
     OpenLoader();
     EXPECT_GT(RunUntilLevel(12.0f), 0.0f);
     EXPECT_EQ(ActiveIndex(), 1);

@@ -18,7 +18,6 @@
 #include "engine/io/MemoryPreferences.h"
 #include "engine/scene/World.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Screen.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/world/StandardSystems.h"
@@ -55,17 +54,15 @@ protected:
         context_ = platform::OffscreenContext::Create(width_, height_, error);
         if (!context_) GTEST_SKIP() << "no offscreen GL context: " << error;
         ASSERT_TRUE(renderer_.Initialize(error)) << error;
-        engine::Screen::Set(width_, height_);
         app::RegisterAllTypes();
         dataDir_ = std::filesystem::temp_directory_path() / ("hayride-render-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dataDir_);
-        engine::SetCurrentDataFolder(dataDir_.string());
-        engine::Preferences::SetCurrent(std::make_unique<engine::MemoryPreferences>());
         world_ = std::make_unique<engine::World>(engine::StandardSystems());
+        world_->screen().Set(width_, height_);
+        world_->services().dataFolder = dataDir_.string();
     }
     void TearDown() override {
         world_.reset();
-        engine::Screen::Reset();
         if (!dataDir_.empty()) std::filesystem::remove_all(dataDir_);
     }
 
@@ -237,7 +234,7 @@ TEST_F(LevelFrameTest, FirstLevelShowsTheFieldAndTheStartLabel) {
     // hue to the soil than to the grass around it.
     const engine::MeshRenderer& soil = RendererNamed("Soil");
     const engine::MeshRenderer& grass = RendererNamed("Grass");
-    CameraView view = CameraView::From(engine::Camera::main(), width_, height_);
+    CameraView view = CameraView::From(engine::Camera::main(*world_), width_, height_);
     engine::Vector2 at = Project(view, soil.transform().position());
     ASSERT_TRUE(at.x >= 0 && at.x < width_ && at.y >= 0 && at.y < height_) << at.x << ", " << at.y;
     Rgb field = Patch(px, static_cast<int>(at.x), static_cast<int>(at.y), 6);
@@ -348,6 +345,7 @@ TEST_F(LevelFrameTest, DistantCropCardsLookLikeTheRoundCrops) {
     // A camera over 48 crops of one look, each turned its own way, drawn in one form.
     auto field = [&](const Look& look, engine::PrimitiveMesh mesh) {
         world_ = std::make_unique<engine::World>(engine::StandardSystems());
+        world_->screen().Set(width_, height_);
         engine::Scene& scene = world_->AddScene(std::make_unique<engine::Scene>("Crops"));
         engine::GameObject& cam = scene.CreateObject("Camera");
         cam.transform().setPosition({0, 5, -4.5f});  // near enough that the round form stays round
@@ -487,7 +485,7 @@ protected:
 TEST_F(PhoneFrameTest, TheTutorialShotFramesTheStationAndItsMarker) {
     DrawTutorialShot("phone-tutorial-shot.png");
     // The marker, the shed's sign and its floor all land inside the picture, clear of its edges.
-    CameraView view = CameraView::From(engine::Camera::main(), width_, height_);
+    CameraView view = CameraView::From(engine::Camera::main(*world_), width_, height_);
     for (const char* name : {"Pointer", "Sign", "Floor"}) {
         engine::GameObject* part = FindObject([](engine::GameObject& g) { return g.name() == "Part Sell"; });
         engine::GameObject* station =
@@ -513,7 +511,7 @@ TEST_F(PhoneFrameTest, TheCropArrowShowsOnTheVehicle) {
     std::vector<uint8_t> px = Draw();
     Save(px, "phone-pointer.png");
     // The arrow's head in its own green, where it lands on the screen.
-    CameraView view = CameraView::From(engine::Camera::main(), width_, height_);
+    CameraView view = CameraView::From(engine::Camera::main(*world_), width_, height_);
     engine::MeshRenderer* head = nullptr;
     std::vector<engine::MeshRenderer*> renderers;
     world_->FindObjectOfType<HarvestablePointer>()->pointer->GetComponentsInChildren<engine::MeshRenderer>(

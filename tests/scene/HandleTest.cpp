@@ -15,7 +15,12 @@ using namespace engine;
 
 namespace {
 
-struct Plain : Object {};
+// An object of a table of its own.
+struct Plain : Object {
+    explicit Plain(ObjectTable& table) : table_(table) {}
+    ObjectTable& objectTable() const override { return table_; }
+    ObjectTable& table_;
+};
 
 // Reads its target's name every frame through a handle, as game code holding a reference does.
 struct Follower : Component {
@@ -35,13 +40,14 @@ struct Counter : Component {
 }  // namespace
 
 TEST(Handle, StaleHandleNeverResolvesToTheObjectReusingItsSlot) {
-    auto first = std::make_unique<Plain>();
+    ObjectTable table;
+    auto first = std::make_unique<Plain>(table);
     Handle<Plain> stale(first.get());
     ObjectId old = stale.id();
     first.reset();
     // Many lives through the same slot: none of them is the one the handle was made for.
     for (int i = 0; i < 1000; ++i) {
-        auto next = std::make_unique<Plain>();
+        auto next = std::make_unique<Plain>(table);
         ASSERT_EQ(next->id().index, old.index) << "the freed slot should be reused";
         EXPECT_FALSE(stale);
         EXPECT_EQ(stale.get(), nullptr);
@@ -118,15 +124,38 @@ TEST(Handle, DeadDereferenceInReleaseSkipsTheCallbackAndLogsOnce) {
 // Ids are given when first asked for: objects nothing refers to take no slot, and dying leaves the
 // handles of others alone.
 TEST(Handle, IdsAreGivenWhenFirstAskedFor) {
-    auto quiet = std::make_unique<Plain>();
-    auto named = std::make_unique<Plain>();
+    ObjectTable table;
+    auto quiet = std::make_unique<Plain>(table);
+    auto named = std::make_unique<Plain>(table);
     EXPECT_FALSE(quiet->hasId());
     Handle<Plain> h(named.get());
     EXPECT_TRUE(named->hasId());
     EXPECT_EQ(named->id(), h.id()) << "the id stays once given";
     quiet.reset();
     EXPECT_EQ(h.get(), named.get());
-    auto later = std::make_unique<Plain>();
+    EXPECT_EQ(table.used(), 1u) << "the quiet one never took a slot";
+    auto later = std::make_unique<Plain>(table);
     EXPECT_NE(later->id(), named->id());
     EXPECT_EQ(Object::Resolve(later->id()), later.get());
+}
+
+// Each world has its own id table: the same slot in two worlds holds two objects, and a handle
+// resolves to its own world's only, until that object is gone. A scene made on its own joins the
+// table of the world it is added to.
+TEST(Handle, IdsAreEachWorldsOwn) {
+    World first, second;
+    GameObject& a = first.AddScene(std::make_unique<Scene>("a")).CreateObject("a");
+    GameObject& b = second.AddScene(std::make_unique<Scene>("b")).CreateObject("b");
+    Handle<GameObject> ha(&a), hb(&b);
+    EXPECT_EQ(ha.id().index, hb.id().index) << "both worlds start their tables alike";
+    EXPECT_FALSE(ha == hb);
+    EXPECT_EQ(ha.get(), &a);
+    EXPECT_EQ(hb.get(), &b);
+    EXPECT_EQ(&a.scene().objects(), &first.objects());
+    first.Destroy(a);
+    first.Tick(0.02f);
+    EXPECT_FALSE(ha);
+    EXPECT_EQ(hb.get(), &b) << "a death in one world leaves the other's ids alone";
+    EXPECT_EQ(first.objects().used(), 1u) << "only the object asked for its id took a slot";
+    EXPECT_EQ(second.objects().used(), 1u);
 }

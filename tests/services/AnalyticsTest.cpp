@@ -29,35 +29,33 @@ std::vector<nlohmann::json> ReadLines(const std::string& path) {
     return lines;
 }
 
-// A fresh data folder made current for the test, with a fixed wall clock.
+// A world over a fresh data folder, with a fixed wall clock.
 class AnalyticsTest : public ::testing::Test {
 protected:
-    AnalyticsTest() : previousFolder_(CurrentDataFolder()) {
+    AnalyticsTest() {
         std::string pattern = (std::filesystem::temp_directory_path() / "hayride-analytics-XXXXXX").string();
         folder_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
-        SetCurrentDataFolder(folder_);
+        world.services().dataFolder = folder_;
         options.wallClock = [] {
             return std::chrono::system_clock::time_point(std::chrono::milliseconds(1740821400250));
         };
     }
     ~AnalyticsTest() override {
-        SetCurrentDataFolder(previousFolder_);
         std::error_code ignored;
         std::filesystem::remove_all(folder_, ignored);
     }
 
     std::string file(const std::string& name) const { return folder_ + "/" + name; }
 
+    World world;
     AnalyticsOptions options;
 
 private:
-    std::string previousFolder_;
     std::string folder_;
 };
 
 TEST_F(AnalyticsTest, ProgressionEventsAreJsonLinesInTheDataFolder) {
-    World world;
-    Analytics analytics;
+    Analytics analytics({}, &world);
     analytics.Initialize(options);
     world.Tick(0.25f);
     analytics.MissionStarted(1, {{"StartGame", "PlayScene"}});
@@ -77,7 +75,7 @@ TEST_F(AnalyticsTest, ProgressionEventsAreJsonLinesInTheDataFolder) {
     EXPECT_DOUBLE_EQ(lines[2]["gameTime"].get<double>(), 0.5);
 
     // A later run appends to the same log.
-    Analytics again(options);
+    Analytics again(options, &world);
     again.MissionStarted(1);
     lines = ReadLines(file("analytics.jsonl"));
     ASSERT_EQ(lines.size(), 4u);
@@ -85,7 +83,7 @@ TEST_F(AnalyticsTest, ProgressionEventsAreJsonLinesInTheDataFolder) {
 }
 
 TEST_F(AnalyticsTest, ListenersHearEveryEventInSubscriptionOrder) {
-    Analytics analytics(options);
+    Analytics analytics(options, &world);
     std::vector<std::string> heard;
     SubscriptionId first = 0;
     first = analytics.AddListener([&](const AnalyticsEvent& e) {
@@ -108,7 +106,7 @@ TEST_F(AnalyticsTest, ListenersHearEveryEventInSubscriptionOrder) {
 
 TEST_F(AnalyticsTest, TheLogRotatesAtItsCapAndLosesOnlyTheOldestFile) {
     options.maxLogBytes = 400;
-    Analytics analytics(options);
+    Analytics analytics(options, &world);
     for (int i = 0; i < 20; ++i) analytics.Send("tick", {{"i", i}});
 
     std::vector<nlohmann::json> current = ReadLines(file("analytics.jsonl"));
@@ -146,7 +144,7 @@ TEST_F(AnalyticsTest, TheLogIsWrittenOnlyToARegularFile) {
         const Log::Sink previous =
             Log::SetSink([&](Log::Level, std::string_view line) { lines.emplace_back(line); });
         {
-            Analytics analytics(options);
+            Analytics analytics(options, &world);
             for (int i = 0; i < 3; ++i) analytics.Send("tick", {{"i", i}});
         }
         Log::SetSink(previous);
@@ -168,8 +166,8 @@ TEST_F(AnalyticsTest, TheLogIsWrittenOnlyToARegularFile) {
 }
 
 TEST_F(AnalyticsTest, WithoutADataFolderListenersStillHear) {
-    SetCurrentDataFolder("");
-    Analytics analytics(options);
+    world.services().dataFolder.clear();
+    Analytics analytics(options, &world);
     RecordingAnalytics recorder(analytics);
     analytics.MissionStarted(1);
     EXPECT_EQ(recorder.names(), (std::vector<std::string>{"mission_started"}));
@@ -177,7 +175,7 @@ TEST_F(AnalyticsTest, WithoutADataFolderListenersStillHear) {
 }
 
 TEST_F(AnalyticsTest, BadFieldsAreRefused) {
-    Analytics analytics(options);
+    Analytics analytics(options, &world);
     RecordingAnalytics recorder(analytics);
     EXPECT_THROW(analytics.Send("x", nlohmann::json::array({1, 2})), std::invalid_argument);
     EXPECT_THROW(analytics.MissionComplete("LevelComplete"), std::invalid_argument);

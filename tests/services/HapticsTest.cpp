@@ -12,45 +12,42 @@ using namespace engine;
 
 namespace {
 
-TEST(Haptics, CurrentBackEndRecordsEveryStrengthWithGameTime) {
-    EXPECT_STREQ(Haptics::Current().name(), "none");
-    Haptics::Current().Light();  // the default back end takes it silently
+TEST(Haptics, EachWorldPlaysThroughItsOwnBackEndWithItsOwnClock) {
+    World none;
+    Haptics::Play(none, HapticImpact::Light);  // a world given no back end has no haptics
 
-    auto owned = std::make_unique<RecordingHaptics>();
-    RecordingHaptics& recorder = *owned;
-    std::unique_ptr<Haptics> previous = Haptics::SetCurrent(std::move(owned));
+    World first, second;
+    auto a = std::make_shared<RecordingHaptics>(), b = std::make_shared<RecordingHaptics>();
+    first.services().haptics = a;
+    second.services().haptics = b;
     std::vector<HapticImpact> heard;
-    recorder.onImpact.Subscribe([&](const HapticRecord& r) { heard.push_back(r.impact); });
+    a->onImpact.Subscribe([&](const HapticRecord& r) { heard.push_back(r.impact); });
 
-    Haptics::Current().Light();  // no world: time 0
-    World world;
-    world.Tick(0.25f);
-    Haptics::Current().Medium();
-    Haptics::Current().Heavy();
+    Haptics::Play(first, HapticImpact::Light);
+    first.Tick(0.25f);
+    second.Tick(0.5f);
+    Haptics::Play(first, HapticImpact::Medium);
+    Haptics::Play(second, HapticImpact::Heavy);
 
-    ASSERT_EQ(recorder.impacts().size(), 3u);
-    EXPECT_EQ(recorder.impacts()[0].impact, HapticImpact::Light);
-    EXPECT_DOUBLE_EQ(recorder.impacts()[0].time, 0.0);
-    EXPECT_DOUBLE_EQ(recorder.impacts()[1].time, world.clock().time);
-    EXPECT_GT(recorder.impacts()[1].time, 0.0);
-    EXPECT_EQ(heard,
-              (std::vector<HapticImpact>{HapticImpact::Light, HapticImpact::Medium, HapticImpact::Heavy}));
-
-    Haptics::SetCurrent(std::move(previous));
-    EXPECT_STREQ(Haptics::Current().name(), "none");
-    Haptics::SetCurrent(nullptr);
-    EXPECT_STREQ(Haptics::Current().name(), "none");
+    ASSERT_EQ(a->impacts().size(), 2u);
+    EXPECT_EQ(a->impacts()[0].impact, HapticImpact::Light);
+    EXPECT_DOUBLE_EQ(a->impacts()[0].time, 0.0);
+    EXPECT_DOUBLE_EQ(a->impacts()[1].time, first.clock().time);
+    EXPECT_EQ(heard, (std::vector<HapticImpact>{HapticImpact::Light, HapticImpact::Medium}));
+    ASSERT_EQ(b->impacts().size(), 1u);
+    EXPECT_EQ(b->impacts()[0].impact, HapticImpact::Heavy);
+    EXPECT_DOUBLE_EQ(b->impacts()[0].time, second.clock().time);
 }
 
 TEST(Haptics, LoggingBackEndWritesOneLinePerImpact) {
     std::vector<std::string> lines;
     Log::Sink previous = Log::SetSink([&](Log::Level, std::string_view m) { lines.emplace_back(m); });
     LoggingHaptics log;
-    log.Light();
-    log.Heavy();
+    log.Impact(HapticImpact::Light, 0.0);
+    log.Impact(HapticImpact::Heavy, 1.5);
     Log::SetSink(std::move(previous));
     EXPECT_EQ(lines, (std::vector<std::string>{"haptics: light impact at 0.000 s",
-                                               "haptics: heavy impact at 0.000 s"}));
+                                               "haptics: heavy impact at 1.500 s"}));
 }
 
 }  // namespace

@@ -18,30 +18,19 @@ namespace {
 class FeedbackTest : public hayride::testing::LevelFixture {
 protected:
     void SetUp() override {
-        auto haptics = std::make_unique<engine::RecordingHaptics>();
-        haptics_ = haptics.get();
-        previousHaptics_ = engine::Haptics::SetCurrent(std::move(haptics));
         LevelFixture::SetUp();
         LoadLevel(1);
         world().Tick(0.125f);  // Start: the settings apply, the sound timer is set
     }
-    void TearDown() override {
-        LevelFixture::TearDown();
-        engine::Haptics::SetCurrent(std::move(previousHaptics_));
-    }
 
     // Collect sounds of the sound manager so far.
     long CollectSounds() const {
-        const auto& plays = static_cast<engine::RecordingAudioDevice&>(audio_.device()).plays();
+        const auto& plays = audio_->plays();
         return std::count_if(plays.begin(), plays.end(), [](const engine::PlayedSound& p) {
             return p.clip == "collect" && p.source == "Sound" && p.oneShot;
         });
     }
     size_t Taps() const { return haptics_->impacts().size(); }
-
-    engine::ScopedAudioDevice audio_{std::make_unique<engine::RecordingAudioDevice>()};
-    engine::RecordingHaptics* haptics_ = nullptr;
-    std::unique_ptr<engine::Haptics> previousHaptics_;
 };
 
 TEST_F(FeedbackTest, CollectSoundKeepsItsCoolDown) {
@@ -84,7 +73,7 @@ TEST_F(FeedbackTest, LightHapticKeepsItsDelay) {
 
     vibrations.HapticLight();
     EXPECT_EQ(Taps(), 0u) << "no tap while the clock is below the delay";
-    while (engine::Time::time() < 1.0f) world().Tick(0.125f);
+    while (world().clock().now() < 1.0f) world().Tick(0.125f);
 
     vibrations.HapticLight();
     vibrations.HapticLight();
@@ -96,7 +85,7 @@ TEST_F(FeedbackTest, LightHapticKeepsItsDelay) {
     vibrations.HapticLight();
     EXPECT_EQ(Taps(), 1u) << "half the delay later";
     world().Tick(0.125f);
-    ASSERT_EQ(engine::Time::time() - first, 0.25f);
+    ASSERT_EQ(world().clock().now() - first, 0.25f);
     vibrations.HapticLight();
     EXPECT_EQ(Taps(), 2u) << "exactly the delay later";
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,10 +30,6 @@
 using namespace hayride;
 
 namespace {
-
-engine::Preferences& Prefs() {
-    return engine::Preferences::Current();
-}
 
 // An in-memory store that notes, for every key written, whether the save file existed by then.
 class WatchedPreferences : public engine::Preferences {
@@ -66,8 +63,9 @@ protected:
         auto prefs =
             std::make_unique<WatchedPreferences>([this] { return std::filesystem::exists(SavePath()); });
         prefs_ = prefs.get();
-        engine::Preferences::SetCurrent(std::move(prefs));
+        preferences_ = std::move(prefs);
         LevelFixture::SetUp();
+        sdk_.emplace(*analytics_);
     }
 
     // Loads the level and starts it with a finger on the joystick, still held and steering.
@@ -83,21 +81,20 @@ protected:
     }
     std::vector<engine::AnalyticsEvent> Completions() const {
         std::vector<engine::AnalyticsEvent> out;
-        for (const auto& e : sdk_.events())
+        for (const auto& e : sdk_->events())
             if (e.name == "mission_complete") out.push_back(e);
         return out;
     }
 
     // Plays of the named clip so far.
     long Plays(const std::string& clip) const {
-        const auto& plays = static_cast<engine::RecordingAudioDevice&>(audio_.device()).plays();
+        const auto& plays = audio_->plays();
         return std::count_if(plays.begin(), plays.end(),
                              [&](const engine::PlayedSound& p) { return p.clip == clip; });
     }
 
     WatchedPreferences* prefs_ = nullptr;
-    engine::RecordingAnalytics sdk_;
-    engine::ScopedAudioDevice audio_{std::make_unique<engine::RecordingAudioDevice>()};
+    std::optional<engine::RecordingAnalytics> sdk_;
 };
 
 TEST_F(LevelEndTest, CompletionRecordsSavesReleasesReportsAndPopsTheScreen) {
@@ -112,22 +109,22 @@ TEST_F(LevelEndTest, CompletionRecordsSavesReleasesReportsAndPopsTheScreen) {
     std::vector<std::string> order;
     game.onGameEnded.Subscribe([&] {
         order.push_back(game.IsGameRunning() ? "ended while running" : "ended");
-        if (Prefs().HasKey("completed_level_1")) order.push_back("level recorded too early");
+        if (prefs().HasKey("completed_level_1")) order.push_back("level recorded too early");
     });
-    auto id = engine::Analytics::Global().AddListener([&](const engine::AnalyticsEvent& e) {
+    auto id = world().services().sdk().AddListener([&](const engine::AnalyticsEvent& e) {
         if (e.name != "mission_complete") return;
         order.push_back(std::filesystem::exists(SavePath()) ? "reported after the save"
                                                             : "reported before the save");
         if (screen.activeSelf()) order.push_back("screen shown before the report");
     });
     game.CompleteGame();
-    engine::Analytics::Global().RemoveListener(id);
+    world().services().sdk().RemoveListener(id);
 
     EXPECT_EQ(order, (std::vector<std::string>{"ended", "reported after the save"}));
     EXPECT_FALSE(game.IsGameRunning());
-    EXPECT_EQ(Prefs().GetInt("completed_level_1"), 1);
-    EXPECT_EQ(Prefs().GetInt("last_completed_level_index"), 1);
-    EXPECT_EQ(Prefs().GetInt("last_completed_level_number"), 2);
+    EXPECT_EQ(prefs().GetInt("completed_level_1"), 1);
+    EXPECT_EQ(prefs().GetInt("last_completed_level_index"), 1);
+    EXPECT_EQ(prefs().GetInt("last_completed_level_number"), 2);
     for (const auto* key : {"completed_level_1", "last_completed_level_index", "last_completed_level_number"})
         EXPECT_FALSE(prefs_->savedBeforeWrite.at(key)) << key << " is written before the save file";
     EXPECT_TRUE(std::filesystem::exists(SavePath()));
@@ -163,7 +160,7 @@ TEST_F(LevelEndTest, ASecondEndChangesNothing) {
     game.FailGame();
     Run(0.1f);
     EXPECT_EQ(ended, 1);
-    EXPECT_EQ(Prefs().GetInt("last_completed_level_number"), 2) << "no second level increment";
+    EXPECT_EQ(prefs().GetInt("last_completed_level_number"), 2) << "no second level increment";
     EXPECT_TRUE(prefs_->savedBeforeWrite.empty()) << "no preference written";
     EXPECT_FALSE(std::filesystem::exists(SavePath())) << "no second save";
     EXPECT_EQ(Completions().size(), 1u) << "no second report";
@@ -180,7 +177,7 @@ TEST_F(LevelEndTest, NeitherEndRunsBeforeTheFirstTouch) {
     Frame();
     EXPECT_FALSE(Find<UIManager>().completeUI->activeSelf());
     EXPECT_FALSE(Find<UIManager>().failUI->activeSelf());
-    EXPECT_FALSE(Prefs().HasKey("last_completed_level_number"));
+    EXPECT_FALSE(prefs().HasKey("last_completed_level_number"));
     EXPECT_TRUE(Completions().empty());
 }
 
@@ -202,23 +199,37 @@ TEST_F(LevelEndTest, AFailedLevelShowsItsScreenAndRecordsNothing) {
     EXPECT_EQ(manager().GetActiveScene()->buildIndex(), 1) << "the retry button reloads the level";
 }
 
+// Pressed before the card had the next level read ahead, or after: the same next level starts, and
+// nothing of it woke before the press (its SDK setup comes after).
 TEST_F(LevelEndTest, TheCompletionScreenLeadsOnAndEachLevelReportsItsIndex) {
-    StartDriving(5);
-    Find<GameplayManager>().CompleteGame();
-    auto completions = Completions();
-    ASSERT_EQ(completions.size(), 1u);
-    EXPECT_EQ(completions[0].fields["parameters"], (nlohmann::json{{"LevelComplete", "5"}}));
-    Run(0.6f);
+    for (float shown : {0.6f, 3.0f}) {
+        SCOPED_TRACE("pressed " + std::to_string(shown) + " s after the card showed");
+        prefs().DeleteAll();  // a first launch each time: no progress in the preferences or the folder
+        for (const auto& file : std::filesystem::directory_iterator(dataDir_))
+            std::filesystem::remove_all(file);
+        Restart();
+        StartDriving(5);
+        sdk_->Clear();
+        Find<GameplayManager>().CompleteGame();
+        auto completions = Completions();
+        ASSERT_EQ(completions.size(), 1u);
+        EXPECT_EQ(completions[0].fields["parameters"], (nlohmann::json{{"LevelComplete", "5"}}));
+        Run(shown);
+        EXPECT_EQ(manager().preparedIndex(), shown > 2 ? 1 : -1) << "read ahead once the card stands still";
+        EXPECT_EQ(sdk_->names(), (std::vector<std::string>{"mission_complete"}));
 
-    sdk_.Clear();
-    Find<UIManager>().completeUI->GetComponentInChildren<engine::Button>()->Press();
-    Frame();
-    EXPECT_EQ(manager().GetActiveScene()->buildIndex(), 1) << "next after the last level wraps to the first";
-    Frame();
-    ASSERT_EQ(sdk_.names(), (std::vector<std::string>{"setup", "mission_started"}));
-    EXPECT_EQ(sdk_.events()[1].fields,
-              (nlohmann::json{{"missionNumber", 1}, {"parameters", {{"StartGame", "PlayScene"}}}}));
-    EXPECT_EQ(Find<UIManager>().levelText->text, "Level 2");
+        sdk_->Clear();
+        Find<UIManager>().completeUI->GetComponentInChildren<engine::Button>()->Press();
+        Frame();
+        EXPECT_EQ(manager().GetActiveScene()->buildIndex(), 1)
+            << "next after the last level wraps to the first";
+        EXPECT_EQ(manager().preparedIndex(), -1);
+        Frame();
+        ASSERT_EQ(sdk_->names(), (std::vector<std::string>{"setup", "mission_started"}));
+        EXPECT_EQ(sdk_->events()[1].fields,
+                  (nlohmann::json{{"missionNumber", 1}, {"parameters", {{"StartGame", "PlayScene"}}}}));
+        EXPECT_EQ(Find<UIManager>().levelText->text, "Level 2");
+    }
 }
 
 // The card's own additions: the backdrop fades in over the whole screen while the card pops, the
@@ -277,8 +288,8 @@ TEST(CompletionCardText, MoneyHasCommaGroups) {
 
 TEST_F(LevelEndTest, TheLabelShowsTheStoredLevelNumber) {
     for (auto [stored, label] : {std::pair{0, "Level 1"}, std::pair{12, "Level 12"}}) {
-        Prefs().DeleteAll();
-        if (stored) Prefs().SetInt("last_completed_level_number", stored);
+        prefs().DeleteAll();
+        if (stored) prefs().SetInt("last_completed_level_number", stored);
         Restart();
         LoadLevel(1);
         Frame();
@@ -302,7 +313,7 @@ TEST_F(LevelEndTest, TheCompletionJingleKeepsQuietWhileSoundIsOff) {
         Find<SoundManager>().ToggleSound(soundOn);
         Find<GameplayManager>().CompleteGame();
         Run(0.1f);
-        const auto& plays = static_cast<engine::RecordingAudioDevice&>(audio_.device()).plays();
+        const auto& plays = audio_->plays();
         ASSERT_FALSE(plays.empty());
         EXPECT_EQ(plays.back().clip, "complete");
         EXPECT_EQ(plays.back().muted, !soundOn) << "sound " << (soundOn ? "on" : "off");

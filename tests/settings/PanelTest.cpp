@@ -8,7 +8,6 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Screen.h"
 #include "engine/world/StandardSystems.h"
 #include "game/settings/SettingsUI.h"
 #include "game/settings/Toggle.h"
@@ -42,7 +41,6 @@ class PanelTest : public ::testing::Test {
 protected:
     void SetUp() override {
         app::RegisterAllTypes();
-        engine::Screen::Reset();
         engine::SceneLoadResult loaded = engine::SceneLoader().LoadText(kPanels, "panels.json");
         ASSERT_TRUE(loaded.ok()) << loaded.errors.front();
         world.AddScene(std::move(loaded.scene));

@@ -42,17 +42,12 @@ protected:
     void SetUp() override {
         LevelFixture::SetUp();
         // The file-backed store, so that the preferences are a file to back up and keep aside.
-        engine::Preferences::SetCurrent(
-            std::make_unique<engine::FilePreferences>(Path("prefs.json").string()));
-        previous_ = engine::FileExchange::SetCurrent(std::make_unique<engine::RecordingFileExchange>());
-        files_ = static_cast<engine::RecordingFileExchange*>(&engine::FileExchange::Current());
+        preferences_ = std::make_shared<engine::FilePreferences>(Path("prefs.json").string());
+        world().services().preferences = preferences_;
+        files_ = std::make_shared<engine::RecordingFileExchange>();
+        world().services().files = files_;
         LoadLevel(1);
         Frame();
-    }
-    void TearDown() override {
-        engine::FileExchange::SetCurrent(std::move(previous_));
-        engine::Preferences::SetCurrent(std::make_unique<engine::MemoryPreferences>());
-        LevelFixture::TearDown();
     }
 
     fs::path Path(const std::string& name) const { return dataDir_ / name; }
@@ -72,7 +67,7 @@ protected:
     void SetProgress(int amount, bool sound) {
         auto& currency = Find<CurrencyManager>();
         currency.AddCurrency(amount - currency.GetCurrency());
-        engine::Preferences::Current().SetInt(SettingsUI::sound_pref_key, sound ? 1 : 0);
+        prefs().SetInt(SettingsUI::sound_pref_key, sound ? 1 : 0);
         Find<SavingWrapper>().Save();
     }
     // Backs up through the row's button; the file it offered.
@@ -103,8 +98,7 @@ protected:
         return names;
     }
 
-    engine::RecordingFileExchange* files_ = nullptr;
-    std::unique_ptr<engine::FileExchange> previous_;
+    std::shared_ptr<engine::RecordingFileExchange> files_;
 };
 
 TEST_F(ProgressRowTest, ABackupRestoredBringsBackTheSaveAndThePreferencesAndKeepsTheReplacedAside) {
@@ -130,7 +124,7 @@ TEST_F(ProgressRowTest, ABackupRestoredBringsBackTheSaveAndThePreferencesAndKeep
     Run(11.0f);  // the loader's bar takes 6 to 10 seconds
     ASSERT_EQ(world().activeScene()->buildIndex(), 1);
     EXPECT_EQ(Find<CurrencyManager>().GetCurrency(), 1234);
-    EXPECT_EQ(engine::Preferences::Current().GetInt(SettingsUI::sound_pref_key, -1), 0);
+    EXPECT_EQ(prefs().GetInt(SettingsUI::sound_pref_key, -1), 0);
     EXPECT_EQ(FileBytes(Path("save.sav.backup")), *contents->save) << "the save's copy follows it";
     const std::vector<std::string> aside = Replaced();
     ASSERT_EQ(aside.size(), 3u);  // the save, its copy, the preferences
@@ -201,7 +195,7 @@ TEST_F(ProgressRowTest, AFileUnfitToRestoreIsRefusedWithItsLineAndChangesNothing
 }
 
 TEST_F(ProgressRowTest, WithoutAFileExchangeTheRowNamesTheSaveToolsCommands) {
-    engine::FileExchange::SetCurrent(nullptr);
+    world().services().files = nullptr;
     TapInPanel("Back Up Button");
     EXPECT_EQ(Row().line(), "Back up on this computer with: hayride-save export FILE");
     TapInPanel("Restore Button");

@@ -15,10 +15,6 @@ using namespace hayride;
 
 namespace {
 
-engine::Preferences& Prefs() {
-    return engine::Preferences::Current();
-}
-
 class SettingsTest : public hayride::testing::LevelFixture {
 protected:
     // Loads level 1 and runs its first frame (the settings apply themselves on start).
@@ -40,8 +36,8 @@ TEST_F(SettingsTest, FirstRunShowsEverySettingOnAndStoresIt) {
     StartLevel();
     auto& settings = Find<SettingsUI>();
     for (const auto* key : {"joystick_settings", "vibration_setting", "sound_settings"}) {
-        EXPECT_TRUE(Prefs().HasKey(key)) << key;
-        EXPECT_EQ(Prefs().GetInt(key, -1), 1) << key;
+        EXPECT_TRUE(prefs().HasKey(key)) << key;
+        EXPECT_EQ(prefs().GetInt(key, -1), 1) << key;
     }
     EXPECT_TRUE(JoystickOn());
     EXPECT_TRUE(VibrationOn());
@@ -61,8 +57,8 @@ TEST_F(SettingsTest, AStoredValueOtherThanOneSwitchesItsComponentOffAtStart) {
         {"joystick_settings", 0}, {"vibration_setting", 0}, {"sound_settings", 0}, {"sound_settings", 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " = " + std::to_string(c.stored));
-        Prefs().DeleteAll();
-        Prefs().SetInt(c.key, c.stored);
+        prefs().DeleteAll();
+        prefs().SetInt(c.key, c.stored);
         Restart();
         StartLevel();
         const std::string key = c.key;
@@ -75,7 +71,7 @@ TEST_F(SettingsTest, AStoredValueOtherThanOneSwitchesItsComponentOffAtStart) {
                                                             : *settings.soundToggle;
         EXPECT_FALSE(toggle.IsOn());
         EXPECT_EQ(Look(toggle), -1);
-        EXPECT_EQ(Prefs().GetInt(c.key, -1), 0) << "written back as off";
+        EXPECT_EQ(prefs().GetInt(c.key, -1), 0) << "written back as off";
     }
 }
 
@@ -93,11 +89,11 @@ TEST_F(SettingsTest, TappingASwitchAppliesAndStoresTheChangeAtOnce) {
 
     hayride::testing::Tap(world(), hayride::testing::ScreenCentre(settings.soundToggle->gameObject()));
     EXPECT_FALSE(SoundOn());
-    EXPECT_EQ(Prefs().GetInt("sound_settings", -1), 0);
+    EXPECT_EQ(prefs().GetInt("sound_settings", -1), 0);
     EXPECT_EQ(Look(*settings.soundToggle), -1);
     hayride::testing::Tap(world(), hayride::testing::ScreenCentre(settings.vibrationToggle->gameObject()));
     EXPECT_FALSE(VibrationOn());
-    EXPECT_EQ(Prefs().GetInt("vibration_setting", -1), 0);
+    EXPECT_EQ(prefs().GetInt("vibration_setting", -1), 0);
     EXPECT_TRUE(JoystickOn());
     EXPECT_FALSE(Find<GameplayManager>().IsGameRunning()) << "taps on the panel do not reach the joystick";
 

@@ -119,7 +119,7 @@ TEST_F(JoystickTest, KnobFollowsWithinHandleRangeAndReleaseRecentres) {
 }
 
 TEST_F(JoystickTest, DirectionAndReachScaleWithTheCanvas) {
-    Screen::Set(540, 960);  // half the reference: the ring's radius is 80 pixels
+    screen().Set(540, 960);  // half the reference: the ring's radius is 80 pixels
     Frame();
     input().Down(0, RingCentre() + Vector2{40, 0});
     Frame();

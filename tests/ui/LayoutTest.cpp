@@ -84,16 +84,16 @@ TEST_F(LayoutTest, CanvasScalesTheReferenceResolutionToTheScreen) {
     RectTransform& corner = MakeRect("corner", canvas, {0, 0}, {100, 100}, {1, 1});
     corner.setPivot({1, 1});
     for (const Case& c : cases) {
-        Screen::Set(c.width, c.height);
+        screen().Set(c.width, c.height);
         scaler->matchWidthOrHeight = c.match;
         std::string what =
             std::to_string(c.width) + "x" + std::to_string(c.height) + " match " + std::to_string(c.match);
         float factor = canvas.gameObject().GetComponent<Canvas>()->scaleFactor();
         EXPECT_NEAR(factor, c.factor, 1e-4f) << what;
-        ExpectNear(canvas.rect().size() * factor, Screen::size(), what.c_str(), 0.01f);
+        ExpectNear(canvas.rect().size() * factor, screen().size(), what.c_str(), 0.01f);
         Vector2 corners[4];
         corner.GetScreenCorners(corners);
-        ExpectNear(corners[2], Screen::size(), what.c_str(), 0.01f);
+        ExpectNear(corners[2], screen().size(), what.c_str(), 0.01f);
         ExpectNear(corners[2] - corners[0], Vector2{100, 100} * factor, what.c_str(), 0.01f);
     }
     scaler->uiScaleMode = ScaleMode::ConstantPixelSize;
@@ -102,7 +102,7 @@ TEST_F(LayoutTest, CanvasScalesTheReferenceResolutionToTheScreen) {
 }
 
 TEST_F(LayoutTest, ScreenAndLocalPointsConvertBothWaysThroughScaleAndRotation) {
-    Screen::Set(540, 960);  // half the reference: one canvas unit is half a pixel
+    screen().Set(540, 960);  // half the reference: one canvas unit is half a pixel
     RectTransform& canvas = MakeCanvas();
     RectTransform& panel = MakeRect("panel", canvas, {100, -50}, {200, 100});
     panel.setLocalScale({2, 2, 1});

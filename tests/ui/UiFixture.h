@@ -11,15 +11,13 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Screen.h"
 #include "engine/world/StandardSystems.h"
 
 namespace engine::testing {
 
 class UiFixture : public ::testing::Test {
 protected:
-    UiFixture() { Screen::Reset(); }
-    ~UiFixture() override { Screen::Reset(); }
+    Screen& screen() { return world.screen(); }
 
     // A root canvas scaled from the 1080 x 1920 reference.
     RectTransform& MakeCanvas(const char* name = "Canvas", int sortingOrder = 0) {

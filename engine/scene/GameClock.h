@@ -1,5 +1,5 @@
 #pragma once
-// The game clock of the running world. Read through these functions from any component.
+// A world's game clock (World::clock()); a component reads it as world().clock().
 // Seconds throughout; the clock is taken at the start of a frame, and inside a fixed step the
 // frame time is the step length.
 
@@ -18,14 +18,11 @@ struct GameClock {
     float timeScale = 1.0f;
     uint64_t frameCount = 0;
     bool inFixedStep = false;
-};
 
-namespace Time {
-float time();
-float deltaTime();
-float unscaledDeltaTime();
-float fixedDeltaTime();
-uint64_t frameCount();
-}  // namespace Time
+    // The game time of the current frame as a float.
+    float now() const { return static_cast<float>(time); }
+    // The time step of the running callback: the step length inside a fixed step, else deltaTime.
+    float delta() const { return inFixedStep ? fixedDeltaTime : deltaTime; }
+};
 
 }  // namespace engine
