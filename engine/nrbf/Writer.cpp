@@ -629,6 +629,19 @@ std::optional<Error> CheckSize(std::size_t bytes) {
                         std::to_string(kMaxStreamBytes) + " bytes a save may hold"};
 }
 
+// Checks the graph, writes it into out (a byte buffer or pieces) and checks the stream's size; out is
+// left empty on an error.
+template <typename Out>
+std::optional<Error> WriteChecked(const Value& root, const Schema& schema, Out& out) {
+    std::optional<Error> error = Check(root, schema);
+    if (!error) {
+        Writer(schema, out).WriteStream(*root.AsMap());
+        error = CheckSize(out.size());
+    }
+    if (error) out.clear();
+    return error;
+}
+
 }  // namespace
 
 Result<std::vector<std::uint8_t>> Write(const Value& root, const Schema& schema) {
@@ -644,23 +657,11 @@ Result<std::vector<std::uint8_t>> Write(const Value& root, const Schema& schema)
 }
 
 std::optional<Error> WriteInto(const Value& root, const Schema& schema, std::vector<std::uint8_t>& out) {
-    std::optional<Error> error = Check(root, schema);
-    if (!error) {
-        Writer(schema, out).WriteStream(*root.AsMap());
-        error = CheckSize(out.size());
-    }
-    if (error) out.clear();
-    return error;
+    return WriteChecked(root, schema, out);
 }
 
 std::optional<Error> WritePieces(const Value& root, const Schema& schema, StreamPieces& out) {
-    std::optional<Error> error = Check(root, schema);
-    if (!error) {
-        Writer(schema, out).WriteStream(*root.AsMap());
-        error = CheckSize(out.size());
-    }
-    if (error) out.clear();
-    return error;
+    return WriteChecked(root, schema, out);
 }
 
 }  // namespace engine::nrbf

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/FreeSlots.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
@@ -57,14 +58,7 @@ PhysicsWorld::~PhysicsWorld() {
 
 void PhysicsWorld::Register(Collider& c) {
     if (c.physics_) return;
-    uint32_t id;
-    if (!free_.empty()) {
-        id = free_.back();
-        free_.pop_back();
-    } else {
-        id = static_cast<uint32_t>(proxies_.size());
-        proxies_.emplace_back();
-    }
+    const uint32_t id = TakeFreeSlot(free_, proxies_);
     proxies_[id] = Proxy{};
     proxies_[id].collider = &c;
     c.physics_ = this;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/FreeSlots.h"
+
 namespace engine {
 
 ObjectTable::ObjectTable() {
@@ -9,14 +11,7 @@ ObjectTable::ObjectTable() {
 }
 
 ObjectId ObjectTable::Take(Object* object) {
-    uint32_t index;
-    if (!free_.empty()) {
-        index = free_.back();
-        free_.pop_back();
-    } else {
-        index = static_cast<uint32_t>(slots_.size());
-        slots_.emplace_back();
-    }
+    const uint32_t index = TakeFreeSlot(free_, slots_);
     slots_[index].object = object;
     return {index, slots_[index].generation, this};
 }

@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/core/FreeSlots.h"
 #include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Quaternion.h"
@@ -148,14 +149,7 @@ void Tweens::Call(const char* what, F&& f) {
 // ---- making tweens
 
 Tweens::Slot& Tweens::Make(Kind kind, const Object* target, float duration, Tween& handle) {
-    uint32_t index;
-    if (!free_.empty()) {
-        index = free_.back();
-        free_.pop_back();
-    } else {
-        index = static_cast<uint32_t>(slots_.size());
-        slots_.emplace_back();
-    }
+    const uint32_t index = TakeFreeSlot(free_, slots_);
     Slot& s = slots_[index];
     s.alive = true;
     s.paused = false;
