@@ -159,21 +159,24 @@ try {
   await context.close();
 
   // Landscape on a phone: the page asks to turn it, and a drag that starts in either side bar steers
-  // as one from the game's nearest edge.
-  const wide = await browser.newContext({ ...phone, viewport: { width: 844, height: 390 } });
-  const side = await wide.newPage();
-  await side.goto(url);
-  await ready(side);
-  const box = await side.evaluate(() => {
-    const r = document.getElementById('canvas').getBoundingClientRect();
-    const turn = document.getElementById('turn');
-    return { left: r.left, right: r.right, turn: getComputedStyle(turn).display !== 'none' ? turn.textContent : '' };
-  });
-  check(/upright/.test(box.turn), 'a phone on its side is asked to turn upright', `"${box.turn}"`);
-  await side.touchscreen.tap(422, 300);
-  await waitFor(side, (t) => t.running === true, 5000);
-  const { touch: press } = await driver(wide, side);
-  for (const [name, x, dx] of [['left', box.left / 2, 1], ['right', (box.right + 844) / 2, -1]]) {
+  // as one from the game's nearest edge. Each side from a fresh page, so that where the other row left
+  // the vehicle (on the pad under its panel, in the shed) plays no part.
+  for (const [name, dx] of [['left', 1], ['right', -1]]) {
+    const wide = await browser.newContext({ ...phone, viewport: { width: 844, height: 390 } });
+    const side = await wide.newPage();
+    await side.goto(url);
+    await ready(side);
+    const box = await side.evaluate(() => {
+      const r = document.getElementById('canvas').getBoundingClientRect();
+      const turn = document.getElementById('turn');
+      return { left: r.left, right: r.right, turn: getComputedStyle(turn).display !== 'none' ? turn.textContent : '' };
+    });
+    if (name === 'left') check(/upright/.test(box.turn), 'a phone on its side is asked to turn upright', `"${box.turn}"`);
+    await side.touchscreen.tap(422, 300);
+    await waitFor(side, (t) => t.running === true, 5000);
+    await play(side, 0.5);
+    const { touch: press } = await driver(wide, side);
+    const x = name === 'left' ? box.left / 2 : (box.right + 844) / 2;
     const from = await state(side);
     await press('touchStart', x, 300);
     for (let i = 1; i <= 8; i++) await press('touchMove', x + dx * i * 6, 300 - i * 4);
@@ -185,9 +188,9 @@ try {
     check(moved > 1 && Math.hypot(...during.joystick) > 0.5 && Math.sign(during.joystick[0]) === dx,
           `a drag that starts in the ${name} side bar steers`,
           `joystick ${during.joystick.map((v) => v.toFixed(2))}, moved ${moved.toFixed(2)}`);
+    if (name === 'right') await writeFile(join(output, 'first-landscape.png'), await side.screenshot());
+    await wide.close();
   }
-  await writeFile(join(output, 'first-landscape.png'), await side.screenshot());
-  await wide.close();
 } catch (e) {
   check(false, 'the first player\'s run', e.stack || String(e));
 } finally {
