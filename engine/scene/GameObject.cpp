@@ -128,4 +128,11 @@ void GameObject::Deactivate() {
         child->gameObject().RefreshActivation();
 }
 
+std::string GameObject::path() const {
+    std::string out = name();
+    for (const Transform* t = transform().parent(); t; t = t->parent())
+        out = t->gameObject().name() + "/" + out;
+    return out;
+}
+
 }  // namespace engine

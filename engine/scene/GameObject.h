@@ -23,6 +23,8 @@ public:
 
     const std::string& name() const { return *name_; }
     void setName(std::string_view name) { name_ = &InternName(name); }
+    // The names from the scene's root down to this object, joined by '/', for messages.
+    std::string path() const;
     Scene& scene() const { return *scene_; }
     Transform& transform() const { return *transform_; }
     ObjectTable& objectTable() const override;

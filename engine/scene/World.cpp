@@ -98,9 +98,7 @@ void World::SetApplicationPaused(bool paused) {
 }
 
 void World::ReportException(Component& c, const char* what, const char* message) {
-    std::string path = c.gameObject().name();
-    for (Transform* t = c.transform().parent(); t; t = t->parent())
-        path = t->gameObject().name() + "/" + path;
+    const std::string path = c.gameObject().path();
     std::string type = c.typeName().empty() ? "component" : c.typeName();
     Log::Error(std::string(what) + " of " + type + " on '" + path + "' failed: " + message);
 }

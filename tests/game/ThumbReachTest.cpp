@@ -70,13 +70,6 @@ Box ScreenBoxWithChildren(const engine::Transform& t) {
     return box;
 }
 
-std::string PathOf(const engine::GameObject& go) {
-    std::string path = go.name();
-    for (const engine::Transform* t = go.transform().parent(); t; t = t->parent())
-        path = t->gameObject().name() + "/" + path;
-    return path;
-}
-
 engine::GameObject* FindNamed(const engine::Scene& scene, std::string_view name) {
     engine::GameObject* found = nullptr;
     scene.ForEachObject([&](engine::GameObject& go) {
@@ -105,7 +98,7 @@ protected:
         for (engine::Button* button : world().FindObjectsOfType<engine::Button>()) {
             const engine::GameObject& go = button->gameObject();
             const Box box = ScreenBox(go.transform());
-            SCOPED_TRACE(PathOf(go));
+            SCOPED_TRACE(go.path());
             EXPECT_GE(box.width(), kMinPixels) << box;
             EXPECT_GE(box.height(), kMinPixels) << box;
             EXPECT_TRUE(screen.Contains(box)) << box;
@@ -113,7 +106,7 @@ protected:
             EXPECT_LE(box.y1, screen.height() * kReachShare + 0.5f) << "out of the thumb's reach: " << box;
             for (const engine::Transform* t = go.transform().parent(); t; t = t->parent()) {
                 if (t->gameObject().GetComponent<engine::RectMask>()) {
-                    EXPECT_TRUE(ScreenBox(*t).Contains(box)) << "cut by " << PathOf(t->gameObject());
+                    EXPECT_TRUE(ScreenBox(*t).Contains(box)) << "cut by " << t->gameObject().path();
                 }
             }
             ++checked;

@@ -69,13 +69,6 @@ std::string Hex(Color c) {
     return s;
 }
 
-std::string PathOf(const engine::GameObject& go) {
-    std::string path = go.name();
-    for (const engine::Transform* t = go.transform().parent(); t; t = t->parent())
-        path = t->gameObject().name() + "/" + path;
-    return path;
-}
-
 // A colour of the 3D view, named for the failure message.
 struct Backdrop {
     std::string name;
@@ -172,7 +165,7 @@ protected:
                 const Color shown = Over(fill, b.color);
                 const float ratio = Contrast(shown, bordered);
                 EXPECT_GE(ratio, kMinContrast)
-                    << what << ": " << PathOf(text->gameObject()) << " \"" << run.text << "\" " << Hex(fill)
+                    << what << ": " << text->gameObject().path() << " \"" << run.text << "\" " << Hex(fill)
                     << (outline.width > 0 ? " outlined " + Hex(outline.color)
                                           : std::string(" without an outline"))
                     << " over " << b.name << " " << Hex(b.color) << ": " << ratio << " : 1";
