@@ -35,9 +35,9 @@ using engine::Vector3;
 constexpr int kFinger = 0;
 constexpr int kTapFinger = 1;
 // Where the thumb may rest on the 1080 x 1920 screen, in order of preference (the lower middle
-// first; higher up when a panel covers it), and how far it drags.
+// first; higher up when a panel covers it).
 constexpr Vector2 kThumbSpots[] = {{540, 600}, {540, 1150}, {540, 350}, {220, 900}, {860, 900}};
-constexpr float kDrag = 260;
+constexpr float kDrag = 160;  // the drag without a ring to measure: the level's ring radius
 
 // The spots and the drag above are pixels of the default 1080 x 1920 screen; other screens scale them.
 Vector2 ScreenScale(const engine::Screen& screen) {
@@ -68,6 +68,13 @@ void Autopilot::SetMode(Mode mode, const char* why) {
     mode_ = mode;
     inSellingStation_ = false;
     hasTarget_ = false;
+    reached_.clear();
+    lastCutAt_ = now();
+    lastRemaining_ = -1;
+    tried_.clear();
+    goalTries_ = 0;  // the way to a station is measured afresh each time
+    goalBest_ = std::numeric_limits<float>::max();
+    goalBestAt_ = now();
     static const char* kNames[] = {"harvest", "sell", "shop", "done"};
     write_({{"event", "autopilot"}, {"mode", kNames[static_cast<int>(mode)]}, {"why", why}});
 }
@@ -126,33 +133,73 @@ void Autopilot::Harvest() {
         SetMode(Mode::Sell, "the carts are full");
         return;
     }
-    // A new target a few times a second: the standing crop that is nearest, counting a turn as distance.
+    auto* field = world_.FindObjectOfType<FieldManager>();
+    // Nothing cut for a while with crops standing: the crops it has been driving at are out of its
+    // reach from here (it goes back and forth between them, or pushes at a fence); it leaves them
+    // for a while and drives at others.
+    const int remaining = field ? field->GetRemainingCount() : 0;
+    if (remaining != lastRemaining_) {
+        lastRemaining_ = remaining;
+        lastCutAt_ = now();
+        tried_.clear();
+    } else if (now() - lastCutAt_ > kNoCutPatience && !tried_.empty()) {
+        for (Vector3 crop : tried_) avoided_.push_back({crop, now() + kAvoidFor});
+        tried_.clear();
+        lastCutAt_ = now();
+        hasTarget_ = false;
+        write_({{"event", "autopilot"},
+                {"mode", "harvest"},
+                {"why", "nothing cut for a while: drives at other crops"}});
+    }
+    std::erase_if(avoided_, [&](const Avoided& a) { return now() >= a.until; });
+    // A new target a few times a second: the standing crop that is nearest, counting a turn as
+    // distance. The one it drives at is kept unless another is clearly nearer, so that turning
+    // toward it does not make another crop the nearest and then this one again.
     if (!hasTarget_ || now() >= retargetAt_) {
         auto* mover = world_.FindObjectOfType<PlayerMovement>();
         Vector3 position = VehiclePosition();
         Vector3 heading = mover ? Flat(mover->transform().forward()).normalized() : Vector3::forward();
-        float best = std::numeric_limits<float>::max();
-        hasTarget_ = false;
+        float best = std::numeric_limits<float>::max(), kept = best;
+        Vector3 nearest, fallback;
+        bool found = false, anyStanding = false;
         // Through the field's own list of items (standing ones are active and not recorded), with the
         // parent's matrix taken once, rather than a search of the scene.
-        auto* field = world_.FindObjectOfType<FieldManager>();
         engine::Transform* parent = field ? field->harvestablesParent.get() : nullptr;
         if (parent && parent->gameObject().activeInHierarchy()) {
             engine::Matrix4x4 toWorld = parent->localToWorldMatrix();
             for (engine::Transform* crop : parent->children()) {
                 if (!crop->gameObject().activeSelf() || field->IsHarvested(crop->GetSiblingIndex())) continue;
                 Vector3 at = toWorld.MultiplyPoint3x4(crop->localPosition());
+                if (!anyStanding) fallback = at;
+                anyStanding = true;
+                if (Avoids(at)) continue;
                 Vector3 to = Flat(at - position);
                 float distance = to.magnitude();
                 float turn = distance > 1e-3f ? 1.0f - Vector3::Dot(heading, to / distance) : 0.0f;
                 float score = distance + 4.0f * turn;
+                if (hasTarget_ && Flat(at - target_).magnitude() < 1e-3f) kept = score;
                 if (score < best) {
                     best = score;
-                    target_ = at;
-                    hasTarget_ = true;
+                    nearest = at;
+                    found = true;
                 }
             }
         }
+        if (!found && anyStanding) {
+            // Every standing crop was left for a while: try them again.
+            avoided_.clear();
+            found = true;
+            nearest = fallback;
+        }
+        // (kept is the most a float holds when the target is cut or left alone)
+        const bool keep = kept < std::numeric_limits<float>::max() && kept <= best + kKeepTarget;
+        if (!keep) {
+            hasTarget_ = found;
+            if (found) target_ = nearest;
+        }
+        if (hasTarget_ && std::none_of(tried_.begin(), tried_.end(),
+                                       [&](Vector3 t) { return Flat(t - target_).magnitude() < 1e-3f; }))
+            tried_.push_back(target_);
         retargetAt_ = now() + 0.25;
     }
     if (!hasTarget_) {
@@ -176,6 +223,11 @@ void Autopilot::Sell() {
     }
     // Stand in the station and wait; it sells one bale at a time.
     inSellingStation_ = DriveTo(station->transform().position(), 1.0f);
+}
+
+bool Autopilot::Avoids(Vector3 crop) const {
+    return std::any_of(avoided_.begin(), avoided_.end(),
+                       [&](const Avoided& a) { return Flat(crop - a.crop).magnitude() < kAvoidRadius; });
 }
 
 bool Autopilot::WantsToShop() const {
@@ -237,6 +289,7 @@ bool Autopilot::DriveTo(Vector3 target, float radius) {
         nextProgressCheck_ = now() + 0.5;
     }
     const Vector3 aim = Waypoint(target);
+    if (radius > 0) TurnOffIfNoNearer(target, to);
     if (Flat(aim - target).magnitude() < 1e-3f) {
         DetourIfNoNearer(target, to);
     } else {
@@ -293,13 +346,50 @@ Vector3 Autopilot::Waypoint(Vector3 target) {
         pathTarget_ = target;
         repathAt_ = now() + 0.25;
         if (!ground_.CalculatePath(Flat(position), Flat(target), path_)) path_.corners.clear();
+        // Off the mapped ground (against an obstacle) the path starts further off. Told where the path
+        // was found: a quarter second later the vehicle has driven on by more than that.
+        offGround_ = path_.corners.empty() || Flat(path_.corners.front() - position).magnitude() > 1.0f;
+        pathLeft_ = offGround_ ? Flat(target - position).magnitude() : path_.Length();
     }
     // The first corner not yet reached; the last one is the target, or the nearest point to it. Off the
-    // mapped ground (against an obstacle, the path starts further off) the target is driven at straight.
-    if (path_.corners.empty() || Flat(path_.corners.front() - position).magnitude() > 1.0f) return target;
-    for (size_t i = 1; i + 1 < path_.corners.size(); ++i)
-        if (Flat(path_.corners[i] - position).magnitude() > 0.6f) return path_.corners[i];
+    // mapped ground the target is driven at straight.
+    if (offGround_) return target;
+    // A corner once reached stays behind while the vehicle is near it: heading for the next one can
+    // take it out of reach again, and aiming back at it would undo the step (the vehicle would stand
+    // at the corner, turning to and fro).
+    std::erase_if(reached_, [&](Vector3 c) { return Flat(c - position).magnitude() > 2.0f; });
+    for (size_t i = 1; i + 1 < path_.corners.size(); ++i) {
+        const Vector3 corner = path_.corners[i];
+        const bool passed = std::any_of(reached_.begin(), reached_.end(),
+                                        [&](Vector3 c) { return Flat(c - corner).magnitude() < 0.25f; });
+        if (passed) continue;
+        if (Flat(corner - position).magnitude() > 0.6f) return corner;
+        reached_.push_back(corner);
+    }
     return target;
+}
+
+void Autopilot::TurnOffIfNoNearer(Vector3 target, Vector3 to) {
+    constexpr double kPatience = 8.0;  // seconds to come a metre nearer along the way
+    if (Flat(target - goal_).magnitude() > 2.0f) {
+        goal_ = target;
+        goalTries_ = 0;
+        goalBest_ = std::numeric_limits<float>::max();
+        goalBestAt_ = now();
+    }
+    if (!pressing_ || now() < swerveUntil_) return;
+    if (pathLeft_ < goalBest_ - 1.0f) {
+        goalBest_ = pathLeft_;
+        goalBestAt_ = now();
+    } else if (now() - goalBestAt_ > kPatience) {
+        const float side = goalTries_ % 2 ? 1.0f : -1.0f;
+        swerveDirection_ = Vector3{-to.z, 0, to.x}.normalized() * side;
+        swerveUntil_ = now() + 1.0 * (1 << std::min(goalTries_, 2));
+        ++goalTries_;
+        reached_.clear();
+        goalBest_ = std::numeric_limits<float>::max();  // measured afresh once off
+        goalBestAt_ = swerveUntil_;
+    }
 }
 
 void Autopilot::DetourIfNoNearer(Vector3 target, Vector3 to) {
@@ -333,9 +423,10 @@ void Autopilot::Steer(Vector3 worldDirection) {
     Vector3 d = Flat(worldDirection);
     if (d.magnitude() < 1e-4f) return;
     d = d.normalized();
-    if (!pressing_) {
+    auto* joystick = world_.FindObjectOfType<FreeJoystick>();
+    const bool fresh = !pressing_;  // the ring jumps under the thumb when this frame's touches are read
+    if (fresh) {
         // Put the thumb down where the joystick, not a panel or button, takes the touch.
-        auto* joystick = world_.FindObjectOfType<FreeJoystick>();
         auto& events = world_.system<engine::EventSystem>();
         const Vector2 scale = ScreenScale(world_.screen());
         thumb_ = Vector2::Scale(kThumbSpots[0], scale);
@@ -352,8 +443,21 @@ void Autopilot::Steer(Vector3 worldDirection) {
         lastCheckPosition_ = VehiclePosition();
         nextProgressCheck_ = now() + 0.5;
     }
+    // Full deflection is a drag of one ring radius from the ring's centre. No farther: the ring follows
+    // a finger dragged past its edge, and after a turn a drag from where the thumb went down would then
+    // point between the old way and the new one (two aims taken in turn cancel out and the vehicle
+    // stands still). The ring, hidden or not (the joystick setting), is where the thumb went down
+    // until this frame's touches are read.
+    Vector2 centre = thumb_;
     const Vector2 scale = ScreenScale(world_.screen());
-    Move(kFinger, thumb_ + Vector2{-d.z, d.x} * (kDrag * std::min(scale.x, scale.y)));
+    Vector2 radius = Vector2{kDrag, kDrag} * std::min(scale.x, scale.y);
+    if (joystick && joystick->background) {
+        Vector2 corners[4];
+        joystick->background->GetScreenCorners(corners);
+        if (!fresh) centre = (corners[0] + corners[2]) * 0.5f;
+        radius = (corners[2] - corners[0]) * 0.5f;
+    }
+    Move(kFinger, centre + Vector2::Scale(Vector2{-d.z, d.x}, radius));
 }
 
 void Autopilot::Release() {

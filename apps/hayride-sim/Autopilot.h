@@ -10,6 +10,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
@@ -52,10 +53,15 @@ private:
     void Sell();
     void Shop();
     bool WantsToShop() const;
+    // Whether a crop lies where the autopilot has given up for a while (nothing cut driving at it).
+    bool Avoids(engine::Vector3 crop) const;
     bool TapAffordableUpgrade();
     // Steers toward a world point (full deflection); arriving within radius lets go and returns true.
     bool DriveTo(engine::Vector3 target, float radius);
     void DetourIfNoNearer(engine::Vector3 target, engine::Vector3 to);
+    // Driving to a station, coming no nearer along the way for a while (going round a loop, or held
+    // where the swerves do not help) turns it off to one side, longer at each try, the sides in turn.
+    void TurnOffIfNoNearer(engine::Vector3 target, engine::Vector3 to);
     // Where to steer for on the way to target: the next corner of a way round the level's fences,
     // walls and obstacles, or target itself when nothing stands between.
     engine::Vector3 Waypoint(engine::Vector3 target);
@@ -103,12 +109,33 @@ private:
     engine::NavMesh ground_;
     bool mapped_ = false;
     engine::NavMeshPath path_;
+    bool offGround_ = true;  // the path was found from off the mapped ground
+    float pathLeft_ = 0;     // how far the target was along the path when it was found
+    engine::Vector3 goal_;   // the station TurnOffIfNoNearer measures the way to
+    float goalBest_ = 0;
+    double goalBestAt_ = 0;
+    int goalTries_ = 0;
+    std::vector<engine::Vector3> reached_;  // corners reached, while the vehicle is near them
     engine::Vector3 pathTarget_;
     double repathAt_ = 0;
     engine::Vector3 detourTarget_;
     float bestDistance_ = 0;
     double bestAt_ = 0;
     int detourTries_ = 0;
+    // Getting out of a loop: when no crop is cut for a while, the crops driven at since the last cut
+    // are left alone for a time (and those near them), and others are driven at.
+    static constexpr double kNoCutPatience = 12.0;  // seconds; the longest drive to a crop is shorter
+    static constexpr double kAvoidFor = 30.0;
+    static constexpr float kAvoidRadius = 3.0f;
+    static constexpr float kKeepTarget = 1.0f;  // how much nearer another crop must be to be taken
+    struct Avoided {
+        engine::Vector3 crop;
+        double until = 0;
+    };
+    std::vector<Avoided> avoided_;
+    std::vector<engine::Vector3> tried_;
+    double lastCutAt_ = 0;
+    int lastRemaining_ = -1;
 };
 
 }  // namespace hayride::sim
