@@ -19,8 +19,8 @@ class World;
 
 // The frame steps at which systems run (see World::Tick for the whole frame).
 enum class SystemPhase : uint8_t {
-    FixedStep,  // (1) after each FixedUpdate: simulate, then deliver contacts
-    Input,      // (2) before Update: pointer input, background loads
+    FixedStep,  // (2) after each FixedUpdate: simulate, then deliver contacts
+    Input,      // (1) before the fixed steps: pointer input, background loads
     Animate,    // (5) after timed routines: tweens
     Render,     // (7) after LateUpdate
 };

@@ -158,15 +158,16 @@ void World::Tick(float realDeltaTime) {
     c.time += c.deltaTime;
 
     RunStarts();
-    // 1. fixed steps; the small tolerance keeps float frame lengths from dropping a step
+    // 1. input: a touch read in this frame steers this frame's fixed steps
+    for (WorldSystem* sys : Phase(SystemPhase::Input)) sys->ProcessInput();
+    RunStarts();
+    // 2. fixed steps; the small tolerance keeps float frame lengths from dropping a step
     accumulator_ += c.deltaTime;
     while (accumulator_ >= c.fixedDeltaTime - 1e-7) {
         accumulator_ -= c.fixedDeltaTime;
         RunFixedStep();
     }
     if (accumulator_ < 0) accumulator_ = 0;
-    // 2. input
-    for (WorldSystem* sys : Phase(SystemPhase::Input)) sys->ProcessInput();
     RunStarts();
     // 3. Update
     RunUpdaters(&Scene::updaters_, &Component::Update, "Update");

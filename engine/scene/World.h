@@ -6,8 +6,9 @@
 //
 // Frame order (Tick); which systems run at steps 1, 2, 5 and 7, and in what order, is the world's
 // SystemList (for the game: engine/world/StandardSystems.cpp):
-//   1. fixed steps from the accumulator: FixedUpdate, then the FixedStep systems (physics, contacts)
-//   2. the Input systems (pointer input to the event system, background scene loads)
+//   1. the Input systems (pointer input to the event system, background scene loads), so a touch read
+//      in a frame moves the vehicle in that frame's fixed steps
+//   2. fixed steps from the accumulator: FixedUpdate, then the FixedStep systems (physics, contacts)
 //   3. Update
 //   4. timed routines waiting for a frame, for seconds or for a condition
 //   5. the Animate systems (tweens)
@@ -16,7 +17,8 @@
 //   8. routines waiting for the end of the frame
 //   9. deferred destruction
 //  10. a pending scene load is switched in
-// Pending Start calls run before steps 1 and 3.
+// Pending Start calls run before steps 1, 2 and 3: a component made by the input starts before the
+// fixed steps, one made in a fixed step (a trigger callback) before the frame's Update.
 
 #include <algorithm>
 #include <array>

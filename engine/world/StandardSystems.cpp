@@ -11,9 +11,9 @@
 namespace engine {
 
 // One frame (World::Tick), with the systems at the steps they run:
-//   1. fixed steps of 0.02 s from the accumulator: FixedUpdate, then PhysicsWorld (simulate the rigid
+//   1. EventSystem (pointer input to the UI), then SceneManager (background loads read their data)
+//   2. fixed steps of 0.02 s from the accumulator: FixedUpdate, then PhysicsWorld (simulate the rigid
 //      bodies, then trigger and collision callbacks in a deterministic order)
-//   2. EventSystem (pointer input to the UI), then SceneManager (background loads read their data)
 //   3. Update
 //   4. timed routines waiting for a frame, for seconds or for a condition
 //   5. Tweens

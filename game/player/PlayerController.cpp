@@ -18,9 +18,17 @@ void PlayerController::Awake() {
     });
 }
 
-void PlayerController::Update() {
+void PlayerController::ReadJoystick() {
     direction_ = joystick_ ? joystick_->Direction() : engine::Vector2{};
     movement_->ApplyInput(direction_);
+}
+
+void PlayerController::FixedUpdate() {
+    ReadJoystick();
+}
+
+void PlayerController::Update() {
+    ReadJoystick();
 }
 
 void PlayerController::OnDestroy() {

@@ -66,6 +66,8 @@ TEST_F(HarvestLevelTest, DrivingIntoTheFieldCutsCropsIntoABaleThenFullCartsOnlyB
     EXPECT_EQ(baleCount(), room);
     EXPECT_TRUE(h.maxedIndicator->activeSelf());
     EXPECT_FALSE(h.harvestParticles->isPlaying());
+    // Lifted off the field, the vehicle touches none: a crop it stopped on stands again too.
+    h.transform().setPosition(h.transform().position() + engine::Vector3{0, 50, 0});
     Run(2.0f);
     for (Harvestable* item : bent) {
         EXPECT_TRUE(item->gameObject().activeSelf());

@@ -33,9 +33,9 @@ protected:
     float VehicleYaw() { return Find<PlayerMovement>().transform().eulerAngles().y; }
     // The vehicle's speed with the speed track's first level, in units per second.
     float Speed() { return Find<PlayerMovement>().GetMovementSpeed(); }
-    // Input reaches the vehicle one physics step late (the frame's physics runs before its input),
-    // so distances may fall short by one step's travel and a rounding.
-    float Step() { return Speed() * 0.02f + 1e-4f; }
+    // Input reaches the vehicle in the frame it is read (input comes before the frame's physics), so
+    // distances are exact but for a rounding.
+    float Step() { return 1e-3f; }
 };
 
 constexpr float kCentreX = 540, kCentreY = 700;
@@ -80,6 +80,21 @@ TEST_F(PlayerLevelTest, FullUpwardDragForOneSecondDrivesOneSecondsTravelAlongX) 
     EXPECT_NEAR(moved.y, 0.0f, 1e-3);
     EXPECT_GT(VehicleYaw(), 80.0f) << "turned toward +X";
     EXPECT_LE(VehicleYaw(), 90.001f);
+}
+
+// A touch read in a frame steers that frame's fixed steps: the first frame of a drag already moves the
+// vehicle by its steps' travel, and the first frame after the release moves it no more.
+TEST_F(PlayerLevelTest, ADragsFirstFrameAlreadyMovesTheVehicle) {
+    Find<PlayerMovement>().transform().setEulerAngles({0, 90, 0});  // facing +X, the drag's way
+    const Vector3 start = VehiclePosition();
+    Down(kCentreX, kCentreY);
+    Move(kCentreX, kCentreY + 400);
+    world().Tick(0.04f);  // two fixed steps
+    EXPECT_NEAR((VehiclePosition() - start).x, Speed() * 0.04f, 1e-3f);
+    const Vector3 held = VehiclePosition();
+    Up(kCentreX, kCentreY + 400);
+    world().Tick(0.04f);
+    EXPECT_NEAR((VehiclePosition() - held).magnitude(), 0.0f, 1e-4f);
 }
 
 TEST_F(PlayerLevelTest, FullRightDragDrivesAlongMinusZ) {

@@ -120,8 +120,28 @@ TEST_F(SceneTest, FrameRunsItsPhasesInOrder) {
     gLog.clear();
     w.clock().fixedDeltaTime = 0.02f;
     w.Tick(0.02f);
-    std::vector<std::string> expected{"x.Start",  "x.FixedUpdate", "physics",      "input", "input 2",
-                                      "x.Update", "tweens",        "x.LateUpdate", "render"};
+    std::vector<std::string> expected{"x.Start",  "input",  "input 2",      "x.FixedUpdate", "physics",
+                                      "x.Update", "tweens", "x.LateUpdate", "render"};
+    EXPECT_EQ(gLog, expected);
+}
+
+// Makes a Recorder on its object in its first fixed step, as a trigger callback makes an effect.
+struct FixedStepMaker : Component {
+    bool made = false;
+    void FixedUpdate() override {
+        if (made) return;
+        made = true;
+        gameObject().AddComponent<Recorder>("made");
+    }
+};
+
+TEST_F(SceneTest, AComponentMadeInAFixedStepStartsBeforeThatFramesUpdate) {
+    Scene& s = world.AddScene(std::make_unique<Scene>("s"));
+    s.CreateObject("x").AddComponent<FixedStepMaker>();
+    world.clock().fixedDeltaTime = 0.02f;
+    world.Tick(0.02f);
+    std::vector<std::string> expected{"made.Awake", "made.OnEnable", "made.Start", "made.Update",
+                                      "made.LateUpdate"};
     EXPECT_EQ(gLog, expected);
 }
 
