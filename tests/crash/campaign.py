@@ -17,8 +17,9 @@ player would, and must show:
 - a level the autopilot can finish.
 
 Usage: campaign.py --sim HAYRIDE_SIM --save-tool HAYRIDE_SAVE [--jobs N] [--levels N] [--stride N]
-                   [--keep DIR]
-(levels are counted as played: the sixth is the first level's replay)
+                   [--only N,...] [--keep DIR]
+(levels are counted as played: the sixth is the first level's replay; --only tries only the
+relaunches into those levels: their kill points and the damaged folders after the level before)
 Prints the number of kill points and damaged folders tried; exit status 1 on any failure.
 """
 
@@ -206,9 +207,15 @@ def main():
     parser.add_argument("--jobs", type=int, default=max(1, (os.cpu_count() or 2) // 2))
     parser.add_argument("--levels", type=int, default=LEVEL_SCENES + 1, help="levels played (6: the five, then the first again)")
     parser.add_argument("--keep", help="a folder for the runs' data, kept afterwards")
+    parser.add_argument("--only", help="levels played (comma-separated) whose relaunches alone are tried")
     parser.add_argument("--stride", type=int, default=1,
                         help="try every Nth kill point of each level, and always its last (slow builds)")
     args = parser.parse_args()
+
+    only = {int(n) for n in args.only.split(",")} if args.only else None
+
+    def tried(level):  # relaunches into the level played at this stage are tried
+        return only is None or level in only
 
     work = args.keep or tempfile.mkdtemp(prefix="hayride-crash-")
     os.makedirs(work, exist_ok=True)
@@ -235,20 +242,25 @@ def main():
         cases = []
         with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
             for i, start in enumerate(starts):
+                if not tried(i + 1):
+                    continue
                 for point in range(1, points[i] + 1):
                     if point % args.stride == 0 or point == points[i]:
                         cases.append(pool.submit(kill_case, tools, start, i + 1, point, points[i]))
             for i, folder in enumerate(after):
+                if not tried(i + 2):  # damaged after level i + 1: the relaunch lands in the next
+                    continue
                 for name in DAMAGES:
                     cases.append(pool.submit(damage_case, tools, folder, i + 1, name))
             faults = [fault for case in cases for fault in case.result()]
 
-        kills = sum(len([p for p in range(1, n + 1) if p % args.stride == 0 or p == n]) for n in points)
-        damaged = len(after) * len(DAMAGES)
+        kills = sum(len([p for p in range(1, n + 1) if p % args.stride == 0 or p == n])
+                    for i, n in enumerate(points) if tried(i + 1))
+        damaged = len([i for i in range(len(after)) if tried(i + 2)]) * len(DAMAGES)
         every = f", every {args.stride}th of" if args.stride > 1 else " of"
         print(f"kill points tried: {kills}{every} {sum(points)} "
               f"({', '.join(f'{played(i + 1)}: {n}' for i, n in enumerate(points))})")
-        print(f"damaged folders tried: {damaged} ({len(DAMAGES)} kinds after each of {len(after)} levels played)")
+        print(f"damaged folders tried: {damaged} ({len(DAMAGES)} kinds after each of {damaged // len(DAMAGES)} levels played)")
         for fault in faults:
             print("FAULT " + fault)
         print(f"{len(faults)} fault(s)")
