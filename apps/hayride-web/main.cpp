@@ -145,6 +145,14 @@ int main(int argc, char** argv) {
     fonts.boldFont = "/fonts/DejaVuSans-Bold.ttf";
     if (!game->renderer.Initialize(error, fonts)) return Fail(error);
     game->host.SetDraw([](engine::World& w, int width, int height) {
+        // A frame that ends in a scene switch draws nothing: it would show the scene being left, which
+        // the canvas still shows from the frame before, and a frame that leaves the canvas alone is not
+        // rasterised and composited again, so the browser gives the next frame (the new scene's first)
+        // that much sooner. Its counts stay the last drawn frame's; it spent no time drawing.
+        if (w.sceneSwitchPending()) {
+            game->last.gatherMs = game->last.submitMs = 0;
+            return;
+        }
         game->last = game->renderer.Render(w, width, height);
     });
     emscripten_set_main_loop(Frame, 0, false);
