@@ -23,7 +23,9 @@ struct WebGame {
     std::unique_ptr<hayride::platform::WebPlatform> platform;
     hayride::app::GameHost host;
     hayride::render::Renderer renderer;
-    bool drewLevel = false;
+    // The level the last level frame began with. A scene is made while the one it replaces still
+    // lives, so the next level never has this one's address.
+    const engine::Scene* lastLevel = nullptr;
     std::string state;
     // The cost of the frames since the last read of the stats: sums of the tick's parts and the
     // renderer's counts of the last frame.
@@ -35,8 +37,8 @@ struct WebGame {
 };
 WebGame* game = nullptr;
 
-EM_JS(void, AnnounceLevelFrame, (), {
-    if (Module.hayrideLevelFrame) Module.hayrideLevelFrame();
+EM_JS(void, AnnounceLevelFrame, (int buildIndex), {
+    if (Module.hayrideLevelFrame) Module.hayrideLevelFrame(buildIndex);
 });
 
 EM_JS(void, ShowFailure, (const char* message), {
@@ -44,8 +46,8 @@ EM_JS(void, ShowFailure, (const char* message), {
 });
 
 void Frame() {
-    // A scene switched to at the end of a frame is started and drawn by the next one: the first level
-    // frame is the one that begins with a level active.
+    // A scene switched to at the end of a frame is started and drawn by the next one: a level's first
+    // frame is the one that begins with it active (announced once drawn, for ready and levelFrames).
     const engine::Scene* scene = game->host.world().activeScene();
     const bool inLevel = scene && scene->buildIndex() != 0;  // a level, or a sandbox opened by its name
     const hayride::app::FrameTiming t = game->host.PlatformFrame(*game->platform);
@@ -56,9 +58,9 @@ void Frame() {
     game->sum.renderMs += t.renderMs;
     game->gatherMs += game->last.gatherMs;
     game->submitMs += game->last.submitMs;
-    if (!game->drewLevel && inLevel) {
-        game->drewLevel = true;
-        AnnounceLevelFrame();
+    if (inLevel && scene != game->lastLevel) {
+        game->lastLevel = scene;
+        AnnounceLevelFrame(scene->buildIndex());
     }
 }
 
@@ -143,6 +145,14 @@ int main(int argc, char** argv) {
     fonts.boldFont = "/fonts/DejaVuSans-Bold.ttf";
     if (!game->renderer.Initialize(error, fonts)) return Fail(error);
     game->host.SetDraw([](engine::World& w, int width, int height) {
+        // A frame that ends in a scene switch draws nothing: it would show the scene being left, which
+        // the canvas still shows from the frame before, and a frame that leaves the canvas alone is not
+        // rasterised and composited again, so the browser gives the next frame (the new scene's first)
+        // that much sooner. Its counts stay the last drawn frame's; it spent no time drawing.
+        if (w.sceneSwitchPending()) {
+            game->last.gatherMs = game->last.submitMs = 0;
+            return;
+        }
         game->last = game->renderer.Render(w, width, height);
     });
     emscripten_set_main_loop(Frame, 0, false);

@@ -76,6 +76,8 @@ public:
     // Replaces every loaded scene with the one the factory makes, at the end of the current frame
     // (step 10). A factory that throws leaves the loaded scenes running and logs the error.
     void LoadSceneAtEndOfFrame(std::function<std::unique_ptr<Scene>()> factory);
+    // Whether this frame ends in such a switch (a load was asked for and not yet switched in).
+    bool sceneSwitchPending() const { return static_cast<bool>(pendingScene_); }
     // Unloads every scene now (OnDisable and OnDestroy of all their components).
     void UnloadAll();
     const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }

@@ -2,7 +2,8 @@
 # Builds the web preset (incrementally) and runs the browser tests against its site.
 # Usage: tests/web/run.sh [OUTPUT_DIR [TEST...]]   builds, then runs each TEST in turn (by default
 #                                                  browser-test.mjs, storage-test.mjs,
-#                                                  backup-test.mjs and first-player-test.mjs)
+#                                                  backup-test.mjs, first-player-test.mjs and
+#                                                  next-level-test.mjs)
 #        tests/web/run.sh --build                  builds only (ctest does this once, first)
 #        tests/web/run.sh --built OUTPUT_DIR TEST  runs TEST on the site as built
 # HAYRIDE_WEB_BUILD names the web preset's build folder (build/web by default): builds of one's own
@@ -25,7 +26,7 @@ fi
 [ "$build" = only ] && exit 0
 output="${1:-$web/test-output}"
 shift || true
-[ $# -gt 0 ] || set -- browser-test.mjs storage-test.mjs backup-test.mjs first-player-test.mjs
+[ $# -gt 0 ] || set -- browser-test.mjs storage-test.mjs backup-test.mjs first-player-test.mjs next-level-test.mjs
 status=0
 for test in "$@"; do
   node "tests/web/$test" "$web/site" "$output" || status=1

@@ -1,16 +1,19 @@
 // The systems of a world: all made when the world is built, so a callback inside a phase that uses a
 // system for the first time cannot disturb the frame's walk over them; a missing one fails loudly.
+// The render step knows whether its frame ends in a scene switch (the web build draws nothing then).
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/RenderHook.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tweens.h"
 #include "engine/world/StandardSystems.h"
@@ -29,7 +32,40 @@ struct Drive : Component {
     void FixedUpdate() override { gameObject().GetComponent<CharacterController>()->Move({0.1f, 0, 0}); }
 };
 
+// Asks for a scene switch in the Update of the frames listed (counted from 1), with a factory that
+// makes a scene or, where `empty`, nothing.
+struct SwitchInUpdate : Component {
+    std::vector<int> frames;
+    bool empty = false;
+    int frame = 0;
+    void Update() override {
+        ++frame;
+        for (int f : frames)
+            if (f == frame)
+                world().LoadSceneAtEndOfFrame([this]() -> std::unique_ptr<Scene> {
+                    return empty ? nullptr : std::make_unique<Scene>("next");
+                });
+    }
+};
+
 }  // namespace
+
+TEST(WorldSystems, RenderStepSeesTheSwitchItsFrameEndsIn) {
+    for (bool empty : {false, true}) {
+        World world{StandardSystems()};
+        Scene& scene = world.AddScene(std::make_unique<Scene>("first"));
+        auto& asker = scene.CreateObject("asker").AddComponent<SwitchInUpdate>();
+        asker.frames = {2};
+        asker.empty = empty;
+        std::vector<bool> pending;
+        world.system<RenderHook>().draw = [&] { pending.push_back(world.sceneSwitchPending()); };
+        for (int i = 0; i < 3; ++i) world.Tick(0.02f);
+        EXPECT_EQ(pending, (std::vector<bool>{false, true, false}))
+            << (empty ? "a factory of nothing" : "a scene");
+        EXPECT_FALSE(world.sceneSwitchPending());
+        EXPECT_EQ(world.activeScene()->name(), empty ? "first" : "next");
+    }
+}
 
 TEST(WorldSystems, TriggerCallbackMakingTheFirstTweenDuringTheFixedStep) {
     // Before the systems were declared up front, the tween system was appended here, while the fixed

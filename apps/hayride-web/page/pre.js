@@ -144,8 +144,11 @@ function hayrideReconcile(src, dst, callback) {
 (function () {
   var resolveReady, rejectReady;
   var ready = new Promise(function (resolve, reject) { resolveReady = resolve; rejectReady = reject; });
-  Module.hayrideLevelFrame = function () {
-    resolveReady({ ms: performance.now() });
+  var levelFrames = [];
+  Module.hayrideLevelFrame = function (scene) {
+    var ms = performance.now();
+    levelFrames.push({ scene: scene, ms: ms });
+    resolveReady({ ms: ms });
   };
   Module.hayrideFailed = function (message) {
     if (window.hayridePage) window.hayridePage.fail(message);
@@ -170,6 +173,11 @@ function hayrideReconcile(src, dst, callback) {
     },
     // Resolves with {ms: time since navigation} once the first level frame is drawn.
     ready: ready,
+    // Each level's first frame since the page loaded, in order: {scene (build index), ms
+    // (performance.now() once the frame is drawn)}; a level loaded again (Retry) is a new entry.
+    levelFrames: function () {
+      return levelFrames.map(function (f) { return { scene: f.scene, ms: f.ms }; });
+    },
     // Saves now (as leaving the page does); resolves once the save is stored in IndexedDB, rejects
     // with the reason when it cannot be.
     save: function () {
