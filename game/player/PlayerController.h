@@ -13,6 +13,7 @@ class PlayerMovement;
 
 class PlayerController : public engine::Component {
 public:
+    ENGINE_COMPONENT_TYPE(PlayerController, engine::Component);
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
