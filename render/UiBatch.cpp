@@ -198,15 +198,15 @@ public:
         ScreenClip childClip = clip;
         for (const auto& c : go.components()) {
             if (!c->enabled()) continue;
-            if (auto* g = dynamic_cast<engine::Graphic*>(c.get())) {
+            if (auto* g = engine::ComponentCast<engine::Graphic>(c.get())) {
                 if (engine::Canvas* canvas = g->canvas())
                     items_.push_back({g, canvas->effectiveSortingOrder(), items_.size(), clip});
-            } else if (auto* b = dynamic_cast<engine::Button*>(c.get())) {
+            } else if (auto* b = engine::ComponentCast<engine::Button>(c.get())) {
                 engine::Graphic* target = b->targetGraphic.get();
                 if (!target) target = go.GetComponent<engine::Graphic>();
                 if (target) buttons_[target] = b;
-            } else if (dynamic_cast<engine::RectMask*>(c.get())) {
-                if (auto* rt = dynamic_cast<const engine::RectTransform*>(&go.transform()))
+            } else if (engine::IsA<engine::RectMask>(*c)) {
+                if (auto* rt = engine::ComponentCast<engine::RectTransform>(&go.transform()))
                     childClip = clip.Intersect(ClipOf(*rt));
             }
         }
@@ -219,11 +219,11 @@ public:
                          [](const Item& a, const Item& b) { return a.order < b.order; });
         for (const Item& it : items_) {
             clip_ = it.clip;
-            if (auto* img = dynamic_cast<const engine::Image*>(it.graphic))
+            if (auto* img = engine::ComponentCast<engine::Image>(it.graphic))
                 DrawImage(*img);
-            else if (auto* text = dynamic_cast<const engine::Text*>(it.graphic))
+            else if (auto* text = engine::ComponentCast<engine::Text>(it.graphic))
                 DrawText(*text);
-            else if (auto* confetti = dynamic_cast<const engine::UiConfetti*>(it.graphic))
+            else if (auto* confetti = engine::ComponentCast<engine::UiConfetti>(it.graphic))
                 DrawConfetti(*confetti);
         }
     }

@@ -23,6 +23,7 @@ struct AnimatorOverrideController {
 
 class Animator : public Component {
 public:
+    ENGINE_COMPONENT_TYPE(Animator, Component);
     std::string controller;
 
     // A stable 32-bit hash of a parameter name (FNV-1a), the same for the same name on every run.

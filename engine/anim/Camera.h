@@ -11,6 +11,7 @@ namespace engine {
 
 class Camera : public Component {
 public:
+    ENGINE_COMPONENT_TYPE(Camera, Component);
     bool isMain = true;
     float fieldOfView = 60.0f;  // vertical, degrees
     float nearClipPlane = 0.3f;

@@ -13,6 +13,7 @@ class VirtualCamera;
 
 class CameraBrain : public Component {
 public:
+    ENGINE_COMPONENT_TYPE(CameraBrain, Component);
     float blendTime = 0.6f;  // seconds
 
     // Whether a blend between two shots is under way.

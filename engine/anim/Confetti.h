@@ -29,6 +29,7 @@ struct ConfettiFlake {
 
 class Confetti : public Component {
 public:
+    ENGINE_COMPONENT_TYPE(Confetti, Component);
     int count = 60;           // flakes per burst
     float speed = 6.0f;       // launch speed, world units per second
     float spread = 35.0f;     // degrees of the launch cone around the object's up axis

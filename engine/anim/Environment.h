@@ -13,6 +13,7 @@ namespace engine {
 
 class Environment : public Component {
 public:
+    ENGINE_COMPONENT_TYPE(Environment, Component);
     Vector3 sunDirection{-0.45f, 1.0f, 0.3f};  // toward the sun, world space; need not be unit length
     Color sunColor{0.55f, 0.534f, 0.495f,
                    1};  // the light a surface facing the sun gets on top of the ambient

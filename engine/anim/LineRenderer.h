@@ -12,6 +12,7 @@ namespace engine {
 
 class LineRenderer : public Component {
 public:
+    ENGINE_COMPONENT_TYPE(LineRenderer, Component);
     bool useWorldSpace = true;
     float width = 0.1f;
     Color color = Color::white();

@@ -38,6 +38,7 @@ enum class PrimitiveMesh {
 
 class MeshRenderer : public Component {
 public:
+    ENGINE_COMPONENT_TYPE(MeshRenderer, Component);
     MeshRenderer() : look_(std::make_shared<Look>()) {}
 
     PrimitiveMesh mesh = PrimitiveMesh::Box;

@@ -23,6 +23,7 @@ struct Particle {
 
 class ParticleSystem : public Component {
 public:
+    ENGINE_COMPONENT_TYPE(ParticleSystem, Component);
     float duration = 1.0f;  // seconds of emission per cycle
     bool looping = false;
     bool playOnAwake = true;

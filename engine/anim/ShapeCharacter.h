@@ -16,6 +16,7 @@ class Transform;
 
 class ShapeCharacter : public Component {
 public:
+    ENGINE_COMPONENT_TYPE(ShapeCharacter, Component);
     std::string parameter = "forward";
     float stepsPerSecond = 2.0f;  // full strides per second at parameter 1
 

@@ -12,6 +12,7 @@ namespace engine {
 
 class VirtualCamera : public Component {
 public:
+    ENGINE_COMPONENT_TYPE(VirtualCamera, Component);
     int priority = 10;
     Handle<Transform> follow;  // optional: keep followOffset from this target
     Handle<Transform> lookAt;  // optional: turn toward this target

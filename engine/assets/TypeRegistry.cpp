@@ -43,6 +43,12 @@ nrbf::Schema TypeRegistry::SavedSchema(std::string libraryName) const {
     return schema;
 }
 
+std::vector<const TypeInfo*> TypeRegistry::Types() const {
+    std::vector<const TypeInfo*> out;
+    for (auto& [name, info] : types_) out.push_back(info.get());
+    return out;
+}
+
 std::vector<const TypeInfo*> TypeRegistry::SavedTypes() const {
     std::vector<const TypeInfo*> out;
     for (auto& [name, info] : types_)

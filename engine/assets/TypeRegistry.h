@@ -264,6 +264,8 @@ public:
 
     template <class T>
     TypeBuilder<T> Register(std::string name) {
+        static_assert(kNamesComponentType<T>,
+                      "a registered component class names its type: ENGINE_COMPONENT_TYPE");
         auto info = std::make_unique<TypeInfo>();
         info->name = name;
         info->create = [] { return std::make_unique<T>(); };
@@ -292,6 +294,8 @@ public:
     // Creates a registered component with its type name attached.
     std::unique_ptr<Component> Create(const TypeInfo& info) const { return info.create(); }
     size_t size() const { return types_.size(); }
+    // Every registered component type, by name.
+    std::vector<const TypeInfo*> Types() const;
     // The record types of every registered saved record (each once, by type name), recorded under
     // the library name libraryName: the save file's schema.
     nrbf::Schema SavedSchema(std::string libraryName) const;

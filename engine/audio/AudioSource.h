@@ -13,6 +13,7 @@ namespace engine {
 
 class AudioSource : public Component {
 public:
+    ENGINE_COMPONENT_TYPE(AudioSource, Component);
     // The clip Play() plays (shared; scene data names it from the clip library).
     AudioClipRef clip;
     // Play the clip whenever the source becomes active and enabled.

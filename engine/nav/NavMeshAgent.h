@@ -16,6 +16,7 @@ namespace engine {
 
 class NavMeshAgent : public Component {
 public:
+    ENGINE_COMPONENT_TYPE(NavMeshAgent, Component);
     float speed = 3.5f;           // world units per second
     float angularSpeed = 360.0f;  // degrees per second of turning toward the walking direction
     float stoppingDistance = 0.0f;

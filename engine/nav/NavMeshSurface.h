@@ -10,6 +10,7 @@ namespace engine {
 
 class NavMeshSurface : public Component {
 public:
+    ENGINE_COMPONENT_TYPE(NavMeshSurface, Component);
     float cellSize = 0.5f;     // world units per grid cell
     float agentRadius = 0.4f;  // obstacles are kept this far from the walkable cells
     float agentHeight = 1.8f;  // the head room a cell needs

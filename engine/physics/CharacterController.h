@@ -33,6 +33,7 @@ constexpr bool HasFlag(CollisionFlags flags, CollisionFlags f) {
 
 class CharacterController : public Collider {
 public:
+    ENGINE_COMPONENT_TYPE(CharacterController, Collider);
     static constexpr int kMaxSlides = 5;
 
     ~CharacterController() override;

@@ -27,6 +27,7 @@ class Transform;
 
 class Collider : public Component {
 public:
+    ENGINE_COMPONENT_TYPE(Collider, Component);
     ~Collider() override;
 
     bool isTrigger = false;  // reports contacts instead of blocking
@@ -64,6 +65,7 @@ private:
 // A box of `size` (local units) around `center`.
 class BoxCollider : public Collider {
 public:
+    ENGINE_COMPONENT_TYPE(BoxCollider, Collider);
     Vector3 size = Vector3::one();
     WorldShape worldShape() const override;
 };
@@ -71,6 +73,7 @@ public:
 // A sphere of `radius` around `center`; the radius scales with the largest axis of the lossy scale.
 class SphereCollider : public Collider {
 public:
+    ENGINE_COMPONENT_TYPE(SphereCollider, Collider);
     float radius = 0.5f;
     WorldShape worldShape() const override;
 };
@@ -80,6 +83,7 @@ public:
 // other two; a height below twice the radius makes a sphere.
 class CapsuleCollider : public Collider {
 public:
+    ENGINE_COMPONENT_TYPE(CapsuleCollider, Collider);
     float radius = 0.5f;
     float height = 2.0f;
     int direction = 1;

@@ -102,7 +102,7 @@ void PhysicsWorld::Simulate(float dt) {
     if (dt <= 0.0f) return;
     std::vector<Rigidbody*> simulated;
     for (Component* c : bodies_)
-        if (auto* rb = dynamic_cast<Rigidbody*>(c); rb && rb->isSimulated()) simulated.push_back(rb);
+        if (auto* rb = ComponentCast<Rigidbody>(c); rb && rb->isSimulated()) simulated.push_back(rb);
 
     for (Rigidbody* rb : simulated) {
         Vector3 a =
@@ -112,7 +112,7 @@ void PhysicsWorld::Simulate(float dt) {
         rb->force_ = rb->acceleration_ = Vector3::zero();
     }
     for (Component* c : bodies_)  // forces given to a kinematic body are dropped, as for a sleeping one
-        if (auto* rb = dynamic_cast<Rigidbody*>(c); rb && !rb->isSimulated())
+        if (auto* rb = ComponentCast<Rigidbody>(c); rb && !rb->isSimulated())
             rb->force_ = rb->acceleration_ = Vector3::zero();
 
     solid_.clear();

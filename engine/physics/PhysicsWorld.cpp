@@ -51,7 +51,7 @@ PhysicsWorld::~PhysicsWorld() {
         }
     });
     for (Component* b : bodies_)
-        if (auto* rb = dynamic_cast<Rigidbody*>(b)) rb->physics_ = nullptr;
+        if (auto* rb = ComponentCast<Rigidbody>(b)) rb->physics_ = nullptr;
 }
 
 // ---- registration ----
@@ -158,7 +158,7 @@ void PhysicsWorld::WalkBody(const Transform& t) {
     const GameObject& go = t.gameObject();
     if (!go.activeInHierarchy()) return;
     for (auto& comp : go.components()) {
-        auto* c = dynamic_cast<Collider*>(comp.get());
+        auto* c = ComponentCast<Collider>(comp.get());
         if (!c || c->physics_ != this) continue;
         uint32_t id = c->proxy_;
         if (proxies_[id].state != State::Moving) SetState(id, State::Moving);

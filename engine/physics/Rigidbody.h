@@ -25,6 +25,7 @@ enum class ForceMode {
 
 class Rigidbody : public Component {
 public:
+    ENGINE_COMPONENT_TYPE(Rigidbody, Component);
     ~Rigidbody() override;
 
     bool isKinematic = false;

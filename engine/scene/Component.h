@@ -9,6 +9,7 @@
 #include <string>
 #include <type_traits>
 
+#include "engine/scene/ComponentType.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Routine.h"
 
@@ -34,6 +35,10 @@ public:
     Component() = default;
     ~Component() override;
     Component& operator=(const Component&) = delete;
+
+    // The node of the object's class (see ComponentType.h); every component class names its own.
+    using ComponentTypeSelf = Component;
+    virtual const ComponentType& componentType() const;
 
     GameObject& gameObject() const { return *gameObject_; }
     Transform& transform() const;
@@ -100,6 +105,40 @@ private:
     // (the pass would do nothing for it; a field's crops skip the queue).
     bool needsStart_ = true;
 };
+
+template <>
+inline constexpr ComponentType kComponentType<Component>{nullptr, 0, &typeid(Component),
+                                                         [](const Component&) { return true; }};
+inline const ComponentType& Component::componentType() const {
+    return kComponentType<Component>;
+}
+
+// Whether c is a T: through the type nodes for a component class, through dynamic_cast for an
+// interface (a class not derived from Component).
+template <class T>
+bool IsA(const Component& c) {
+    if constexpr (std::is_base_of_v<Component, T>) {
+        static_assert(kNamesComponentType<T>, "the class searched for names no type: ENGINE_COMPONENT_TYPE");
+        return IsA(c.componentType(), kComponentType<T>);
+    } else {
+        return dynamic_cast<const T*>(&c) != nullptr;
+    }
+}
+// c as a T, or nullptr when it is none (or c is null): dynamic_cast by the type nodes.
+template <class T>
+T* ComponentCast(Component* c) {
+    if constexpr (std::is_base_of_v<Component, T>)
+        return c && IsA<T>(*c) ? static_cast<T*>(c) : nullptr;
+    else
+        return dynamic_cast<T*>(c);
+}
+template <class T>
+const T* ComponentCast(const Component* c) {
+    if constexpr (std::is_base_of_v<Component, T>)
+        return c && IsA<T>(*c) ? static_cast<const T*>(c) : nullptr;
+    else
+        return dynamic_cast<const T*>(c);
+}
 
 // The callbacks a component type declares, found by whether &T::Update still names Component's.
 template <class T>

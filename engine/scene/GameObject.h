@@ -48,17 +48,18 @@ public:
     Component& AttachComponent(std::unique_ptr<Component> component, uint32_t callbacks,
                                const std::string* typeName = nullptr);
 
+    // The first component that is a T (see IsA), in order.
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (T* t = ComponentCast<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (T* t = ComponentCast<T>(c.get())) out.push_back(t);
         return out;
     }
     // This object first, then its descendants depth first; inactive ones only when asked.

@@ -69,7 +69,7 @@ size_t Scene::TypeListOf(const Component& c) {
     const std::type_index type(info);
     size_t i = 0;
     while (i < byType_.size() && byType_[i].type != type) ++i;  // the same type seen through another info
-    if (i == byType_.size()) byType_.push_back({type, {}, false});
+    if (i == byType_.size()) byType_.push_back({type, &c.componentType(), {}, false});
     typeLists_.emplace(&info, i);
     return i;
 }

@@ -84,7 +84,13 @@ public:
     template <class T, class F>
     void ForEachComponentOfType(F&& f) const {
         for (const TypeList& list : byType_) {
-            if (list.items.empty() || !dynamic_cast<T*>(list.items.front())) continue;
+            if constexpr (std::is_base_of_v<Component, T>) {
+                static_assert(kNamesComponentType<T>,
+                              "the class searched for names no type: ENGINE_COMPONENT_TYPE");
+                if (!engine::IsA(*list.node, kComponentType<T>)) continue;
+            } else if (list.items.empty() || !dynamic_cast<T*>(list.items.front())) {
+                continue;
+            }
             for (Component* c : list.items) {
                 if (c->destroying_) continue;
                 if constexpr (std::is_base_of_v<Component, T>)
@@ -147,6 +153,7 @@ private:
     // Every component (transforms too) by its exact type, in creation order.
     struct TypeList {
         std::type_index type;
+        const ComponentType* node;  // the type's (its class's or its nearest named ancestor's)
         std::vector<Component*> items;
         bool dirty = false;  // holds components torn down since Compact
     };

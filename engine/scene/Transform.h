@@ -15,6 +15,7 @@ namespace engine {
 
 class Transform : public Component {
 public:
+    ENGINE_COMPONENT_TYPE(Transform, Component);
     // Local pose (relative to the parent).
     Vector3 localPosition() const { return localPosition_; }
     Quaternion localRotation() const { return localRotation_; }

@@ -8,6 +8,9 @@
 
 namespace engine {
 
-class Backdrop : public Component {};
+class Backdrop : public Component {
+public:
+    ENGINE_COMPONENT_TYPE(Backdrop, Component);
+};
 
 }  // namespace engine

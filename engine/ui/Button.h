@@ -40,6 +40,7 @@ class Button : public Component,
                public IPointerUpHandler,
                public IPointerClickHandler {
 public:
+    ENGINE_COMPONENT_TYPE(Button, Component);
     bool interactable = true;
     ButtonTransition transition = ButtonTransition::ColorTint;
     ColorBlock colors;

@@ -37,7 +37,7 @@ int Canvas::effectiveSortingOrder() const {
 }
 
 RectTransform* Canvas::rectTransform() const {
-    return dynamic_cast<RectTransform*>(&transform());
+    return ComponentCast<RectTransform>(&transform());
 }
 
 }  // namespace engine

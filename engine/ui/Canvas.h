@@ -11,6 +11,7 @@ class RectTransform;
 
 class Canvas : public Component {
 public:
+    ENGINE_COMPONENT_TYPE(Canvas, Component);
     int sortingOrder = 0;          // draw and touch order among canvases; higher is on top
     bool overrideSorting = false;  // a nested canvas uses its own sortingOrder instead of its root's
 

@@ -11,6 +11,7 @@ class GameObject;
 
 class CanvasGroup : public Component {
 public:
+    ENGINE_COMPONENT_TYPE(CanvasGroup, Component);
     float alpha = 1.0f;          // 0..1, multiplied with the groups above
     bool interactable = true;    // false disables the controls below
     bool blocksRaycasts = true;  // false lets touches pass through the graphics below

@@ -12,6 +12,7 @@ enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 
 class CanvasScaler : public Component {
 public:
+    ENGINE_COMPONENT_TYPE(CanvasScaler, Component);
     ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
     Vector2 referenceResolution{1080.0f, 1920.0f};  // canvas units the layout is authored in
     float matchWidthOrHeight = 0.0f;                // 0 matches width, 1 matches height

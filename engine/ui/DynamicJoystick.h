@@ -9,6 +9,7 @@ namespace engine {
 
 class DynamicJoystick : public Joystick {
 public:
+    ENGINE_COMPONENT_TYPE(DynamicJoystick, Joystick);
     float moveThreshold = 1.0f;  // ring radii the finger may go before the ring follows; made >= 0 at start
 
     // Makes the threshold non-negative, sets up the base control, hides the ring's object.

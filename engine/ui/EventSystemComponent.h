@@ -9,6 +9,7 @@ namespace engine {
 
 class EventSystemComponent : public Component {
 public:
+    ENGINE_COMPONENT_TYPE(EventSystemComponent, Component);
     // The first live (active and enabled) event system component of world, or nullptr.
     static EventSystemComponent* current(const World& world);
 

@@ -10,7 +10,7 @@
 namespace engine {
 
 RectTransform* Graphic::rectTransform() const {
-    return dynamic_cast<RectTransform*>(&transform());
+    return ComponentCast<RectTransform>(&transform());
 }
 
 Canvas* Graphic::canvas() const {

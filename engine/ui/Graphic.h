@@ -14,6 +14,7 @@ class RectTransform;
 
 class Graphic : public Component {
 public:
+    ENGINE_COMPONENT_TYPE(Graphic, Component);
     Color color = Color::white();  // tint, alpha included
     bool raycastTarget = true;     // catches touches over its rectangle
 

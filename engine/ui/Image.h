@@ -13,6 +13,7 @@ enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 
 class Image : public Graphic {
 public:
+    ENGINE_COMPONENT_TYPE(Image, Graphic);
     std::string sprite;                       // sprite asset name; empty draws a plain rectangle of color
     ImageType imageType = ImageType::Simple;  // "imageType" in scene data ("type" names the component)
     FillMethod fillMethod = FillMethod::Radial360;

@@ -23,6 +23,7 @@ class Joystick : public Component,
                  public IDragHandler,
                  public IPointerUpHandler {
 public:
+    ENGINE_COMPONENT_TYPE(Joystick, Component);
     float handleRange = 1.0f;  // how far the knob travels, in ring radii
     float deadZone = 0.0f;     // deflections up to this (ring radii) read as zero
     AxisOptions axisOptions = AxisOptions::Both;
@@ -56,7 +57,7 @@ protected:
     // into the touch area's local space, relative to the ring's anchor reference point.
     Vector2 ScreenPointToAnchoredPosition(Vector2 screenPoint) const;
     // The touch area (this object's transform); nullptr if it was made without a RectTransform.
-    RectTransform* baseRect() const { return dynamic_cast<RectTransform*>(&transform()); }
+    RectTransform* baseRect() const { return ComponentCast<RectTransform>(&transform()); }
 
     Vector2 input_;  // the unsnapped deflection
 

@@ -6,6 +6,9 @@
 
 namespace engine {
 
-class RectMask : public Component {};
+class RectMask : public Component {
+public:
+    ENGINE_COMPONENT_TYPE(RectMask, Component);
+};
 
 }  // namespace engine

@@ -22,7 +22,7 @@ Rect ParentRect(const RectTransform& r) {
 }  // namespace
 
 RectTransform* RectTransform::parentRect() const {
-    return dynamic_cast<RectTransform*>(parent());
+    return ComponentCast<RectTransform>(parent());
 }
 
 Canvas* RectTransform::canvas() const {

@@ -22,6 +22,7 @@ class Canvas;
 
 class RectTransform : public Transform {
 public:
+    ENGINE_COMPONENT_TYPE(RectTransform, Transform);
     // Layout fields; anchors and pivot are fractions of the parent's (own) rectangle.
     Vector2 anchorMin() const { return anchorMin_; }
     Vector2 anchorMax() const { return anchorMax_; }

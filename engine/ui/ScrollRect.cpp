@@ -11,7 +11,7 @@ namespace engine {
 
 float ScrollRect::overhang() const {
     RectTransform* c = content.get();
-    RectTransform* v = viewport.get() ? viewport.get() : dynamic_cast<RectTransform*>(&transform());
+    RectTransform* v = viewport.get() ? viewport.get() : ComponentCast<RectTransform>(&transform());
     if (!c || !v) return 0;
     return std::max(0.0f, c->rect().height - v->rect().height);
 }

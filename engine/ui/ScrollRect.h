@@ -12,6 +12,7 @@ class RectTransform;
 
 class ScrollRect : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
 public:
+    ENGINE_COMPONENT_TYPE(ScrollRect, Component);
     Handle<RectTransform> content;
     Handle<RectTransform> viewport;  // this object's rectangle when unset
 

@@ -25,6 +25,7 @@ enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
 
 class Text : public Graphic {
 public:
+    ENGINE_COMPONENT_TYPE(Text, Graphic);
     std::string text;   // as authored, markup included
     std::string font;   // font asset name; empty is the default font
     int fontSize = 14;  // canvas units

@@ -28,6 +28,7 @@ struct UiConfettiFlake {
 
 class UiConfetti : public Graphic {
 public:
+    ENGINE_COMPONENT_TYPE(UiConfetti, Graphic);
     UiConfetti() { raycastTarget = false; }
 
     int count = 90;                                           // flakes per burst, over all launch points

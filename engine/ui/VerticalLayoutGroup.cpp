@@ -11,12 +11,12 @@ void VerticalLayoutGroup::LateUpdate() {
 }
 
 void VerticalLayoutGroup::Layout() {
-    auto* own = dynamic_cast<RectTransform*>(&transform());
+    auto* own = ComponentCast<RectTransform>(&transform());
     if (!own) return;
     float y = paddingTop;
     bool first = true;
     for (int i = 0; i < own->childCount(); ++i) {
-        auto* child = dynamic_cast<RectTransform*>(own->GetChild(i));
+        auto* child = ComponentCast<RectTransform>(own->GetChild(i));
         if (!child || !child->gameObject().activeSelf() || child->gameObject().isDestroying()) continue;
         if (!first) y += spacing;
         first = false;

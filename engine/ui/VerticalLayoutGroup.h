@@ -11,6 +11,7 @@ class RectTransform;
 
 class VerticalLayoutGroup : public Component {
 public:
+    ENGINE_COMPONENT_TYPE(VerticalLayoutGroup, Component);
     float spacing = 0;  // canvas units between children
     float paddingTop = 0, paddingBottom = 0, paddingLeft = 0, paddingRight = 0;
     bool fitHeight = true;  // set the own height to the children's total

@@ -12,6 +12,7 @@ namespace engine {
 
 class WorldText : public Component {
 public:
+    ENGINE_COMPONENT_TYPE(WorldText, Component);
     std::string text;
     float fontSize = 1.0f;  // world units: the height of one line
     Color color = Color::white();

@@ -13,6 +13,7 @@ namespace hayride {
 
 class EffectAutoDestruct : public engine::Component {
 public:
+    ENGINE_COMPONENT_TYPE(EffectAutoDestruct, engine::Component);
     float checkRate = 0.5f;  // seconds between checks
     bool onlyHide = false;   // deactivate instead of destroy
 

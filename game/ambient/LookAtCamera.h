@@ -8,6 +8,7 @@ namespace hayride {
 
 class LookAtCamera : public engine::Component {
 public:
+    ENGINE_COMPONENT_TYPE(LookAtCamera, engine::Component);
     // Takes the main camera's transform (once; a camera switched in later is not followed).
     void Awake() override;
     void LateUpdate() override;

@@ -9,6 +9,7 @@ namespace hayride {
 
 class Oscillator : public engine::Component {
 public:
+    ENGINE_COMPONENT_TYPE(Oscillator, engine::Component);
     // Position Settings
     bool enableTranslation = true;
     engine::Vector3 movementVector{0, 0, 0};  // world units: the far end, relative to the start

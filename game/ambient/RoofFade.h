@@ -16,6 +16,7 @@ namespace hayride {
 
 class RoofFade : public engine::Component {
 public:
+    ENGINE_COMPONENT_TYPE(RoofFade, engine::Component);
     // Components (scene data)
     std::vector<engine::Handle<engine::MeshRenderer>> roof;  // the parts that fade together
     // Settings

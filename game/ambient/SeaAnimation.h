@@ -13,6 +13,7 @@ namespace hayride {
 
 class SeaAnimation : public engine::Component {
 public:
+    ENGINE_COMPONENT_TYPE(SeaAnimation, engine::Component);
     float speed = 0;  // seconds per texture width; 0 keeps the sea still
 
     // Takes the material of the mesh renderer on this object.

@@ -16,6 +16,7 @@ namespace hayride {
 
 class Cart : public engine::Component {
 public:
+    ENGINE_COMPONENT_TYPE(Cart, engine::Component);
     std::vector<engine::Handle<Hay>> hayArray;          // the bale slots in fill order; the maximum capacity
     engine::Handle<engine::ParticleSystem> sellEffect;  // optional; played when a bale leaves
     int currentCapacity = 1;                            // usable slots, counted from slot 0

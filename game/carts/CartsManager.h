@@ -12,6 +12,7 @@ namespace hayride {
 
 class CartsManager : public engine::Component {
 public:
+    ENGINE_COMPONENT_TYPE(CartsManager, engine::Component);
     std::vector<engine::Handle<Cart>> carts;  // the chain in fill order
     int startingCartAmount = 0;               // carts enabled when the scene starts
 

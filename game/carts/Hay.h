@@ -9,6 +9,7 @@ namespace hayride {
 
 class Hay : public engine::Component {
 public:
+    ENGINE_COMPONENT_TYPE(Hay, engine::Component);
     // Activates the bale and pops it in from a uniform scale of 0.1 to 1 over 0.5 s.
     void Show();
     // Deactivates the bale at once.

@@ -12,6 +12,7 @@ class CartsManager;
 
 class CapacityUpgradeManager : public UpgradeTrack {
 public:
+    ENGINE_COMPONENT_TYPE(CapacityUpgradeManager, UpgradeTrack);
     engine::Handle<CartsManager> cartsManager;  // found on wake
 
     // Index of the cart the live step tests for fullness; one more for each cart added live.

@@ -17,6 +17,7 @@ class CurrencyManager;
 
 class CurrencyDisplay : public engine::Component {
 public:
+    ENGINE_COMPONENT_TYPE(CurrencyDisplay, engine::Component);
     static constexpr float kCountDuration = 0.5f;  // seconds per count-up
 
     // Components

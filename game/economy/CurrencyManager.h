@@ -16,6 +16,7 @@ void RegisterEconomyTypes(engine::TypeRegistry& r);
 // Saved record: the amount as a boxed int (declared in RegisterEconomyTypes).
 class CurrencyManager : public engine::Component {
 public:
+    ENGINE_COMPONENT_TYPE(CurrencyManager, engine::Component);
     int initialCurrency = 0;  // granted at a start without a saved amount
 
     // (old amount, new amount), raised inside every change after the amount holds the new value.

@@ -10,6 +10,7 @@ class HarvestersManager;
 
 class RangeUpgradeManager : public UpgradeTrack {
 public:
+    ENGINE_COMPONENT_TYPE(RangeUpgradeManager, UpgradeTrack);
     engine::Handle<HarvestersManager> harvestersManager;  // found on wake
 
 protected:

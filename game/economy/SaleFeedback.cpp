@@ -113,7 +113,7 @@ bool SaleFeedback::ScreenPoint(Vector3 world, Vector2& screen) const {
 }
 
 void SaleFeedback::PlaceAt(engine::RectTransform& rect, Vector2 screen) const {
-    auto* parent = dynamic_cast<engine::RectTransform*>(rect.parent());
+    auto* parent = engine::ComponentCast<engine::RectTransform>(rect.parent());
     Vector2 local;
     if (!parent || !parent->ScreenToLocalPoint(screen, local)) return;
     rect.setAnchoredPosition(rect.AnchoredPositionFor(local));

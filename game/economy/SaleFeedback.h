@@ -27,6 +27,7 @@ class VibrationsManager;
 
 class SaleFeedback : public engine::Component {
 public:
+    ENGINE_COMPONENT_TYPE(SaleFeedback, engine::Component);
     // References
     std::vector<engine::Handle<engine::Transform>> flyingBales;  // a pool, authored inactive
     engine::Handle<engine::Transform> baleTarget;                // where a flying bale lands (in the shed)

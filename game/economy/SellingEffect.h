@@ -15,6 +15,7 @@ namespace hayride {
 
 class SellingEffect : public engine::Component {
 public:
+    ENGINE_COMPONENT_TYPE(SellingEffect, engine::Component);
     // References
     engine::Handle<engine::RectTransform> rectTransform;  // its anchored y rises
     engine::Handle<engine::Text> priceText;               // its alpha fades

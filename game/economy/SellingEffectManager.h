@@ -12,6 +12,7 @@ class SellingEffect;
 
 class SellingEffectManager : public engine::Component {
 public:
+    ENGINE_COMPONENT_TYPE(SellingEffectManager, engine::Component);
     // Queues every SellingEffect of its object and its descendants, inactive ones included, in
     // hierarchy order. The pool must hold at least one.
     void Awake() override;

@@ -16,6 +16,7 @@ class SellingEffectManager;
 
 class SellingStation : public engine::Component {
 public:
+    ENGINE_COMPONENT_TYPE(SellingStation, engine::Component);
     // Selling
     int pricePerHay = 150;      // currency per bale, whatever its size
     float sellingDuration = 1;  // seconds before each sale

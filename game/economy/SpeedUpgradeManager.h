@@ -10,6 +10,7 @@ class PlayerMovement;
 
 class SpeedUpgradeManager : public UpgradeTrack {
 public:
+    ENGINE_COMPONENT_TYPE(SpeedUpgradeManager, UpgradeTrack);
     float speedInterval = 0.15f;                    // speed added per level (movement speed units)
     float maxSpeed = 12;                            // speed ceiling (movement speed units)
     engine::Handle<PlayerMovement> playerMovement;  // found on wake

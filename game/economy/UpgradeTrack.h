@@ -20,6 +20,7 @@ class UpgradeUI;
 
 class UpgradeTrack : public engine::Component {
 public:
+    ENGINE_COMPONENT_TYPE(UpgradeTrack, engine::Component);
     engine::Handle<UpgradeUI> upgradeUI;  // the track's row
     int basePrice = 100;                  // currency units
     float priceMultiplier = 1.5f;

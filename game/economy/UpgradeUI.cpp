@@ -14,7 +14,7 @@ void UpgradeUI::Awake() {
     OnValidate();
     if (buyButton)
         refusedSubscription_ = buyButton->onRefused.Subscribe([this] {
-            if (auto* row = dynamic_cast<engine::RectTransform*>(&transform()))
+            if (auto* row = engine::ComponentCast<engine::RectTransform>(&transform()))
                 refusal_.Play(world(), *row, costText.get());
         });
 }

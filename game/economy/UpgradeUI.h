@@ -24,6 +24,7 @@ namespace hayride {
 
 class UpgradeUI : public engine::Component {
 public:
+    ENGINE_COMPONENT_TYPE(UpgradeUI, engine::Component);
     // Components
     engine::Handle<engine::Text> descriptionText;
     engine::Handle<engine::Text> levelText;

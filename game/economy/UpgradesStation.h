@@ -13,6 +13,7 @@ namespace hayride {
 
 class UpgradesStation : public engine::Component {
 public:
+    ENGINE_COMPONENT_TYPE(UpgradesStation, engine::Component);
     // Components
     engine::Handle<engine::RectTransform> upgradesPanel;  // its anchored y slides
     // Settings

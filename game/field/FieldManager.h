@@ -22,6 +22,7 @@ class LevelProgressBar;
 // Saved record: harvestedIndices as a List<int> (declared in RegisterFieldTypes).
 class FieldManager : public engine::Component {
 public:
+    ENGINE_COMPONENT_TYPE(FieldManager, engine::Component);
     // The parent whose direct children are the field's items (scene data).
     engine::Handle<engine::Transform> harvestablesParent;
     engine::Handle<LevelProgressBar> levelProgressBar;    // found on wake, and again when missing

@@ -14,6 +14,7 @@ class Harvestable : public engine::Component {
     bool isCut_ = false;  // first, so it fills the end of the component's own fields (a crop is small)
 
 public:
+    ENGINE_COMPONENT_TYPE(Harvestable, engine::Component);
     float minRotationMultiplier = 55;  // degrees; lower bound of the cut tilt
     float maxRotationMultiplier = 90;  // degrees; upper bound of the cut tilt
 

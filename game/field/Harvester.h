@@ -9,6 +9,7 @@ class HarvestersManager;
 
 class Harvester : public engine::Component {
 public:
+    ENGINE_COMPONENT_TYPE(Harvester, engine::Component);
     engine::Handle<HarvestersManager> harvestersManager;  // found on wake
 
     void Awake() override;

@@ -26,6 +26,7 @@ class VibrationsManager;
 
 class HarvestersManager : public engine::Component {
 public:
+    ENGINE_COMPONENT_TYPE(HarvestersManager, engine::Component);
     // References
     engine::Handle<CartsManager> cartsManager;
     engine::Handle<engine::Transform> vehicle;          // the body that squashes on each cut

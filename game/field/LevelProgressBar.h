@@ -11,6 +11,7 @@ namespace hayride {
 
 class LevelProgressBar : public engine::Component {
 public:
+    ENGINE_COMPONENT_TYPE(LevelProgressBar, engine::Component);
     engine::Handle<engine::Image> fillImage;  // a Filled image
 
     // progress 0..1 becomes the image's fill amount.

@@ -14,6 +14,7 @@ class GameplayManager;
 
 class ActionToStart : public engine::Component, public LevelStart {
 public:
+    ENGINE_COMPONENT_TYPE(ActionToStart, engine::Component);
     std::vector<engine::Handle<engine::GameObject>> hideOnStart;  // hidden in order when the level starts
 
     void Awake() override;

@@ -15,6 +15,7 @@ class UIManager;
 
 class GameplayManager : public engine::Component, public LevelEnd {
 public:
+    ENGINE_COMPONENT_TYPE(GameplayManager, engine::Component);
     // Components (scene data)
     engine::Handle<UIManager> uiManager;  // the scene's single UIManager when left unset
     engine::Handle<LevelManager> levelManager;

@@ -16,6 +16,7 @@ class LoadingBar;
 
 class LevelLoader : public engine::Component {
 public:
+    ENGINE_COMPONENT_TYPE(LevelLoader, engine::Component);
     // Components (scene data, required)
     engine::Handle<LevelManager> levelManager;
     engine::Handle<LoadingBar> loadingBar;

@@ -12,6 +12,7 @@ class SceneLoader;
 
 class LevelLoadingScreen : public engine::Component {
 public:
+    ENGINE_COMPONENT_TYPE(LevelLoadingScreen, engine::Component);
     // Components (scene data, required)
     engine::Handle<LevelManager> levelManager;
     engine::Handle<SceneLoader> sceneLoader;

@@ -15,6 +15,7 @@ namespace hayride {
 
 class LevelManager : public engine::Component, public LevelReplay {
 public:
+    ENGINE_COMPONENT_TYPE(LevelManager, engine::Component);
     int firstLevelSceneIndex = 0;
     std::string completedIndexPrefix = "completed_level_";
     std::string lastCompletedIndexPlayerPref = "last_completed_level_index";

@@ -13,6 +13,7 @@ namespace hayride {
 
 class LoadingBar : public engine::Component {
 public:
+    ENGINE_COMPONENT_TYPE(LoadingBar, engine::Component);
     // Components (scene data)
     engine::Handle<engine::Image> fillImage;
     // Settings (scene data): bounds of the random fill time in seconds, both inclusive

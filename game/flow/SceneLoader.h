@@ -13,6 +13,7 @@ namespace hayride {
 
 class SceneLoader : public engine::Component {
 public:
+    ENGINE_COMPONENT_TYPE(SceneLoader, engine::Component);
     // Scenes (scene data): a scene name of the build
     std::string mainMenu;
 

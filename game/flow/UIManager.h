@@ -14,6 +14,7 @@ namespace hayride {
 
 class UIManager : public engine::Component {
 public:
+    ENGINE_COMPONENT_TYPE(UIManager, engine::Component);
     static constexpr float completePopDuration = 0.5f;  // seconds of the completion screen's pop
 
     // UI Elements (scene data)

@@ -14,6 +14,7 @@ class Path;
 
 class AIController : public engine::Component {
 public:
+    ENGINE_COMPONENT_TYPE(AIController, engine::Component);
     engine::Handle<Path> path;  // without one the character does not patrol
 
     void Awake() override;

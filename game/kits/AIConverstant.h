@@ -9,6 +9,7 @@ namespace hayride {
 
 class AIConverstant : public engine::Component {
 public:
+    ENGINE_COMPONENT_TYPE(AIConverstant, engine::Component);
     engine::Handle<Dialogue> dialogue;
 
     void StartConverstation();

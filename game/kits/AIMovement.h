@@ -19,6 +19,7 @@ class AnimationController;
 
 class AIMovement : public engine::Component {
 public:
+    ENGINE_COMPONENT_TYPE(AIMovement, engine::Component);
     // Draws MoveToRandomPointInRadius makes before it gives up.
     static constexpr int kRandomPointAttempts = 30;
 

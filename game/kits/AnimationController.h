@@ -13,6 +13,7 @@ namespace hayride {
 
 class AnimationController : public engine::Component {
 public:
+    ENGINE_COMPONENT_TYPE(AnimationController, engine::Component);
     // Animator Parameters
     std::string forward = "forward";
     // Settings

@@ -14,6 +14,7 @@ enum class MathOperation { Addition = 0, Subtraction = 1, Multiplication = 2 };
 
 class DecisionGate : public engine::Component {
 public:
+    ENGINE_COMPONENT_TYPE(DecisionGate, engine::Component);
     // Components
     engine::Handle<engine::WorldText> gateText;
     engine::Handle<engine::Image> image;

@@ -17,6 +17,7 @@ namespace hayride {
 // One line of a dialogue.
 class DialogueNode : public engine::Component {
 public:
+    ENGINE_COMPONENT_TYPE(DialogueNode, engine::Component);
     bool isPlayerSpeaking = false;        // the player says it (it is offered as a choice)
     bool isCorrectPath = false;           // the right choice: shown first with the correct image
     std::string text;                     // the line
@@ -34,6 +35,7 @@ public:
 
 class Dialogue : public engine::Component {
 public:
+    ENGINE_COMPONENT_TYPE(Dialogue, engine::Component);
     std::vector<engine::Handle<DialogueNode>> nodes;  // in order; the first is the root
 
     void Awake() override { InitializeLookupDictionary(); }

@@ -18,6 +18,7 @@ class PlayerConversant;
 
 class DialogueUI : public engine::Component {
 public:
+    ENGINE_COMPONENT_TYPE(DialogueUI, engine::Component);
     // Components
     engine::Handle<engine::GameObject> choiceRoot;  // holds the choices; carries a vertical layout
     engine::PrefabRef choiceTemplate;               // a text label, a button and an image inside

@@ -10,6 +10,7 @@ namespace hayride {
 
 class Laser : public engine::Component {
 public:
+    ENGINE_COMPONENT_TYPE(Laser, engine::Component);
     // Components
     engine::Handle<engine::LineRenderer> lineRenderer;
     // Settings

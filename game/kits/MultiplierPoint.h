@@ -10,6 +10,7 @@ namespace hayride {
 
 class MultiplierPoint : public engine::Component {
 public:
+    ENGINE_COMPONENT_TYPE(MultiplierPoint, engine::Component);
     // Components
     engine::Handle<engine::WorldText> multiplierText;
     engine::Handle<engine::GameObject> confettiParent;  // activated on the first hit

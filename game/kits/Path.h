@@ -12,6 +12,7 @@ class Waypoint;
 
 class Path : public engine::Component {
 public:
+    ENGINE_COMPONENT_TYPE(Path, engine::Component);
     // Path Settings
     bool isLoop = false;  // after the last point, start again from the first
     // Editor Settings: drawing in a scene editor only

@@ -10,6 +10,7 @@ class GameplayManager;
 
 class PlatformMover : public engine::Component {
 public:
+    ENGINE_COMPONENT_TYPE(PlatformMover, engine::Component);
     float speed = 0.0f;  // world units per second
 
     void Awake() override;
@@ -19,6 +20,9 @@ private:
     engine::Handle<GameplayManager> gameplayManager_;
 };
 
-class PlatformManager : public engine::Component {};
+class PlatformManager : public engine::Component {
+public:
+    ENGINE_COMPONENT_TYPE(PlatformManager, engine::Component);
+};
 
 }  // namespace hayride

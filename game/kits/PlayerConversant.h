@@ -15,6 +15,7 @@ namespace hayride {
 
 class PlayerConversant : public engine::Component {
 public:
+    ENGINE_COMPONENT_TYPE(PlayerConversant, engine::Component);
     float secondsToQuit = 1.0f;
     engine::Event<> onConversationUpdated;  // every change
     engine::Event<> onQuit;                 // once per finished quit routine

@@ -11,6 +11,7 @@ namespace hayride {
 
 class ProceduralObjectSpawner : public engine::Component {
 public:
+    ENGINE_COMPONENT_TYPE(ProceduralObjectSpawner, engine::Component);
     // Components
     engine::PrefabRef objectToSpawn;
     engine::Handle<engine::GameObject> objectsHolder;

@@ -15,6 +15,7 @@ namespace hayride {
 
 class RagdollController : public engine::Component {
 public:
+    ENGINE_COMPONENT_TYPE(RagdollController, engine::Component);
     // Components
     engine::Handle<engine::Animator> animator;
     engine::Handle<engine::Collider> rootCollider;

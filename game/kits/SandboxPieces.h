@@ -23,6 +23,7 @@ class AIMovement;
 
 class ConversationTrigger : public engine::Component {
 public:
+    ENGINE_COMPONENT_TYPE(ConversationTrigger, engine::Component);
     engine::Handle<AIConverstant> conversant;
     void OnTriggerEnter(engine::Collider& other) override;
 };
@@ -31,6 +32,7 @@ class FreeJoystick;
 
 class RunnerCounter : public engine::Component {
 public:
+    ENGINE_COMPONENT_TYPE(RunnerCounter, engine::Component);
     int count = 1;
     engine::Handle<engine::WorldText> label;
     float steerSpeed = 4.0f;  // world units per second at full joystick
@@ -48,18 +50,21 @@ private:
 
 class RagdollOnHit : public engine::Component {
 public:
+    ENGINE_COMPONENT_TYPE(RagdollOnHit, engine::Component);
     float lift = 3.0f;  // upward speed added to the hit's push
     void OnCollisionEnter(engine::Collider& other) override;
 };
 
 class Spinner : public engine::Component {
 public:
+    ENGINE_COMPONENT_TYPE(Spinner, engine::Component);
     float degreesPerSecond = 30.0f;
     void Update() override;
 };
 
 class Wanderer : public engine::Component {
 public:
+    ENGINE_COMPONENT_TYPE(Wanderer, engine::Component);
     float radius = 6.0f;
     void Start() override;
     void Update() override;
@@ -71,6 +76,7 @@ private:
 
 class KitSandboxLog : public engine::Component {
 public:
+    ENGINE_COMPONENT_TYPE(KitSandboxLog, engine::Component);
     void Start() override;
     void Update() override;
 

@@ -12,6 +12,7 @@ namespace hayride {
 
 class SwipeThrower : public engine::Component {
 public:
+    ENGINE_COMPONENT_TYPE(SwipeThrower, engine::Component);
     engine::Handle<engine::Rigidbody> rigidBody;
     float throwForceXY = 1.0f;  // per screen pixel of swipe
     float throwForceZ = 50.0f;  // divided by the swipe's seconds

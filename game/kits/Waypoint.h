@@ -12,6 +12,7 @@ struct DwellTime {
 
 class Waypoint : public engine::Component {
 public:
+    ENGINE_COMPONENT_TYPE(Waypoint, engine::Component);
     float waypointTolerance = 1.0f;  // world units
     DwellTime dwellTime;
 

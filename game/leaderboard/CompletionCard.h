@@ -19,6 +19,7 @@ namespace hayride {
 
 class CompletionCard : public engine::Component {
 public:
+    ENGINE_COMPONENT_TYPE(CompletionCard, engine::Component);
     // References (scene data)
     engine::Handle<engine::Image> backdrop;       // full screen, on an inactive object outside the screen
     engine::Handle<engine::GameObject> confetti;  // inactive; bursts when activated

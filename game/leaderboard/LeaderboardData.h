@@ -18,6 +18,7 @@ struct LeaderboardScoreData {
 
 class LeaderboardData : public engine::Component {
 public:
+    ENGINE_COMPONENT_TYPE(LeaderboardData, engine::Component);
     std::vector<std::string> names;
     std::vector<std::string> flags;
 

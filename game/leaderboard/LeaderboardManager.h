@@ -22,6 +22,7 @@ struct RankChangeConstraints {
 
 class LeaderboardManager : public engine::Component {
 public:
+    ENGINE_COMPONENT_TYPE(LeaderboardManager, engine::Component);
     float secondsToToggleLeaderboard = 1;
     bool drawLeaderboardOnStart = true;
     // Rank Settings

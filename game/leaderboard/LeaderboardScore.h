@@ -15,6 +15,7 @@ namespace hayride {
 
 class LeaderboardScore : public engine::Component {
 public:
+    ENGINE_COMPONENT_TYPE(LeaderboardScore, engine::Component);
     engine::Handle<engine::Text> rankText;
     engine::Handle<engine::Image> flagImage;
     engine::Handle<engine::Text> nameText;

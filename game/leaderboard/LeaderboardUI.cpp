@@ -85,11 +85,12 @@ void LeaderboardUI::ToggleUI(bool toggle) {
 void LeaderboardUI::ScrollToPlayer() {
     engine::RectTransform* c = content();
     LeaderboardScore* player = playerScoreRow_.get();
-    auto* view = scrollRect ? dynamic_cast<engine::RectTransform*>(&scrollRect->transform()) : nullptr;
+    auto* view =
+        scrollRect ? engine::ComponentCast<engine::RectTransform>(&scrollRect->transform()) : nullptr;
     if (!c || !player || !view) return;
     engine::VerticalLayoutGroup::LayoutAll(world());
     engine::Vector2 cl, pl;
-    auto* row = dynamic_cast<engine::RectTransform*>(&player->transform());
+    auto* row = engine::ComponentCast<engine::RectTransform>(&player->transform());
     if (!row || !view->ScreenToLocalPoint(c->LocalToScreenPoint({0, 0}), cl) ||
         !view->ScreenToLocalPoint(row->LocalToScreenPoint({0, 0}), pl))
         return;
@@ -106,7 +107,7 @@ engine::Routine LeaderboardUI::ScrollPlayerToTopRoutine(int newScore, int newRan
     engine::RectTransform* c = content();
     if (!player || !c) co_return;
     player->UpdateScore(newScore);
-    auto* row = dynamic_cast<engine::RectTransform*>(&player->transform());
+    auto* row = engine::ComponentCast<engine::RectTransform>(&player->transform());
     if (engine::RectTransform* viewport = c->parentRect(); row && viewport)
         ReparentKeepingScreenPosition(*row, *viewport, -1);
     while (c->anchoredPosition().y > 1.0f) {
@@ -122,7 +123,7 @@ void LeaderboardUI::RepositionPlayerRow(int newRank) {
     engine::RectTransform* c = content();
     if (!player || !c) return;
     player->SetRankNumber(newRank);
-    if (auto* row = dynamic_cast<engine::RectTransform*>(&player->transform()))
+    if (auto* row = engine::ComponentCast<engine::RectTransform>(&player->transform()))
         ReparentKeepingScreenPosition(*row, *c, std::min(playerRowPosition - 1, c->childCount()));
     // Only the rows in view move down a rank, and only those that exist: a short list (a climb under
     // playerRowPosition - 1) has fewer than maxRowsInView rows.

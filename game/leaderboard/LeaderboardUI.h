@@ -22,6 +22,7 @@ class LeaderboardScore;
 
 class LeaderboardUI : public engine::Component {
 public:
+    ENGINE_COMPONENT_TYPE(LeaderboardUI, engine::Component);
     // Components
     engine::Handle<engine::GameObject> uiHolder;  // shown and hidden as a whole
     engine::PrefabRef leaderboardScoreTemplate;   // a row: carries a LeaderboardScore

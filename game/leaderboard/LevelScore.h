@@ -27,6 +27,7 @@ class PlayerPrefsManager;
 
 class LevelScore : public engine::Component {
 public:
+    ENGINE_COMPONENT_TYPE(LevelScore, engine::Component);
     engine::Handle<LeaderboardManager> leaderboardManager;  // the scene's single one when unset
     std::string bestTimePrefix = "best_time_level_";        // + build index: best milliseconds (int)
 

@@ -12,6 +12,7 @@ namespace hayride {
 
 class FreeJoystick : public engine::DynamicJoystick, public JoystickSetting {
 public:
+    ENGINE_COMPONENT_TYPE(FreeJoystick, engine::DynamicJoystick);
     static constexpr engine::Vector2 centerAnchor{0.5f, 0.5f};
 
     engine::Event<> onJoystick;  // every touch-down, before the touch gives a direction

@@ -13,6 +13,7 @@ class Harvestable;
 
 class HarvestablePointer : public engine::Component {
 public:
+    ENGINE_COMPONENT_TYPE(HarvestablePointer, engine::Component);
     engine::Handle<engine::GameObject> pointer;  // the visible arrow
     int remainingCountToEnable = 100;
     float distanceThresholdToHarvestable = 0.5f;  // world units

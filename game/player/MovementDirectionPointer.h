@@ -12,6 +12,7 @@ class FreeJoystick;
 
 class MovementDirectionPointer : public engine::Component {
 public:
+    ENGINE_COMPONENT_TYPE(MovementDirectionPointer, engine::Component);
     engine::Handle<engine::GameObject> pointer;  // shown while the joystick is pressed
     bool isPointerUsed = false;                  // when false the arrow is never shown or turned
 

@@ -15,6 +15,7 @@ class PlayerMovement;
 
 class PlayerController : public engine::Component {
 public:
+    ENGINE_COMPONENT_TYPE(PlayerController, engine::Component);
     void Awake() override;
     void FixedUpdate() override;
     void Update() override;

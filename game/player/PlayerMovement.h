@@ -24,6 +24,7 @@ class MovementDirectionPointer;
 // SerializableVector3 (world position; Euler angles in degrees), or null while savePosition is false.
 class PlayerMovement : public engine::Component {
 public:
+    ENGINE_COMPONENT_TYPE(PlayerMovement, engine::Component);
     // Joystick length above which the vehicle moves and turns.
     static constexpr float kEnoughInput = 0.1f;
 

@@ -10,6 +10,7 @@ namespace hayride {
 
 class PlayerPrefsManager : public engine::Component {
 public:
+    ENGINE_COMPONENT_TYPE(PlayerPrefsManager, engine::Component);
     std::string playerNamePref = "player_name";
     std::string playerRankPref = "player_rank";
     std::string playerScorePref = "player_score";

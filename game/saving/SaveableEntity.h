@@ -16,6 +16,7 @@ namespace hayride {
 
 class SaveableEntity : public engine::Component {
 public:
+    ENGINE_COMPONENT_TYPE(SaveableEntity, engine::Component);
     std::string uniqueIdentifier;  // the entity's key in the save file (scene data)
 
     const std::string& GetUniqueIdentifier() const { return uniqueIdentifier; }

@@ -28,6 +28,7 @@ namespace hayride {
 
 class SavingSystem : public engine::Component {
 public:
+    ENGINE_COMPONENT_TYPE(SavingSystem, engine::Component);
     static constexpr const char* kExtension = ".sav";
     static constexpr const char* kBackupSuffix = ".backup";  // the copy beside the file
 

@@ -10,6 +10,7 @@ class SavingSystem;
 
 class SavingWrapper : public engine::Component {
 public:
+    ENGINE_COMPONENT_TYPE(SavingWrapper, engine::Component);
     static constexpr const char* defaultSaveFile = "save";
 
     void Awake() override;

@@ -12,6 +12,7 @@ class PlayerPrefsManager;
 
 class VersionManager : public engine::Component {
 public:
+    ENGINE_COMPONENT_TYPE(VersionManager, engine::Component);
     engine::Handle<PlayerPrefsManager> playerPrefsManager;
 
     void Start() override;

@@ -7,6 +7,7 @@ namespace hayride {
 
 class M_Click : public engine::Component {
 public:
+    ENGINE_COMPONENT_TYPE(M_Click, engine::Component);
     void Awake() override;
 };
 

@@ -8,6 +8,7 @@ namespace hayride {
 
 class M_Mission : public engine::Component {
 public:
+    ENGINE_COMPONENT_TYPE(M_Mission, engine::Component);
     // Mission started, number 1 whatever the level, with "StartGame" -> "PlayScene".
     void Start() override;
     // Mission complete with "LevelComplete" -> the active scene's build index as decimal text.

@@ -8,6 +8,7 @@ namespace hayride {
 
 class SDKInitializer : public engine::Component {
 public:
+    ENGINE_COMPONENT_TYPE(SDKInitializer, engine::Component);
     // Called when the SDK reports it is ready; nothing to do.
     void OnInitialized() {}
     // Stops game time while the SDK covers the game (hidden) and resumes it when it is shown again.

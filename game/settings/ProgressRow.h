@@ -20,6 +20,7 @@ namespace hayride {
 
 class ProgressRow : public engine::Component {
 public:
+    ENGINE_COMPONENT_TYPE(ProgressRow, engine::Component);
     // Components (scene data)
     engine::Handle<engine::Text> message;  // the row's line for the player; optional
 

@@ -16,6 +16,7 @@ class VibrationsManager;
 
 class SettingsUI : public ToggleableUI {
 public:
+    ENGINE_COMPONENT_TYPE(SettingsUI, ToggleableUI);
     static constexpr const char* joystick_pref_key = "joystick_settings";
     static constexpr const char* vibration_pref_key = "vibration_setting";
     static constexpr const char* sound_pref_key = "sound_settings";

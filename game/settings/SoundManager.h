@@ -14,6 +14,7 @@ namespace hayride {
 
 class SoundManager : public engine::Component {
 public:
+    ENGINE_COMPONENT_TYPE(SoundManager, engine::Component);
     engine::AudioClipRef collectClip;  // an item was harvested
     engine::AudioClipRef placeClip;    // a bale was placed
     engine::AudioClipRef refuseClip;   // a press on a price that cannot be paid

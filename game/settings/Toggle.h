@@ -10,6 +10,7 @@ namespace hayride {
 
 class Toggle : public engine::Component {
 public:
+    ENGINE_COMPONENT_TYPE(Toggle, engine::Component);
     engine::Handle<engine::GameObject> onParent;   // shown while on
     engine::Handle<engine::GameObject> offParent;  // shown while off
     bool isOn = false;

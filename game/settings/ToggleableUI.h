@@ -18,6 +18,7 @@ namespace hayride {
 
 class ToggleableUI : public engine::Component, public engine::IPointerClickHandler {
 public:
+    ENGINE_COMPONENT_TYPE(ToggleableUI, engine::Component);
     static constexpr float toggleDuration = 0.5f;  // seconds of the opening and the closing tween
     static constexpr float closedScale = 0.1f;     // the uniform scale a closing panel shrinks to
 

@@ -7,6 +7,7 @@ namespace hayride {
 
 class VibrationsManager : public engine::Component {
 public:
+    ENGINE_COMPONENT_TYPE(VibrationsManager, engine::Component);
     float delay = 0.1f;  // seconds of game clock; the least spacing between two taps
 
     // Called right after SoundManager::PlayCollectSound on every harvested item. A tap asked for less

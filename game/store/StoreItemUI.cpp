@@ -14,7 +14,7 @@ void StoreItemUI::Awake() {
     if (button)
         refusedSubscription_ = button->onRefused.Subscribe([this] {
             if (!unaffordable_) return;
-            if (auto* shaken = dynamic_cast<engine::RectTransform*>(&button->transform()))
+            if (auto* shaken = engine::ComponentCast<engine::RectTransform>(&button->transform()))
                 refusal_.Play(world(), *shaken, buttonText.get());
         });
 }

@@ -22,6 +22,7 @@ namespace hayride {
 
 class StoreItemUI : public engine::Component {
 public:
+    ENGINE_COMPONENT_TYPE(StoreItemUI, engine::Component);
     engine::Handle<engine::Text> nameText;
     engine::Handle<engine::Image> image;
     // Button

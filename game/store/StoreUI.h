@@ -36,6 +36,7 @@ void RegisterStoreTypes(engine::TypeRegistry& r);
 
 class StoreUI : public engine::Component {
 public:
+    ENGINE_COMPONENT_TYPE(StoreUI, engine::Component);
     // Components
     engine::AssetRef<StoreData> storeData;
     engine::PrefabRef storeItemUiTemplate;  // a row: an object carrying StoreItemUI

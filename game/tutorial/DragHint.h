@@ -20,6 +20,7 @@ class FreeJoystick;
 
 class DragHint : public engine::Component {
 public:
+    ENGINE_COMPONENT_TYPE(DragHint, engine::Component);
     static constexpr const char* pref_key = "drag_hint_done";
 
     // Components (scene data)

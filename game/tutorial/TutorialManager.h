@@ -20,6 +20,7 @@ class TutorialPointer;
 // Saved record: the index as a boxed int (declared in RegisterTutorialTypes).
 class TutorialManager : public engine::Component {
 public:
+    ENGINE_COMPONENT_TYPE(TutorialManager, engine::Component);
     // Gathers the parts (active or not) and the arrow.
     void Awake() override;
     // Shows the part at the current index, if any.

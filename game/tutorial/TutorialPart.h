@@ -11,6 +11,7 @@ class TutorialManager;
 
 class TutorialPart : public engine::Component {
 public:
+    ENGINE_COMPONENT_TYPE(TutorialPart, engine::Component);
     // Components
     engine::Handle<engine::Transform> tutorialPanel;    // the marker; bobs up and down
     engine::Handle<engine::GameObject> tutorialCamera;  // active only during the camera shot

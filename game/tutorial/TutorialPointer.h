@@ -9,6 +9,7 @@ class TutorialPart;
 
 class TutorialPointer : public engine::Component {
 public:
+    ENGINE_COMPONENT_TYPE(TutorialPointer, engine::Component);
     void Toggle(bool toggle);
     // Turns about the vertical only, toward the part.
     void PointTowardTutorial(TutorialPart& tutorialPart);

@@ -24,6 +24,7 @@ struct Catalogue : DataAsset {
 };
 
 struct Mover : Component {
+    ENGINE_COMPONENT_TYPE(Mover, Component);
     float speed = 5;
     bool flag = false;
     std::string label;

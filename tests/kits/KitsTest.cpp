@@ -331,6 +331,7 @@ TEST_F(Patrol, MovementAroundAWallAnotherFloorAndRandomPointsThatRunOut) {
 
 class TriggerProbe : public AnimationController {
 public:
+    ENGINE_COMPONENT_TYPE(TriggerProbe, AnimationController);
     void Fire(int hash, bool reset) { SetTrigger(hash, reset); }
     void Flag(int hash, bool on) { SetBool(hash, on); }
     int lastBoolHash() const { return lastBool; }

@@ -73,6 +73,7 @@ void SwapLoaders(json& scene, json loaders) {
 // Hands out an operation whose progress the test sets.
 class ScriptedSceneLoader : public SceneLoader {
 public:
+    ENGINE_COMPONENT_TYPE(ScriptedSceneLoader, SceneLoader);
     std::shared_ptr<engine::AsyncOperation> operation = std::make_shared<engine::AsyncOperation>();
     std::vector<int> requested;
     std::shared_ptr<engine::AsyncOperation> LoadSceneAsync(int sceneIndex) override {

@@ -20,6 +20,7 @@ using namespace engine;
 
 // Appends "<tag> <Enter|Stay|Exit> <other object's name>" to a shared log.
 struct TriggerLog : Component {
+    ENGINE_COMPONENT_TYPE(TriggerLog, Component);
     std::vector<std::string>* log;
     std::string tag;
     TriggerLog(std::vector<std::string>* l, std::string t) : log(l), tag(std::move(t)) {}
@@ -36,6 +37,7 @@ struct TriggerLog : Component {
 
 // Moves its object's controller by a constant velocity every physics step.
 struct Driver : Component {
+    ENGINE_COMPONENT_TYPE(Driver, Component);
     Vector3 velocity;
     void FixedUpdate() override {
         gameObject().GetComponent<CharacterController>()->Move(velocity * world().clock().fixedDeltaTime);

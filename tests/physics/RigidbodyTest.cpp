@@ -8,6 +8,7 @@ namespace physics_test {
 namespace {
 
 struct CollisionLog : Component {
+    ENGINE_COMPONENT_TYPE(CollisionLog, Component);
     std::vector<std::string>* log;
     explicit CollisionLog(std::vector<std::string>* l) : log(l) {}
     void OnCollisionEnter(Collider& other) override { log->push_back("Enter " + other.gameObject().name()); }

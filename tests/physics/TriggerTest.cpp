@@ -164,10 +164,12 @@ TEST_F(TriggerTest, ADestroyedColliderIsDroppedSilently) {
 namespace {
 // Deactivates another object when it is entered.
 struct Deactivator : Component {
+    ENGINE_COMPONENT_TYPE(Deactivator, Component);
     GameObject* target = nullptr;
     void OnTriggerEnter(Collider&) override { target->SetActive(false); }
 };
 struct Thrower : Component {
+    ENGINE_COMPONENT_TYPE(Thrower, Component);
     void OnTriggerEnter(Collider&) override { throw std::runtime_error("thrown on purpose by the test"); }
 };
 }  // namespace

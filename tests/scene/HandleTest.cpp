@@ -24,6 +24,7 @@ struct Plain : Object {
 
 // Reads its target's name every frame through a handle, as game code holding a reference does.
 struct Follower : Component {
+    ENGINE_COMPONENT_TYPE(Follower, Component);
     Handle<GameObject> target;
     int reads = 0;
     void Update() override {
@@ -33,6 +34,7 @@ struct Follower : Component {
 };
 
 struct Counter : Component {
+    ENGINE_COMPONENT_TYPE(Counter, Component);
     int updates = 0;
     void Update() override { ++updates; }
 };

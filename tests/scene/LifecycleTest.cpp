@@ -13,6 +13,7 @@ namespace {
 std::vector<std::string> gLog;
 
 struct Recorder : Component {
+    ENGINE_COMPONENT_TYPE(Recorder, Component);
     std::string tag;
     explicit Recorder(std::string t) : tag(std::move(t)) {}
     void Awake() override { gLog.push_back(tag + ".Awake"); }
@@ -39,6 +40,7 @@ struct InputProbe : Probe {
 };
 
 struct Waiter : Component {
+    ENGINE_COMPONENT_TYPE(Waiter, Component);
     int steps = 0;
     Routine Run() {
         ++steps;
@@ -75,6 +77,7 @@ TEST_F(SceneTest, EveryAwakeRunsBeforeAnyStartAtLoad) {
 
 // A component that looks for the Recorder of a later object while it wakes.
 struct Seeker : Component {
+    ENGINE_COMPONENT_TYPE(Seeker, Component);
     bool found = false;
     bool foundInactive = false;
     void Awake() override {
@@ -227,6 +230,7 @@ TEST_F(SceneTest, FindSkipsInactiveUnlessAsked) {
 }
 
 struct Special : Recorder {
+    ENGINE_COMPONENT_TYPE(Special, Recorder);
     using Recorder::Recorder;
 };
 

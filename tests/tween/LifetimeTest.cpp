@@ -15,6 +15,7 @@ class TweenLifetimeTest : public TweenFixture {};
 
 // Stops every tween of its transform when destroyed, as the field's crops do.
 struct KillsOnDestroy : Component {
+    ENGINE_COMPONENT_TYPE(KillsOnDestroy, Component);
     void OnDestroy() override { Tweens::Of(world()).Kill(transform()); }
 };
 

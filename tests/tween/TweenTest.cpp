@@ -15,6 +15,7 @@ class TweenTest : public TweenFixture {};
 
 // Starts a tween on its first Update and notes the game time when it starts and when it completes.
 struct StartsOnUpdate : Component {
+    ENGINE_COMPONENT_TYPE(StartsOnUpdate, Component);
     float duration = 0.5f;
     double startedAt = -1.0;
     double completedAt = -1.0;

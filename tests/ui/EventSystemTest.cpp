@@ -25,6 +25,7 @@ struct Recorder : Component,
                   IBeginDragHandler,
                   IDragHandler,
                   IEndDragHandler {
+    ENGINE_COMPONENT_TYPE(Recorder, Component);
     void Log(const char* what) { gLog.push_back(gameObject().name() + ":" + what); }
     void OnPointerDown(PointerEventData&) override { Log("down"); }
     void OnPointerUp(PointerEventData*) override { Log("up"); }
@@ -36,6 +37,7 @@ struct Recorder : Component,
 
 // A backdrop that closes only when the tap's topmost hit is the backdrop itself.
 struct ClosingBackdrop : Component, IPointerClickHandler {
+    ENGINE_COMPONENT_TYPE(ClosingBackdrop, Component);
     int closes = 0;
     int ignored = 0;
     void OnPointerClick(PointerEventData& e) override {

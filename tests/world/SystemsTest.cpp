@@ -24,11 +24,13 @@ namespace {
 
 // Shrinks its object away on the first trigger contact, as a harvested crop does.
 struct ShrinkOnEnter : Component {
+    ENGINE_COMPONENT_TYPE(ShrinkOnEnter, Component);
     void OnTriggerEnter(Collider&) override { Tweens::Of(world()).Scale(transform(), 0.0f, 0.2f); }
 };
 
 // Moves its controller along +x every physics step.
 struct Drive : Component {
+    ENGINE_COMPONENT_TYPE(Drive, Component);
     void FixedUpdate() override { gameObject().GetComponent<CharacterController>()->Move({0.1f, 0, 0}); }
 };
 
