@@ -205,6 +205,32 @@ void ApplyEnvironment(const engine::Environment& e, SceneFrame& frame) {
 
 }  // namespace
 
+size_t RefreshScenes(const engine::World& world, std::vector<SceneInstances>& kept,
+                     std::vector<SceneInstances>& dropped) {
+    // Kept instances of scenes that are gone are handed back.
+    for (auto it = kept.begin(); it != kept.end();) {
+        bool loaded = std::any_of(world.scenes().begin(), world.scenes().end(),
+                                  [&](const auto& s) { return s.get() == it->scene; });
+        if (loaded) {
+            ++it;
+        } else {
+            dropped.push_back(std::move(*it));
+            it = kept.erase(it);
+        }
+    }
+    size_t read = 0;
+    for (const auto& scene : world.scenes()) {
+        auto it = std::find_if(kept.begin(), kept.end(),
+                               [&](const SceneInstances& k) { return k.scene == scene.get(); });
+        if (it == kept.end()) {
+            kept.push_back({scene.get(), std::make_unique<InstanceChunks>()});
+            it = kept.end() - 1;
+        }
+        read += it->chunks->Refresh(*scene);
+    }
+    return read;
+}
+
 void GatherScene(const engine::World& world, int width, int height, SceneFrame& frame,
                  std::vector<SceneInstances>& kept, std::vector<SceneInstances>& dropped) {
     frame.Clear();
@@ -217,26 +243,11 @@ void GatherScene(const engine::World& world, int width, int height, SceneFrame& 
             if (!environment && e.isActiveAndEnabled()) environment = &e;
         });
     if (environment) ApplyEnvironment(*environment, frame);
-    // Kept instances of scenes that are gone are handed back.
-    for (auto it = kept.begin(); it != kept.end();) {
-        bool loaded = std::any_of(world.scenes().begin(), world.scenes().end(),
-                                  [&](const auto& s) { return s.get() == it->scene; });
-        if (loaded) {
-            ++it;
-        } else {
-            dropped.push_back(std::move(*it));
-            it = kept.erase(it);
-        }
-    }
+    frame.rewritten += RefreshScenes(world, kept, dropped);
     Builder builder(frame);
     for (const auto& scene : world.scenes()) {
         auto it = std::find_if(kept.begin(), kept.end(),
                                [&](const SceneInstances& k) { return k.scene == scene.get(); });
-        if (it == kept.end()) {
-            kept.push_back({scene.get(), std::make_unique<InstanceChunks>()});
-            it = kept.end() - 1;
-        }
-        frame.rewritten += it->chunks->Refresh(*scene);
         builder.AddChunks(*it->chunks);
 
         scene->ForEachComponentOfType<engine::ParticleSystem>([&](const engine::ParticleSystem& ps, auto&) {

@@ -103,9 +103,14 @@ struct SceneFrame {
     void Clear();
 };
 
+// Brings kept up to date with world's loaded scenes (a scene new to it is read whole, the others
+// take their change feeds); entries of scenes no longer loaded move to dropped, whose chunk buffers
+// the caller releases. Returns the renderers read.
+size_t RefreshScenes(const engine::World& world, std::vector<SceneInstances>& kept,
+                     std::vector<SceneInstances>& dropped);
+
 // Fills frame from world (cleared first) for a viewport of width x height pixels. kept holds the
-// instances of each scene across frames: entries of scenes no longer loaded move to dropped, whose
-// chunk buffers the caller releases.
+// instances of each scene across frames (RefreshScenes first).
 void GatherScene(const engine::World& world, int width, int height, SceneFrame& frame,
                  std::vector<SceneInstances>& kept, std::vector<SceneInstances>& dropped);
 

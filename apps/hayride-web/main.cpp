@@ -142,6 +142,7 @@ int main(int argc, char** argv) {
     fonts.font = "/fonts/DejaVuSans.ttf";
     fonts.boldFont = "/fonts/DejaVuSans-Bold.ttf";
     if (!game->renderer.Initialize(error, fonts)) return Fail(error);
+    game->host.SetPrepare([](engine::World& w) { game->renderer.Prepare(w); });
     game->host.SetDraw([](engine::World& w, int width, int height) {
         game->last = game->renderer.Render(w, width, height);
     });
