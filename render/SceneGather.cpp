@@ -82,12 +82,24 @@ public:
         kept.ChunksNear(cam, kShadowReach, frame_.near);
         frame_.crops.clear();
         const engine::Vector3 focus = Focus(cam);
+        // The chunks in view found by their bounds alone, each chunk's own lines asked for as it is
+        // found: reading each chunk in turn would wait on memory once per chunk in view.
+        const std::vector<ChunkBounds>& bounds = kept.bounds();
+        frame_.seen.clear();
         for (uint32_t index : frame_.near) {
+            const ChunkBounds& b = bounds[index];
+            if (b.empty) continue;
+            if (b.shadows && cam.SphereVisible(b.centre, b.radius + kShadowReach)) {
+                const std::vector<float>& shadows = kept.chunks()[index]->shadows;
+                frame_.shadows.insert(frame_.shadows.end(), shadows.begin(), shadows.end());
+            }
+            if (!cam.SphereVisible(b.centre, b.radius)) continue;
+            const char* chunk = reinterpret_cast<const char*>(kept.chunks()[index].get());
+            for (size_t at = 0; at < sizeof(InstanceChunk); at += 64) __builtin_prefetch(chunk + at);
+            frame_.seen.push_back(index);
+        }
+        for (uint32_t index : frame_.seen) {
             InstanceChunk& c = *kept.chunks()[index];
-            if (c.count() == 0) continue;
-            if (!c.shadows.empty() && cam.SphereVisible(c.centre, c.radius + kShadowReach))
-                frame_.shadows.insert(frame_.shadows.end(), c.shadows.begin(), c.shadows.end());
-            if (!cam.SphereVisible(c.centre, c.radius)) continue;
             const float nearest = std::max(0.0f, (c.centre - cam.position).magnitude() - c.radius);
             if (!FindCropLook(c.mesh))
                 Add(c, c.mesh, nearest);

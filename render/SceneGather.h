@@ -95,14 +95,14 @@ struct SceneFrame {
     size_t meshRenderers = 0;               // active renderers kept
     size_t culled = 0;                      // of those, not drawn: out of view or past the draw distance
     size_t rewritten = 0;                   // renderers read again this frame
-    // The gather's own, kept for their capacity: the chunks of a scene near the view, which instances
-    // of a chunk are in view, and the crop chunks in view (their distance on the ground from the
-    // camera's focus, which orders them, and from the camera).
+    // The gather's own, kept for their capacity: the chunks of a scene near the view and those of them
+    // in view, which instances of a chunk are in view, and the crop chunks in view (their distance on
+    // the ground from the camera's focus, which orders them, and from the camera).
     struct CropTile {
         float fromFocus, nearest;
         uint32_t index;
     };
-    std::vector<uint32_t> near;
+    std::vector<uint32_t> near, seen;
     std::vector<uint8_t> inView;
     std::vector<CropTile> crops;
 
