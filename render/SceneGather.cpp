@@ -49,20 +49,6 @@ bool DrawsInWorld(const engine::Component& c) {
     return true;
 }
 
-// Where the view's centre meets the ground (in the follow view, about where the vehicle is), no
-// further off than half the draw distance; the camera's own place for a view that does not look down.
-engine::Vector3 Focus(const CameraView& cam) {
-    if (cam.forward.y > -0.02f) return cam.position;
-    const float along = std::min((cam.position.y - kShadowGroundY) / -cam.forward.y, 0.5f * cam.fogEnd());
-    return along > 0 ? cam.position + cam.forward * along : cam.position;
-}
-
-// The distance on the ground from point to the nearest of chunk c's bounds.
-float GroundDistance(const InstanceChunk& c, engine::Vector3 point) {
-    const float dx = c.centre.x - point.x, dz = c.centre.z - point.z;
-    return std::max(0.0f, std::sqrt(dx * dx + dz * dz) - c.radius);
-}
-
 class Builder {
 public:
     explicit Builder(SceneFrame& frame) : frame_(frame) {}
@@ -72,16 +58,15 @@ public:
     // of their look (a chunk wholly in view at once; of one the view's edge cuts through, only the
     // instances in view: for a field seen from above that halves the crops drawn), so a look is one
     // draw however many tiles it spans; chunks with see-through instances stay whole, in their pass.
-    // Crop tiles go nearest the camera's focus first, and each takes its form by its nearest point's
-    // distance: round, a card where a metre covers fewer than kCropCardPixels rows (or past the fog's
-    // start), the far surface below kCropSurfacePixels or once the budget of crops is spent.
+    // Crop tiles go nearest first, and each takes its form by its nearest point's distance: round, a
+    // card where a metre covers fewer than kCropCardPixels rows (or past the fog's start), the far
+    // surface below kCropSurfacePixels or once the budget of crops is spent.
     void AddChunks(InstanceChunks& kept) {
         const CameraView& cam = frame_.camera;
         frame_.meshRenderers += kept.instances();
         frame_.culled += kept.instances();  // less what is drawn
         kept.ChunksNear(cam, kShadowReach, frame_.near);
         frame_.crops.clear();
-        const engine::Vector3 focus = Focus(cam);
         // The chunks in view found by their bounds alone, each chunk's own lines asked for as it is
         // found: reading each chunk in turn would wait on memory once per chunk in view.
         const std::vector<ChunkBounds>& bounds = kept.bounds();
@@ -104,13 +89,10 @@ public:
             if (!FindCropLook(c.mesh))
                 Add(c, c.mesh, nearest);
             else if (nearest <= cam.fogEnd())
-                frame_.crops.push_back({GroundDistance(c, focus), nearest, index});
+                frame_.crops.push_back({nearest, index});
         }
-        std::sort(frame_.crops.begin(), frame_.crops.end(),
-                  [](const SceneFrame::CropTile& a, const SceneFrame::CropTile& b) {
-                      return a.fromFocus < b.fromFocus || (a.fromFocus == b.fromFocus && a.index < b.index);
-                  });
-        for (auto [fromFocus, nearest, index] : frame_.crops) {
+        std::sort(frame_.crops.begin(), frame_.crops.end());
+        for (auto [nearest, index] : frame_.crops) {
             InstanceChunk& c = *kept.chunks()[index];
             const CropLook& look = *FindCropLook(c.mesh);
             const float pixels = cam.PixelsPerMetre(nearest);

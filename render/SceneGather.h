@@ -31,11 +31,10 @@ constexpr int kParticleFloats = 8;
 // A crop's form by the size on screen (rows of pixels a metre) of its tile's nearest point: round from
 // kCropCardPixels up (where a card would look different), its card down to kCropSurfacePixels, and
 // below that its tile's far surface (render/FieldSurfaces.h); nearer tiles too once the crops drawn one
-// by one in a frame have reached kCropInstanceBudget. The tiles nearest the camera's focus on the
-// ground take the budget first, so that in the follow view the crops round the vehicle are drawn one by
-// one on every side of it. The budget is about level 1's whole field (850 crops), so a bigger field
-// costs level 1's crops and its surfaces: on a software rasteriser every crop drawn one by one costs its
-// pixels (the cards overlap many times over in a field seen at a slant), a surface a fraction of that.
+// by one in a frame have reached kCropInstanceBudget (the nearest tiles take it first). The budget is
+// about level 1's whole field (850 crops), so a bigger field costs level 1's crops and its surfaces:
+// on a software rasteriser every crop drawn one by one costs its pixels (the cards overlap many times
+// over in a field seen at a slant), a surface a fraction of that.
 constexpr float kCropCardPixels = 48;
 constexpr float kCropSurfacePixels = 20;
 constexpr size_t kCropInstanceBudget = 1200;
@@ -96,15 +95,10 @@ struct SceneFrame {
     size_t culled = 0;                      // of those, not drawn: out of view or past the draw distance
     size_t rewritten = 0;                   // renderers read again this frame
     // The gather's own, kept for their capacity: the chunks of a scene near the view and those of them
-    // in view, which instances of a chunk are in view, and the crop chunks in view (their distance on
-    // the ground from the camera's focus, which orders them, and from the camera).
-    struct CropTile {
-        float fromFocus, nearest;
-        uint32_t index;
-    };
+    // in view, which instances of a chunk are in view, and the crop chunks in view by their distance.
     std::vector<uint32_t> near, seen;
     std::vector<uint8_t> inView;
-    std::vector<CropTile> crops;
+    std::vector<std::pair<float, uint32_t>> crops;
 
     void Clear();
 };

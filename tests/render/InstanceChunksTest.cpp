@@ -186,10 +186,9 @@ struct Drawn {
 
 // What walking every kept chunk, and testing every instance of those in view against every plane,
 // would draw: the gather must agree with it, whatever it leaves unvisited. Chunks that are not crops
-// in the order kept; crop tiles nearest the camera's focus on the ground first (where the view's centre
-// meets the ground, at most half the draw distance off), each in its form by its nearest point's size
-// on screen and the crops drawn one by one before it; large chunks drawn whole while the frame has
-// whole draws to spare.
+// in the order kept; crop tiles nearest first, each in its form by its nearest point's size on screen
+// and the crops drawn one by one before it; large chunks drawn whole while the frame has whole draws
+// to spare.
 Drawn Everything(const InstanceChunks& kept, const CameraView& cam) {
     Drawn d;
     // The instances of c in view, in the form mesh; how many.
@@ -210,10 +209,7 @@ Drawn Everything(const InstanceChunks& kept, const CameraView& cam) {
         }
         return n;
     };
-    Vector3 focus = cam.position;
-    if (cam.forward.y < -0.02f)
-        focus = cam.position + cam.forward * std::min(cam.position.y / -cam.forward.y, cam.fogEnd() / 2);
-    std::vector<std::tuple<float, uint32_t, float, const InstanceChunk*>> crops;
+    std::vector<std::tuple<float, uint32_t, const InstanceChunk*>> crops;
     for (uint32_t index = 0; index < kept.chunks().size(); ++index) {
         const InstanceChunk& c = *kept.chunks()[index];
         if (c.count() == 0) continue;
@@ -225,13 +221,11 @@ Drawn Everything(const InstanceChunks& kept, const CameraView& cam) {
             continue;
         }
         float nearest = std::max(0.0f, (c.centre - cam.position).magnitude() - c.radius);
-        const float fromFocus =
-            std::max(0.0f, Vector2(c.centre.x - focus.x, c.centre.z - focus.z).magnitude() - c.radius);
-        if (nearest <= cam.fogEnd()) crops.emplace_back(fromFocus, index, nearest, &c);
+        if (nearest <= cam.fogEnd()) crops.emplace_back(nearest, index, &c);
     }
     std::sort(crops.begin(), crops.end());
     size_t one = 0;  // crops drawn one by one
-    for (auto [fromFocus, index, nearest, c] : crops) {
+    for (auto [nearest, index, c] : crops) {
         const float pixels = cam.PixelsPerMetre(nearest);
         if (!c->transparent && (pixels < kCropSurfacePixels || one >= kCropInstanceBudget))
             d.surfaces.push_back(c);
@@ -402,38 +396,6 @@ TEST_F(GatherViewTest, LooksOnlyAtTheChunksNearTheView) {
     GatherScene(world_, 540, 960, frame_, kept_, dropped_);
     EXPECT_FALSE(frame_.chunks.empty() && frame_.batches.empty());
     EXPECT_LT(frame_.near.size() * 4, kept_[0].chunks->chunks().size());
-}
-
-// Seen low from the edge of a dense field, the crops near the camera would spend the budget of crops
-// drawn one by one before the middle of the view: the tiles round the camera's focus take it first,
-// and the nearer ones beyond it are their far surfaces.
-TEST(GatherBudgetTest, TheCropsRoundTheViewsFocusAreDrawnOneByOne) {
-    World world;
-    Scene& scene = world.AddScene(std::make_unique<Scene>("dense field"));
-    Camera& camera = scene.CreateObject("Camera").AddComponent<Camera>();
-    camera.transform().setPosition({15, 7, -6});
-    camera.transform().setEulerAngles({25, 0, 0});  // the focus 15 m ahead: (15, 0, 9), tile (2, 1)
-    for (int i = 0; i < 180 * 180; ++i) {           // 36 m square, 900 crops a tile
-        GameObject& crop = scene.CreateObject("Crop");
-        crop.transform().setPosition(
-            {static_cast<float>(i % 180) * 0.2f + 0.1f, 0, static_cast<float>(i / 180) * 0.2f + 0.1f});
-        auto& r = crop.AddComponent<MeshRenderer>();
-        r.mesh = PrimitiveMesh::Crop;
-        r.setMeshOffset({0, 0.55f, 0});
-        r.setMeshScale({0.2f, 1.1f, 0.2f});
-    }
-    SceneFrame frame;
-    std::vector<SceneInstances> kept, dropped;
-    GatherScene(world, 540, 960, frame, kept, dropped);
-    ASSERT_FALSE(frame.surfaces.empty()) << "the budget is spent";
-    EXPECT_LE(frame.cropInstances, kCropInstanceBudget + 900);
-    const float focusDistance = (Vector3(15, 0, 9) - camera.transform().position()).magnitude();
-    bool nearerSurface = false;
-    for (const InstanceChunk* c : frame.surfaces) {
-        EXPECT_FALSE(c->tileX == 2 && c->tileZ == 1) << "the tile under the focus";
-        nearerSurface |= (c->centre - camera.transform().position()).magnitude() < focusDistance;
-    }
-    EXPECT_TRUE(nearerSurface) << "tiles nearer the camera than the focus gave way to it";
 }
 
 // Chunks a view sees by the edge of their bounds alone, each in a scene of its own: a camera looking
