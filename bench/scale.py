@@ -11,7 +11,8 @@ levels are generated from the checked-in assets into BUILD/bench-levels/ (nothin
 in). Each figure comes from the release apps run as separate processes:
   - the drawing: `hayride --screenshot --stats --frame-log` at --size on the offscreen GL (llvmpipe
     here), driving along the fixed touch drive bench/scale-drive.txt; every frame of the drive counts
-    (the first, which reads the whole scene and uploads it, too): the frame's time (tick, render and
+    (the first, which uploads the scene's instances, too; the renderer reads the scene at its load,
+    before the first frame, as the game does): the frame's time (tick, render and
     the GL's finish), the gather and the render call as the mean, 95th percentile and maximum over the
     drive, draw calls and instances submitted as the mean and maximum. Each figure is the median of
     --repeat drives (maxima: the largest), the sizes' drives taken in turn;

@@ -92,11 +92,11 @@ FieldSurfaces::~FieldSurfaces() {
 
 void FieldSurfaces::Create() {
     glGenTextures(1, &texture_);
-    Grow();
+    Grow(8);
 }
 
-void FieldSurfaces::Grow() {
-    rows_ = rows_ ? rows_ * 2 : 8;
+void FieldSurfaces::Grow(int rows) {
+    rows_ = rows;
     glBindTexture(GL_TEXTURE_2D, texture_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kColumns * kSurfaceTexels, rows_ * kSurfaceTexels, 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, nullptr);
@@ -115,16 +115,14 @@ void FieldSurfaces::Upload(int slot) const {
                     masks_.data() + static_cast<size_t>(slot) * kMaskBytes);
 }
 
-bool FieldSurfaces::Add(InstanceChunk& c, std::vector<float>& out) {
-    const CropLook* look = FindCropLook(c.mesh);
-    if (!look || !texture_) return false;
+bool FieldSurfaces::Paint(InstanceChunk& c, const CropLook& look) {
     if (c.surfaceSlot < 0) {
         if (!free_.empty()) {
             c.surfaceSlot = free_.back();
             free_.pop_back();
         } else {
             if (used_ == kColumns * kMaxRows) return false;
-            if (used_ == kColumns * rows_) Grow();
+            if (used_ == kColumns * rows_) Grow(rows_ * 2);
             c.surfaceSlot = used_++;
             masks_.resize(static_cast<size_t>(used_) * kMaskBytes);
         }
@@ -133,9 +131,32 @@ bool FieldSurfaces::Add(InstanceChunk& c, std::vector<float>& out) {
     if (c.surfaceVersion != c.version) {
         c.surfaceVersion = c.version;
         c.surfaceHeight =
-            PaintSurfaceMask(c, *look, masks_.data() + static_cast<size_t>(c.surfaceSlot) * kMaskBytes);
+            PaintSurfaceMask(c, look, masks_.data() + static_cast<size_t>(c.surfaceSlot) * kMaskBytes);
         Upload(c.surfaceSlot);
+        ++painted_;
     }
+    return true;
+}
+
+void FieldSurfaces::PaintAll(InstanceChunks& chunks) {
+    if (!texture_) return;
+    auto needed = [](const InstanceChunk& c) {
+        return c.count() > 0 && !c.transparent && FindCropLook(c.mesh) != nullptr;
+    };
+    // The slots taken once every tile has one: the free ones first, then new ones.
+    int fresh = 0;
+    for (const auto& c : chunks.chunks()) fresh += needed(*c) && c->surfaceSlot < 0 ? 1 : 0;
+    const int slots = used_ + std::max(0, fresh - static_cast<int>(free_.size()));
+    int rows = rows_;
+    while (rows < kMaxRows && slots > kColumns * rows) rows *= 2;
+    if (rows != rows_) Grow(std::min(rows, kMaxRows));
+    for (const auto& c : chunks.chunks())
+        if (needed(*c) && !Paint(*c, *FindCropLook(c->mesh))) return;
+}
+
+bool FieldSurfaces::Add(InstanceChunk& c, std::vector<float>& out) {
+    const CropLook* look = FindCropLook(c.mesh);
+    if (!look || !texture_ || !Paint(c, *look)) return false;
     // The plane mesh (a unit square in x and z) stretched over the mask's span; its texture coordinates
     // from the first texel's centre to the last's within the slot.
     const float w = static_cast<float>(kColumns * kSurfaceTexels),

@@ -6,6 +6,7 @@
 // (a harvest removes them), and the surfaces of every tile are drawn as one batch of instances.
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "render/CropLooks.h"
@@ -45,11 +46,18 @@ public:
     // appends its surface's instance (kInstanceFloats, for the plane mesh) to out. False when c is no
     // crop look or the atlas is full: draw it another way.
     bool Add(InstanceChunk& c, std::vector<float>& out);
+    // Brings the mask of every tile of crops in chunks up to date, as Add would (the atlas grown once
+    // for them all): at a scene's load, so that its frames paint only the tiles harvested since.
+    void PaintAll(InstanceChunks& chunks);
+    // Masks painted since the last call.
+    size_t TakePainted() { return std::exchange(painted_, 0); }
     // Gives up c's slot (its scene is gone).
     void Release(InstanceChunk& c);
 
 private:
-    void Grow();
+    // Whether c's mask is up to date (painted now if not).
+    bool Paint(InstanceChunk& c, const CropLook& look);
+    void Grow(int rows);
     void Upload(int slot) const;
 
     unsigned texture_ = 0;
@@ -57,6 +65,7 @@ private:
     std::vector<uint8_t> masks_;  // every slot's mask, kept to fill a grown texture
     std::vector<int> free_;       // slots given up
     int used_ = 0;                // slots ever taken
+    size_t painted_ = 0;
 };
 
 }  // namespace hayride::render

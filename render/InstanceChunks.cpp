@@ -136,6 +136,7 @@ uint32_t InstanceChunks::ChunkFor(engine::PrimitiveMesh mesh, const engine::Mate
         c->tileZ = key.cz;
         chunks_.push_back(std::move(c));
         isWide_.push_back(false);
+        bounds_.push_back({});
         tileOf_.push_back({key.cx, key.cz});
         tilesStale_ = true;
     }
@@ -335,8 +336,11 @@ void InstanceChunks::RemoveInstance(Slot& slot) {
 void InstanceChunks::FitBounds(uint32_t chunk) {
     InstanceChunk& c = *chunks_[chunk];
     c.boundsStale = false;
+    ChunkBounds& b = bounds_[chunk];
+    b.empty = c.owners.empty();
+    b.shadows = !c.shadows.empty();
     if (c.owners.empty()) {
-        c.radius = c.reach = 0;
+        c.radius = c.reach = b.radius = 0;
         return;
     }
     engine::Vector3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
@@ -347,8 +351,8 @@ void InstanceChunks::FitBounds(uint32_t chunk) {
         hi = {std::max(hi.x, s[0]), std::max(hi.y, s[1]), std::max(hi.z, s[2])};
         reach = std::max(reach, s[3]);
     }
-    c.centre = (lo + hi) * 0.5f;
-    c.radius = (hi - lo).magnitude() * 0.5f + reach;
+    c.centre = b.centre = (lo + hi) * 0.5f;
+    c.radius = b.radius = (hi - lo).magnitude() * 0.5f + reach;
     c.reach = reach;
 
     bool wide = c.radius > kTileChunkRadius;

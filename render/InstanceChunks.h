@@ -74,6 +74,15 @@ struct InstanceChunk {
     size_t count() const { return owners.size(); }
 };
 
+// What a frame reads first of a chunk, kept side by side for every chunk: near a big field's view a
+// frame looks at hundreds of chunks and draws few, and reading each chunk itself costs a cache miss.
+struct ChunkBounds {
+    engine::Vector3 centre;  // as the chunk's own
+    float radius = 0;
+    bool empty = true;     // no instances
+    bool shadows = false;  // some renderer of it casts a blob shadow
+};
+
 class InstanceChunks {
 public:
     InstanceChunks() = default;
@@ -88,6 +97,8 @@ public:
     const std::vector<std::unique_ptr<InstanceChunk>>& chunks() const { return chunks_; }
     // Chunks are never removed (an emptied one keeps its buffer for what comes back to its tile).
     std::vector<std::unique_ptr<InstanceChunk>>& chunks() { return chunks_; }
+    // Each chunk's bounds (by its index into chunks()), up to date after Refresh.
+    const std::vector<ChunkBounds>& bounds() const { return bounds_; }
     // Renderers with an instance.
     size_t instances() const { return live_; }
     // Fills out with the indices (into chunks(), ascending) of every chunk whose bounds grown by margin
@@ -129,6 +140,7 @@ private:
     std::vector<std::unique_ptr<InstanceChunk>> chunks_;
     std::unordered_map<Key, uint32_t, KeyHash> chunkOf_;
     std::vector<uint32_t> stale_;  // chunks whose bounds are to be fitted again
+    std::vector<ChunkBounds> bounds_;
 
     // The tile index: the chunks grouped by tile over the rectangle of tiles that holds them, one row of
     // tiles along x after another (tileStart_ has an offset into tileChunks_ per tile, and one more),

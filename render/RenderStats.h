@@ -12,8 +12,10 @@ struct RenderStats {
     size_t shadows = 0;
     size_t particles = 0;
     size_t uiQuads = 0;
-    double gatherMs = 0;  // walking the scenes and the UI on the CPU
-    double submitMs = 0;  // uploads and draw calls
+    size_t rendererReads = 0;  // mesh renderers read this frame (all of a scene not read before)
+    size_t masksPainted = 0;   // far surfaces' masks painted this frame
+    double gatherMs = 0;       // walking the scenes and the UI on the CPU
+    double submitMs = 0;       // uploads and draw calls
 };
 
 }  // namespace hayride::render

@@ -385,6 +385,16 @@ bool Renderer::Initialize(std::string& error, const RendererOptions& options) {
     return true;
 }
 
+void Renderer::Prepare(const engine::World& world) {
+    Impl& r = *impl_;
+    RefreshScenes(world, r.kept, r.dropped);
+    r.Release(r.dropped);
+    glActiveTexture(GL_TEXTURE1);  // the unit the surfaces' atlas is bound to, as in a frame
+    for (SceneInstances& k : r.kept) r.surfaces.PaintAll(*k.chunks);
+    glActiveTexture(GL_TEXTURE0);
+    r.surfaces.TakePainted();  // not this frame's
+}
+
 RenderStats Renderer::Render(const engine::World& world, int width, int height) {
     Impl& r = *impl_;
     RenderStats stats;
@@ -401,6 +411,8 @@ RenderStats Renderer::Render(const engine::World& world, int width, int height) 
         if (!r.surfaces.Add(*c, r.surfaceBatch.data))
             r.frame.chunks.push_back({c, FindCropLook(c->mesh)->farForm});
     glActiveTexture(GL_TEXTURE0);
+    stats.rendererReads = r.frame.rewritten;
+    stats.masksPainted = r.surfaces.TakePainted();
     r.ui.Clear();
     AppendWorldText(r.frame.labels, r.frame.camera, {static_cast<float>(width), static_cast<float>(height)},
                     r.font, r.ui);

@@ -32,6 +32,11 @@ public:
     // a missing font is logged and leaves text undrawn.
     bool Initialize(std::string& error, const RendererOptions& options = {});
 
+    // Readies the drawing of world's loaded scenes outside the frames: reads a scene not read before
+    // whole and paints the far surfaces of all its tiles of crops, which its first frames would do
+    // otherwise. The hosts call it once a scene has loaded (GameHost::SetPrepare).
+    void Prepare(const engine::World& world);
+
     // Draws one frame of world into a viewport of width x height pixels.
     RenderStats Render(const engine::World& world, int width, int height);
 

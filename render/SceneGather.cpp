@@ -67,12 +67,24 @@ public:
         frame_.culled += kept.instances();  // less what is drawn
         kept.ChunksNear(cam, kShadowReach, frame_.near);
         frame_.crops.clear();
+        // The chunks in view found by their bounds alone, each chunk's own lines asked for as it is
+        // found: reading each chunk in turn would wait on memory once per chunk in view.
+        const std::vector<ChunkBounds>& bounds = kept.bounds();
+        frame_.seen.clear();
         for (uint32_t index : frame_.near) {
+            const ChunkBounds& b = bounds[index];
+            if (b.empty) continue;
+            if (b.shadows && cam.SphereVisible(b.centre, b.radius + kShadowReach)) {
+                const std::vector<float>& shadows = kept.chunks()[index]->shadows;
+                frame_.shadows.insert(frame_.shadows.end(), shadows.begin(), shadows.end());
+            }
+            if (!cam.SphereVisible(b.centre, b.radius)) continue;
+            const char* chunk = reinterpret_cast<const char*>(kept.chunks()[index].get());
+            for (size_t at = 0; at < sizeof(InstanceChunk); at += 64) __builtin_prefetch(chunk + at);
+            frame_.seen.push_back(index);
+        }
+        for (uint32_t index : frame_.seen) {
             InstanceChunk& c = *kept.chunks()[index];
-            if (c.count() == 0) continue;
-            if (!c.shadows.empty() && cam.SphereVisible(c.centre, c.radius + kShadowReach))
-                frame_.shadows.insert(frame_.shadows.end(), c.shadows.begin(), c.shadows.end());
-            if (!cam.SphereVisible(c.centre, c.radius)) continue;
             const float nearest = std::max(0.0f, (c.centre - cam.position).magnitude() - c.radius);
             if (!FindCropLook(c.mesh))
                 Add(c, c.mesh, nearest);
@@ -205,6 +217,32 @@ void ApplyEnvironment(const engine::Environment& e, SceneFrame& frame) {
 
 }  // namespace
 
+size_t RefreshScenes(const engine::World& world, std::vector<SceneInstances>& kept,
+                     std::vector<SceneInstances>& dropped) {
+    // Kept instances of scenes that are gone are handed back.
+    for (auto it = kept.begin(); it != kept.end();) {
+        bool loaded = std::any_of(world.scenes().begin(), world.scenes().end(),
+                                  [&](const auto& s) { return s.get() == it->scene; });
+        if (loaded) {
+            ++it;
+        } else {
+            dropped.push_back(std::move(*it));
+            it = kept.erase(it);
+        }
+    }
+    size_t read = 0;
+    for (const auto& scene : world.scenes()) {
+        auto it = std::find_if(kept.begin(), kept.end(),
+                               [&](const SceneInstances& k) { return k.scene == scene.get(); });
+        if (it == kept.end()) {
+            kept.push_back({scene.get(), std::make_unique<InstanceChunks>()});
+            it = kept.end() - 1;
+        }
+        read += it->chunks->Refresh(*scene);
+    }
+    return read;
+}
+
 void GatherScene(const engine::World& world, int width, int height, SceneFrame& frame,
                  std::vector<SceneInstances>& kept, std::vector<SceneInstances>& dropped) {
     frame.Clear();
@@ -217,26 +255,11 @@ void GatherScene(const engine::World& world, int width, int height, SceneFrame& 
             if (!environment && e.isActiveAndEnabled()) environment = &e;
         });
     if (environment) ApplyEnvironment(*environment, frame);
-    // Kept instances of scenes that are gone are handed back.
-    for (auto it = kept.begin(); it != kept.end();) {
-        bool loaded = std::any_of(world.scenes().begin(), world.scenes().end(),
-                                  [&](const auto& s) { return s.get() == it->scene; });
-        if (loaded) {
-            ++it;
-        } else {
-            dropped.push_back(std::move(*it));
-            it = kept.erase(it);
-        }
-    }
+    frame.rewritten += RefreshScenes(world, kept, dropped);
     Builder builder(frame);
     for (const auto& scene : world.scenes()) {
         auto it = std::find_if(kept.begin(), kept.end(),
                                [&](const SceneInstances& k) { return k.scene == scene.get(); });
-        if (it == kept.end()) {
-            kept.push_back({scene.get(), std::make_unique<InstanceChunks>()});
-            it = kept.end() - 1;
-        }
-        frame.rewritten += it->chunks->Refresh(*scene);
         builder.AddChunks(*it->chunks);
 
         scene->ForEachComponentOfType<engine::ParticleSystem>([&](const engine::ParticleSystem& ps, auto&) {

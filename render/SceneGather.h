@@ -94,18 +94,23 @@ struct SceneFrame {
     size_t meshRenderers = 0;               // active renderers kept
     size_t culled = 0;                      // of those, not drawn: out of view or past the draw distance
     size_t rewritten = 0;                   // renderers read again this frame
-    // The gather's own, kept for their capacity: the chunks of a scene near the view, which instances
-    // of a chunk are in view, and the crop chunks in view by their distance.
-    std::vector<uint32_t> near;
+    // The gather's own, kept for their capacity: the chunks of a scene near the view and those of them
+    // in view, which instances of a chunk are in view, and the crop chunks in view by their distance.
+    std::vector<uint32_t> near, seen;
     std::vector<uint8_t> inView;
     std::vector<std::pair<float, uint32_t>> crops;
 
     void Clear();
 };
 
+// Brings kept up to date with world's loaded scenes (a scene new to it is read whole, the others
+// take their change feeds); entries of scenes no longer loaded move to dropped, whose chunk buffers
+// the caller releases. Returns the renderers read.
+size_t RefreshScenes(const engine::World& world, std::vector<SceneInstances>& kept,
+                     std::vector<SceneInstances>& dropped);
+
 // Fills frame from world (cleared first) for a viewport of width x height pixels. kept holds the
-// instances of each scene across frames: entries of scenes no longer loaded move to dropped, whose
-// chunk buffers the caller releases.
+// instances of each scene across frames (RefreshScenes first).
 void GatherScene(const engine::World& world, int width, int height, SceneFrame& frame,
                  std::vector<SceneInstances>& kept, std::vector<SceneInstances>& dropped);
 

@@ -34,6 +34,12 @@ GameHost::GameHost() = default;
 
 GameHost::~GameHost() {
     if (world_) world_->system<engine::RenderHook>().draw = nullptr;
+    prepare_ = nullptr;
+}
+
+void GameHost::SetPrepare(std::function<void(engine::World&)> prepare) {
+    prepare_ = std::move(prepare);
+    if (prepare_ && world_) prepare_(*world_);
 }
 
 int GameHost::Start(const HostOptions& options, std::string& error,
@@ -54,6 +60,9 @@ int GameHost::Start(const HostOptions& options, std::string& error,
     w.screen() = options.screen;
     if (options.seed) w.random().InitState(*options.seed);
     w.system<engine::RenderHook>().draw = [this] { DrawNow(); };
+    w.onSceneActivated.Subscribe([this](engine::Scene&) {
+        if (prepare_) prepare_(*world_);
+    });
     if (beforeLoad) beforeLoad(w);
     return LoadFirstScene(options, error);
 }

@@ -60,6 +60,10 @@ public:
 
     // Called at the world's render step with the viewport in pixels (unset: nothing is drawn).
     void SetDraw(std::function<void(engine::World&, int width, int height)> draw) { draw_ = std::move(draw); }
+    // Called with the world once a scene has been loaded and woken, before its first frame (and at
+    // once for the scenes loaded already): the renderer reads what it draws of a new scene there, at
+    // the load, rather than in a frame. Unset: nothing is called.
+    void SetPrepare(std::function<void(engine::World&)> prepare);
     // Whether frames draw (a screenshot run draws only its last frame).
     void SetDrawing(bool drawing) { drawing_ = drawing; }
     void SetViewport(int width, int height) {
@@ -92,6 +96,7 @@ private:
     engine::DataFolderLock dataLock_;  // the data folder, while this host uses it
     std::unique_ptr<engine::World> world_;
     std::function<void(engine::World&, int, int)> draw_;
+    std::function<void(engine::World&)> prepare_;
     std::function<void(bool)> onScriptPause_;
     ScriptPlayer script_;
     int width_ = 0, height_ = 0;

@@ -144,6 +144,7 @@ int main(int argc, char** argv) {
     fonts.font = "/fonts/DejaVuSans.ttf";
     fonts.boldFont = "/fonts/DejaVuSans-Bold.ttf";
     if (!game->renderer.Initialize(error, fonts)) return Fail(error);
+    game->host.SetPrepare([](engine::World& w) { game->renderer.Prepare(w); });
     game->host.SetDraw([](engine::World& w, int width, int height) {
         // A frame that ends in a scene switch draws nothing: it would show the scene being left, which
         // the canvas still shows from the frame before, and a frame that leaves the canvas alone is not

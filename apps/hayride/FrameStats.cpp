@@ -12,9 +12,10 @@ void FrameStats::Add(const FrameSample& s, std::FILE* out) {
     last_ = s.render;
     if (log_)
         std::fprintf(log_,
-                     "frame %.3f logic %.3f physics %.3f render %.3f gather %.3f draws %d instances %zu\n",
+                     "frame %.3f logic %.3f physics %.3f render %.3f gather %.3f draws %d instances %zu"
+                     " read %zu masks %zu\n",
                      s.frameMs, s.logicMs, s.physicsMs, s.renderMs, s.render.gatherMs, s.render.drawCalls,
-                     s.render.instances);
+                     s.render.instances, s.render.rendererReads, s.render.masksPainted);
     if (sum_.frameMs >= interval_ * 1000.0) Flush(out);
 }
 

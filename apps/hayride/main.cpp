@@ -65,6 +65,7 @@ bool StartGame(const GameOptions& o, GameHost& host, hayride::render::Renderer& 
         return false;
     }
     AddStressField(host.world(), o.stress);
+    host.SetPrepare([&renderer](engine::World& w) { renderer.Prepare(w); });
     host.SetDraw([&renderer, &drawn](engine::World& w, int width, int height) {
         drawn = renderer.Render(w, width, height);
     });

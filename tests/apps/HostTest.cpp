@@ -7,6 +7,7 @@
 #include "apps/common/GameHost.h"
 #include "apps/common/GameState.h"
 #include "apps/common/ScriptPlayer.h"
+#include "engine/assets/SceneManager.h"
 #include "engine/scene/World.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/world/StandardSystems.h"
@@ -120,6 +121,33 @@ TEST(GameHost, DrivesALevelSavesWhenHiddenAndResumes) {
     EXPECT_NEAR(resumed["vehicle"]["position"][0].get<float>(), left["vehicle"]["position"][0].get<float>(),
                 0.2f);
     EXPECT_EQ(resumed["currency"], left["currency"]);
+}
+
+// The prepare hook (the renderer reading a scene at its load) hears the scene loaded already when it
+// is set, and a level switched in at the end of a frame before that level's first frame runs.
+TEST(GameHost, PreparesEachSceneBeforeItsFirstFrame) {
+    TempData data;
+    hayride::app::HostOptions options{FindAssetRoot().assets, data.path(), "1", "", {}, {}, {}, {}, {}};
+    GameHost host;
+    std::string error;
+    ASSERT_EQ(host.Start(options, error), 0) << error;
+    struct Call {
+        int scene;
+        uint64_t frame;
+    };
+    std::vector<Call> calls;
+    host.SetPrepare([&](engine::World& w) {
+        calls.push_back({w.activeScene()->buildIndex(), w.clock().frameCount});
+    });
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].scene, 1);
+    host.Frame(1.0f / 60);
+    EXPECT_EQ(calls.size(), 1u) << "a frame alone prepares nothing";
+    host.world().system<engine::SceneManager>().LoadScene(2);
+    host.Frame(1.0f / 60);
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[1].scene, 2);
+    EXPECT_EQ(calls[1].frame, host.world().clock().frameCount) << "within the frame that switched";
 }
 
 TEST(GameHost, ABadRequestIsStatusTwoWithAReason) {

@@ -210,6 +210,54 @@ protected:
                          static_cast<int>(c[2].y));
     }
 
+    // A long field seen along from near the ground, as a level's camera sees it while it turns: 45 x
+    // 134 crops of level 1's look and spacing over x in [-10, 10] and z in [20, 80] on a soil plane,
+    // with the crops of a lane along its middle from 45 m on (to cut) in lane.
+    static constexpr engine::Color kWheat{0.96f, 0.78f, 0.26f, 1}, kSoil{0.45f, 0.3f, 0.2f, 1};
+    static std::unique_ptr<engine::Scene> FarField(std::vector<engine::GameObject*>& lane) {
+        auto scene = std::make_unique<engine::Scene>("Far field");
+        engine::GameObject& cam = scene->CreateObject("Camera");
+        cam.transform().setPosition({0, 6, -20});
+        cam.transform().setEulerAngles({12, 0, 0});
+        cam.AddComponent<engine::Camera>();
+        // No fog this near, which would turn both colours toward the sky's.
+        auto& environment = scene->CreateObject("Environment").AddComponent<engine::Environment>();
+        environment.fogStart = 300;
+        environment.fogEnd = 400;
+        engine::GameObject& ground = scene->CreateObject("Soil");
+        ground.transform().setPosition({0, 0, 50});
+        ground.transform().setLocalScale({24, 1, 64});
+        auto& plane = ground.AddComponent<engine::MeshRenderer>();
+        plane.mesh = engine::PrimitiveMesh::Plane;
+        plane.material().color = kSoil;
+        for (int row = 0; row < 134; ++row)
+            for (int column = 0; column < 45; ++column) {
+                engine::GameObject& crop = scene->CreateObject("Crop");
+                const float x = -9.9f + 0.45f * static_cast<float>(column),
+                            z = 20 + 0.45f * static_cast<float>(row);
+                crop.transform().setPosition({x, 0, z});
+                auto& r = crop.AddComponent<engine::MeshRenderer>();
+                r.mesh = engine::PrimitiveMesh::Crop;
+                r.setMeshOffset({0, 0.55f, 0});
+                r.setMeshScale({0.2f, 1.1f, 0.2f});
+                r.material().color = kWheat;
+                r.material().accentColor = {0.79f, 0.6f, 0.18f, 1};
+                if (std::fabs(x) < 1.2f && z > 45) lane.push_back(&crop);
+            }
+        return scene;
+    }
+    // The share of pixels of which a channel differs by more than two steps between a and b.
+    static double Differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+        size_t differ = 0;
+        for (size_t i = 0; i + 3 < std::min(a.size(), b.size()); i += 4)
+            for (size_t k = 0; k < 3; ++k)
+                if (std::abs(int{a[i + k]} - int{b[i + k]}) > 2) {
+                    ++differ;
+                    break;
+                }
+        return static_cast<double>(differ) / static_cast<double>(a.size() / 4);
+    }
+
     std::unique_ptr<platform::OffscreenContext> context_;
     Renderer renderer_;
     std::unique_ptr<engine::World> world_;
@@ -403,38 +451,9 @@ TEST_F(LevelFrameTest, DistantCropCardsLookLikeTheRoundCrops) {
 // tiles are their surfaces, which read as the field (the crops' colour where they stand) and show a
 // path cut far off as the ground under it; the crops drawn one by one stay within their budget.
 TEST_F(LevelFrameTest, TheFarFieldShowsItsCropsAndACutPath) {
-    engine::Scene& scene = world_->AddScene(std::make_unique<engine::Scene>("Far field"));
-    engine::GameObject& cam = scene.CreateObject("Camera");
-    cam.transform().setPosition({0, 6, -20});
-    cam.transform().setEulerAngles({12, 0, 0});
-    cam.AddComponent<engine::Camera>();
-    // No fog this near, which would turn both colours toward the sky's.
-    auto& environment = scene.CreateObject("Environment").AddComponent<engine::Environment>();
-    environment.fogStart = 300;
-    environment.fogEnd = 400;
-    const engine::Color wheat{0.96f, 0.78f, 0.26f, 1}, soil{0.45f, 0.3f, 0.2f, 1};
-    engine::GameObject& ground = scene.CreateObject("Soil");
-    ground.transform().setPosition({0, 0, 50});
-    ground.transform().setLocalScale({24, 1, 64});
-    auto& plane = ground.AddComponent<engine::MeshRenderer>();
-    plane.mesh = engine::PrimitiveMesh::Plane;
-    plane.material().color = soil;
-    // 45 x 134 crops over x in [-10, 10] and z in [20, 80], level 1's look and spacing.
     std::vector<engine::GameObject*> lane;
-    for (int row = 0; row < 134; ++row)
-        for (int column = 0; column < 45; ++column) {
-            engine::GameObject& crop = scene.CreateObject("Crop");
-            const float x = -9.9f + 0.45f * static_cast<float>(column),
-                        z = 20 + 0.45f * static_cast<float>(row);
-            crop.transform().setPosition({x, 0, z});
-            auto& r = crop.AddComponent<engine::MeshRenderer>();
-            r.mesh = engine::PrimitiveMesh::Crop;
-            r.setMeshOffset({0, 0.55f, 0});
-            r.setMeshScale({0.2f, 1.1f, 0.2f});
-            r.material().color = wheat;
-            r.material().accentColor = {0.79f, 0.6f, 0.18f, 1};
-            if (std::fabs(x) < 1.2f && z > 45) lane.push_back(&crop);
-        }
+    world_->AddScene(FarField(lane));
+    const engine::Color wheat = kWheat, soil = kSoil;
     RenderStats standing;
     std::vector<uint8_t> before = Draw(&standing);
     Save(before, "far-field-standing.png");
@@ -444,7 +463,7 @@ TEST_F(LevelFrameTest, TheFarFieldShowsItsCropsAndACutPath) {
     Save(after, "far-field-cut.png");
     EXPECT_LT(standing.instances, kCropInstanceBudget + 1000) << "the far tiles are one instance each";
     // Points on the lane's floor 40 to 70 m ahead, and on the field 4 m to its side.
-    const CameraView view = CameraView::From(cam.GetComponent<engine::Camera>(), width_, height_);
+    const CameraView view = CameraView::From(engine::Camera::main(*world_), width_, height_);
     for (float z : {60.0f, 75.0f}) {
         SCOPED_TRACE(z);
         engine::Vector2 path = Project(view, {0, 0.01f, z}), side = Project(view, {4, 0.9f, z});
@@ -456,6 +475,49 @@ TEST_F(LevelFrameTest, TheFarFieldShowsItsCropsAndACutPath) {
         EXPECT_LT(ChromaDistance(nowPath, soil), ChromaDistance(nowPath, wheat)) << "the cut path";
         EXPECT_LT(ChromaDistance(stillField, wheat), ChromaDistance(stillField, soil)) << "beside the path";
     }
+}
+
+// A scene prepared at its load (Renderer::Prepare, as the hosts do) draws its first frame without
+// reading a renderer or painting a far mask, and the same picture as a renderer that reads it then;
+// a harvest repaints only the tiles it cut, and a scene swapped in is read at its own preparation.
+TEST_F(LevelFrameTest, APreparedSceneDrawsItsFramesWithoutReadingItAgain) {
+    std::vector<engine::GameObject*> lane;
+    world_->AddScene(FarField(lane));
+    renderer_.Prepare(*world_);
+    RenderStats first;
+    std::vector<uint8_t> prepared = Draw(&first);
+    EXPECT_EQ(first.rendererReads, 0u);
+    EXPECT_EQ(first.masksPainted, 0u);
+    EXPECT_LT(first.instances, kCropInstanceBudget + 1000) << "the far tiles are surfaces";
+
+    for (engine::GameObject* crop : lane) crop->SetActive(false);
+    RenderStats cut;
+    std::vector<uint8_t> harvested = Draw(&cut);
+    EXPECT_EQ(cut.rendererReads, 0u) << "crops put away are not read";
+    EXPECT_GT(cut.masksPainted, 0u) << "the far tiles the lane crosses";
+    EXPECT_LE(cut.masksPainted, 14u) << "the lane crosses 2 columns of tiles in 7 rows";
+    {
+        // A renderer that has not seen the scene reads it in its first frame and draws the same.
+        Renderer fresh;
+        std::string error;
+        ASSERT_TRUE(fresh.Initialize(error)) << error;
+        RenderStats read = fresh.Render(*world_, width_, height_);
+        EXPECT_EQ(read.rendererReads, 45u * 134 - lane.size() + 1) << "the standing crops and the soil";
+        EXPECT_GT(read.masksPainted, 0u);
+        EXPECT_LT(Differing(context_->ReadPixels(), harvested), 0.001);
+    }
+
+    // A new level: the scenes replaced at the end of a frame, prepared (as the hosts do on its
+    // activation) before its first frame.
+    std::vector<engine::GameObject*> nextLane;
+    world_->LoadSceneAtEndOfFrame([&] { return FarField(nextLane); });
+    world_->Tick(1.0f / 60.0f);
+    renderer_.Prepare(*world_);
+    RenderStats next;
+    std::vector<uint8_t> swapped = Draw(&next);
+    EXPECT_EQ(next.rendererReads, 0u);
+    EXPECT_EQ(next.masksPainted, 0u);
+    EXPECT_LT(Differing(swapped, prepared), 0.001) << "the new field standing, as the first was";
 }
 
 // The completion screen with the leaderboard after the player's climb: the rows, their flags and the
