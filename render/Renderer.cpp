@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <limits>
 #include <tuple>
 
@@ -39,6 +40,46 @@ struct GpuMesh {
     GLsizei indexCount = 0;
 };
 
+// Whether the instance at m (kInstanceFloats: its world matrix first, column-major) of mesh, which
+// fits the unit cube (the plane and the quad flat in their y and z), lies wholly below height.
+bool InstanceBelow(const float* m, engine::PrimitiveMesh mesh, float height) {
+    const float y = mesh == engine::PrimitiveMesh::Plane ? 0.0f : std::abs(m[5]);
+    const float z = mesh == engine::PrimitiveMesh::Quad ? 0.0f : std::abs(m[9]);
+    return m[13] + 0.5f * (std::abs(m[1]) + y + z) < height;
+}
+
+// A level plane that fills the whole view from above (the ground): everything below it is hidden, and
+// no pixel of the frame lies farther along the view than its farthest corner of the view.
+struct Cover {
+    bool found = false;
+    float height = 0;
+    float farthest = 0;  // view depth
+};
+
+// Whether the plane instance m (the unit plane, y up) is level, faces up and holds the four rays
+// through the view's corners (from the near to the far clip, corners[k] to corners[k + 4]) where they
+// cross it; if so, and it is higher than cover's, it becomes cover.
+void TryCover(const float* m, const CameraView& cam, const engine::Vector3 (&corners)[8], Cover& cover) {
+    const engine::Vector3 a{m[0], m[1], m[2]}, b{m[8], m[9], m[10]}, t{m[12], m[13], m[14]};
+    const float h = t.y;
+    if (cover.found && h <= cover.height) return;
+    if (m[5] <= 0 || std::abs(a.y) > 1e-5f * a.magnitude() || std::abs(b.y) > 1e-5f * b.magnitude()) return;
+    const float det = a.x * b.z - b.x * a.z;
+    if (std::abs(det) < 1e-12f) return;
+    float farthest = 0;
+    for (int k = 0; k < 4; ++k) {
+        const engine::Vector3 p0 = corners[k], p1 = corners[k + 4];
+        if (p0.y <= h || p1.y >= h) return;  // the corner's ray starts below the plane or never reaches it
+        const engine::Vector3 q = p0 + (p1 - p0) * ((p0.y - h) / (p0.y - p1.y));
+        const float dx = q.x - t.x, dz = q.z - t.z;
+        const float u = (dx * b.z - b.x * dz) / det, v = (a.x * dz - dx * a.z) / det;
+        constexpr float kInside = 0.5f - 1e-3f;
+        if (std::abs(u) > kInside || std::abs(v) > kInside) return;
+        farthest = std::max(farthest, engine::Vector3::Dot(q - cam.position, cam.forward));
+    }
+    cover = {true, h, farthest};
+}
+
 // A quad of corners (-1..1 or -0.5..0.5) with one instance buffer, for shadows and particles.
 struct GpuSprites {
     GLuint vao = 0, corners = 0, instances = 0;
@@ -49,7 +90,7 @@ struct GpuSprites {
 struct Renderer::Impl {
     // The mesh shader without and with a texture (most meshes have none, and a software rasteriser pays
     // for the texture coordinates of every triangle), the distant crops' cards and the far tiles'
-    // surfaces.
+    // surfaces; each with fog and without (for a frame that lies wholly nearer than the fog's start).
     struct MeshProgram {
         GLuint id = 0;
         GLint viewProjection = -1, texture = -1, layer = -1, unlit = -1, light = -1, fogColor = -1,
@@ -57,8 +98,16 @@ struct Renderer::Impl {
               skyAmbient = -1, groundAmbient = -1, cardEar = -1, cardStalk = -1, cardFlat = -1,
               surfaceNormal = -1;
     };
-    MeshProgram plain, textured, card, surface;
+    struct Programs {
+        MeshProgram plain, textured, card, surface;
+    };
+    Programs fogged, clear;
+    const Programs* programs = &fogged;  // this frame's
     const MeshProgram* current = nullptr;
+    // The frame's cover (see Cover) and the instances of a wide batch left once those below it are
+    // dropped.
+    Cover cover;
+    std::vector<float> shown;
     GLuint shadowProgram = 0, particleProgram = 0, uiProgram = 0;
     GpuMesh meshes[kPrimitiveMeshCount];
     GpuSprites shadows, particles;
@@ -157,8 +206,8 @@ struct Renderer::Impl {
     }
 
     const MeshProgram& ProgramFor(engine::PrimitiveMesh mesh, const std::string& texture) const {
-        if (IsCropCard(mesh)) return card;
-        return texture.empty() ? plain : textured;
+        if (IsCropCard(mesh)) return programs->card;
+        return texture.empty() ? programs->plain : programs->textured;
     }
 
     void DrawChunk(const ChunkDraw& d, RenderStats& stats) {
@@ -178,8 +227,8 @@ struct Renderer::Impl {
             glUseProgram(p.id);
             current = &p;
         }
-        if (&p == &textured) glUniform1f(p.layer, textures.Layer(texture));
-        if (&p == &card)
+        if (&p == &programs->textured) glUniform1f(p.layer, textures.Layer(texture));
+        if (&p == &programs->card)
             if (const CropLook* look = FindCropLook(mesh)) {
                 const CropOutline& o = look->outline;
                 glUniform4f(p.cardEar, o.earCentre, o.earHalfHeight, o.earHalfWidth, o.lift);
@@ -261,14 +310,25 @@ struct Renderer::Impl {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
 
-    void DrawBatch(InstanceBatch& b, const MeshProgram& p, RenderStats& stats) {
+    // below: drop the instances that lie below the frame's cover (hidden under it).
+    void DrawBatch(InstanceBatch& b, const MeshProgram& p, RenderStats& stats, bool below = false) {
+        const std::vector<float>* data = &b.data;
+        if (below) {
+            shown.clear();
+            for (size_t i = 0; i < b.data.size(); i += kInstanceFloats)
+                if (!InstanceBelow(&b.data[i], b.mesh, cover.height))
+                    shown.insert(shown.end(), b.data.begin() + static_cast<std::ptrdiff_t>(i),
+                                 b.data.begin() + static_cast<std::ptrdiff_t>(i + kInstanceFloats));
+            if (shown.empty()) return;
+            data = &shown;
+        }
         const GpuMesh& m = meshes[static_cast<int>(b.mesh)];
         glBindVertexArray(m.vao);
         if (!b.buffer) glGenBuffers(1, &b.buffer);
         PointInstances(b.buffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.data.size() * sizeof(float)), b.data.data(),
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data->size() * sizeof(float)), data->data(),
                      GL_STREAM_DRAW);
-        DrawInstances(m, p, b.texture, b.unlit, b.count(), stats, b.mesh);
+        DrawInstances(m, p, b.texture, b.unlit, data->size() / kInstanceFloats, stats, b.mesh);
     }
 
     void DrawSprites(const GpuSprites& s, const std::vector<float>& data, int floatsPer, RenderStats& stats) {
@@ -306,9 +366,9 @@ Renderer::~Renderer() {
     GLuint ub[] = {r.uiVertices, r.uiIndices};
     glDeleteBuffers(2, ub);
     glDeleteTextures(1, &r.atlasTexture);
-    for (GLuint p : {r.plain.id, r.textured.id, r.card.id, r.surface.id, r.shadowProgram, r.particleProgram,
-                     r.uiProgram})
-        glDeleteProgram(p);
+    for (const Impl::Programs* set : {&r.fogged, &r.clear})
+        for (GLuint p : {set->plain.id, set->textured.id, set->card.id, set->surface.id}) glDeleteProgram(p);
+    for (GLuint p : {r.shadowProgram, r.particleProgram, r.uiProgram}) glDeleteProgram(p);
 }
 
 const FontAtlas& Renderer::font() const {
@@ -317,43 +377,46 @@ const FontAtlas& Renderer::font() const {
 
 bool Renderer::Initialize(std::string& error, const RendererOptions& options) {
     Impl& r = *impl_;
-    for (Impl::MeshProgram* p : {&r.plain, &r.textured, &r.card, &r.surface}) {
-        std::string head = p == &r.textured ? "#version 300 es\n#define TEXTURED\n" : "#version 300 es\n";
-        std::string fragmentHead = head + "precision highp float;\n";
-        std::string vertex = head + shaders::kInstance;
-        std::string fragment = fragmentHead;
-        if (p == &r.card) {
-            vertex += shaders::kCropCardVertex;
-            fragment += std::string(shaders::kLight) + shaders::kFog + shaders::kCropCardFragment;
-        } else if (p == &r.surface) {
-            vertex += std::string(shaders::kLight) + shaders::kFieldSurfaceVertex;
-            fragment += std::string(shaders::kFog) + shaders::kFieldSurfaceFragment;
-        } else {
-            vertex += std::string(shaders::kLight) + shaders::kMeshVertex;
-            fragment += std::string(shaders::kFog) + shaders::kMeshFragment;
+    for (Impl::Programs* set : {&r.fogged, &r.clear})
+        for (Impl::MeshProgram* p : {&set->plain, &set->textured, &set->card, &set->surface}) {
+            std::string head = "#version 300 es\n";
+            if (p == &set->textured) head += "#define TEXTURED\n";
+            if (set == &r.fogged) head += "#define FOG\n";
+            std::string fragmentHead = head + "precision highp float;\n";
+            std::string vertex = head + shaders::kInstance;
+            std::string fragment = fragmentHead;
+            if (p == &set->card) {
+                vertex += shaders::kCropCardVertex;
+                fragment += std::string(shaders::kLight) + shaders::kFog + shaders::kCropCardFragment;
+            } else if (p == &set->surface) {
+                vertex += std::string(shaders::kLight) + shaders::kFieldSurfaceVertex;
+                fragment += std::string(shaders::kFog) + shaders::kFieldSurfaceFragment;
+            } else {
+                vertex += std::string(shaders::kLight) + shaders::kMeshVertex;
+                fragment += std::string(shaders::kFog) + shaders::kMeshFragment;
+            }
+            p->id = CompileProgram(vertex.c_str(), fragment.c_str(), error);
+            if (!p->id) return false;
+            auto u = [&](const char* name) { return glGetUniformLocation(p->id, name); };
+            *p = {p->id,
+                  u("uViewProjection"),
+                  u("uTexture"),
+                  u("uLayer"),
+                  u("uUnlit"),
+                  u("uLightDirection"),
+                  u("uFogColor"),
+                  u("uFogRange"),
+                  u("uCardRight"),
+                  u("uCameraPosition"),
+                  u("uAlphaCut"),
+                  u("uSunColor"),
+                  u("uSkyAmbient"),
+                  u("uGroundAmbient"),
+                  u("uCardEar"),
+                  u("uCardStalk"),
+                  u("uCardFlat"),
+                  u("uSurfaceNormal")};
         }
-        p->id = CompileProgram(vertex.c_str(), fragment.c_str(), error);
-        if (!p->id) return false;
-        auto u = [&](const char* name) { return glGetUniformLocation(p->id, name); };
-        *p = {p->id,
-              u("uViewProjection"),
-              u("uTexture"),
-              u("uLayer"),
-              u("uUnlit"),
-              u("uLightDirection"),
-              u("uFogColor"),
-              u("uFogRange"),
-              u("uCardRight"),
-              u("uCameraPosition"),
-              u("uAlphaCut"),
-              u("uSunColor"),
-              u("uSkyAmbient"),
-              u("uGroundAmbient"),
-              u("uCardEar"),
-              u("uCardStalk"),
-              u("uCardFlat"),
-              u("uSurfaceNormal")};
-    }
     r.shadowProgram = CompileProgram(shaders::kShadowVertex, shaders::kShadowFragment, error);
     if (r.shadowProgram)
         r.particleProgram = CompileProgram(shaders::kParticleVertex, shaders::kParticleFragment, error);
@@ -445,11 +508,33 @@ RenderStats Renderer::Render(const engine::World& world, int width, int height) 
     glGetIntegerv(GL_SAMPLES, &samples);
     const bool multisampled = samples > 1;
     const engine::Vector3 surfaceNormal = (engine::Vector3::up() + cam.LevelBack() * 0.5f).normalized();
-    for (const Impl::MeshProgram* p : {&r.plain, &r.textured, &r.card, &r.surface}) {
-        engine::Vector3 l = p == &r.card ? cardLight : light;
+    // The ground seen from above hides what lies beneath it (the shore's box, the sea), which would
+    // cost its pixels' depth tests for nothing; and when even its farthest corner of the view is nearer
+    // than the fog's start, the frame is drawn without fog, which would change no pixel.
+    r.cover = {};
+    {
+        const engine::Matrix4x4 unproject = cam.viewProjection.inverse();
+        engine::Vector3 corners[8];
+        for (int k = 0; k < 8; ++k)
+            corners[k] = unproject.MultiplyPoint(
+                {(k & 1) ? 1.0f : -1.0f, (k & 2) ? 1.0f : -1.0f, k < 4 ? -1.0f : 1.0f});
+        auto consider = [&](engine::PrimitiveMesh mesh, bool transparent, const std::vector<float>& data) {
+            if (mesh != engine::PrimitiveMesh::Plane || transparent) return;
+            for (size_t i = 0; i < data.size(); i += kInstanceFloats)
+                TryCover(&data[i], cam, corners, r.cover);
+        };
+        for (const InstanceBatch& b : r.frame.batches)
+            if (b.extent > kWideRadius) consider(b.mesh, b.transparent, b.data);
+        for (const ChunkDraw& d : r.frame.chunks)
+            if (d.chunk->radius > kWideRadius) consider(d.mesh, d.chunk->transparent > 0, d.chunk->data);
+    }
+    r.programs = r.cover.found && r.cover.farthest < cam.fogStart() ? &r.clear : &r.fogged;
+    const Impl::Programs& set = *r.programs;
+    for (const Impl::MeshProgram* p : {&set.plain, &set.textured, &set.card, &set.surface}) {
+        engine::Vector3 l = p == &set.card ? cardLight : light;
         glUseProgram(p->id);
         glUniformMatrix4fv(p->viewProjection, 1, GL_FALSE, cam.viewProjection.data());
-        glUniform1i(p->texture, p == &r.surface ? 1 : 0);
+        glUniform1i(p->texture, p == &set.surface ? 1 : 0);
         glUniform3f(p->surfaceNormal, surfaceNormal.x, surfaceNormal.y, surfaceNormal.z);
         glUniform3f(p->light, l.x, l.y, l.z);
         glUniform3f(p->sunColor, lit.sun.r, lit.sun.g, lit.sun.b);
@@ -461,7 +546,7 @@ RenderStats Renderer::Render(const engine::World& world, int width, int height) 
         glUniform3f(p->cameraPosition, cam.position.x, cam.position.y, cam.position.z);
         glUniform1f(p->alphaCut, multisampled ? 0.0f : 0.5f);
     }
-    r.current = &r.surface;
+    r.current = &set.surface;
     // The opaque meshes near to far, so that the depth test rejects what nearer things hide before it
     // is shaded; the far surfaces after them and the wide meshes (the ground) last, the smaller first:
     // the soil before the grass it lies on, the grass before what lies under it. See-through meshes
@@ -482,7 +567,9 @@ RenderStats Renderer::Render(const engine::World& world, int width, int height) 
             r.order.push_back({b.extent > kWideRadius, b.nearest, b.extent, 1, i, b.transparent});
     if (r.surfaceBatch.count()) r.order.push_back({false, std::numeric_limits<float>::max(), 0, 2, 0, false});
     std::sort(r.order.begin(), r.order.end(), [](const Impl::Draw& a, const Impl::Draw& b) {
-        return std::tie(a.wide, a.nearest, a.extent) < std::tie(b.wide, b.nearest, b.extent);
+        if (a.wide != b.wide) return b.wide;
+        if (a.wide) return std::tie(a.extent, a.nearest) < std::tie(b.extent, b.nearest);
+        return std::tie(a.nearest, a.extent) < std::tie(b.nearest, b.extent);
     });
     auto drawMeshes = [&](bool transparent) {
         bool cardState = false;
@@ -503,17 +590,20 @@ RenderStats Renderer::Render(const engine::World& world, int width, int height) 
         for (size_t k = 0; k < n; ++k) {
             const Impl::Draw& item = r.order[transparent ? n - 1 - k : k];
             if (item.transparent != transparent) continue;
+            // A wide opaque draw leaves out what lies under the cover.
+            const bool underCover = item.wide && !transparent && r.cover.found;
             if (item.kind == 2) {
                 cards(false);
-                r.DrawBatch(r.surfaceBatch, r.surface, stats);
+                r.DrawBatch(r.surfaceBatch, set.surface, stats);
             } else if (item.kind == 0) {
                 const ChunkDraw& d = r.frame.chunks[item.index];
+                if (underCover && d.chunk->centre.y + d.chunk->radius < r.cover.height) continue;
                 cards(IsCropCard(d.mesh));
                 r.DrawChunk(d, stats);
             } else {
                 InstanceBatch& b = r.frame.batches[item.index];
                 cards(IsCropCard(b.mesh));
-                r.DrawBatch(b, r.ProgramFor(b.mesh, b.texture), stats);
+                r.DrawBatch(b, r.ProgramFor(b.mesh, b.texture), stats, underCover);
             }
         }
         cards(false);

@@ -19,14 +19,22 @@ vec3 LightFactor(vec3 n) {
 
 // Fog toward the sky colour with the distance along the view: vDepth, the clip position's w that
 // every vertex stage of the 3D pass passes on (the view depth, exact at every pixel once interpolated
-// for the perspective). Shared by the fragment stages of the 3D pass.
+// for the perspective). Shared by the fragment stages of the 3D pass. Without FOG (a frame whose every
+// pixel lies nearer than the fog's start) the colour is left as it is and nothing is passed on: the
+// same picture for less work a pixel.
 const char* const kFog = R"(
+#ifdef FOG
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 in float vDepth;
 vec3 Fogged(vec3 colour) {
     return mix(colour, uFogColor, smoothstep(uFogRange.x, uFogRange.y, vDepth));
 }
+#else
+vec3 Fogged(vec3 colour) {
+    return colour;
+}
+#endif
 )";
 
 // The per-instance attributes of the 3D pass's vertex stages: the world matrix in four columns, the
@@ -53,7 +61,9 @@ layout(location = 10) in float aAccent;
 uniform mat4 uViewProjection;
 uniform bool uUnlit;
 out vec4 vColor;
+#ifdef FOG
 out float vDepth;
+#endif
 #ifdef TEXTURED
 out vec2 vUv;
 #endif
@@ -71,7 +81,9 @@ void main() {
     vUv = aUv * iUv.xy + iUv.zw;
 #endif
     gl_Position = uViewProjection * world;
+#ifdef FOG
     vDepth = gl_Position.w;
+#endif
 }
 )";
 
@@ -109,7 +121,9 @@ uniform vec3 uCameraPosition;
 uniform vec4 uCardEar;
 uniform vec4 uCardStalk;
 out vec2 vLocal;
+#ifdef FOG
 out float vDepth;
+#endif
 flat out vec2 vView;
 flat out float vTop;
 flat out vec4 vColor;
@@ -127,7 +141,9 @@ void main() {
     vColor = iColor;
     vAccent = iAccent;
     gl_Position = uViewProjection * vec4(world, 1.0);
+#ifdef FOG
     vDepth = gl_Position.w;
+#endif
 }
 )";
 
@@ -188,13 +204,17 @@ layout(location = 2) in vec2 aUv;
 uniform mat4 uViewProjection;
 uniform vec3 uSurfaceNormal;
 out vec2 vUv;
+#ifdef FOG
 out float vDepth;
+#endif
 flat out vec3 vLight;
 void main() {
     vUv = aUv * iUv.xy + iUv.zw;
     vLight = LightFactor(uSurfaceNormal);
     gl_Position = uViewProjection * vec4(iModel3.xyz + iModel0.xyz * aPosition.x + iModel2.xyz * aPosition.z, 1.0);
+#ifdef FOG
     vDepth = gl_Position.w;
+#endif
 }
 )";
 

@@ -321,6 +321,65 @@ TEST_F(LevelFrameTest, FirstLevelShowsTheFieldAndTheStartLabel) {
     EXPECT_EQ(outside, 0) << "text pixels outside the label's rectangle";
 }
 
+// The ground seen from above hides what lies beneath it, which is left out of the frame; once the view
+// reaches past the ground's edge, what lies beneath shows there again; and the fog still shows where the
+// view reaches into it over the ground.
+TEST_F(LevelFrameTest, TheGroundLeavesOutOnlyWhatItHides) {
+    engine::Scene& scene = world_->AddScene(std::make_unique<engine::Scene>("Ground"));
+    engine::GameObject& cam = scene.CreateObject("Camera");
+    cam.transform().setPosition({0, 20, -12});
+    cam.transform().setEulerAngles({60, 0, 0});
+    auto& camera = cam.AddComponent<engine::Camera>();
+    auto add = [&](const char* name, engine::PrimitiveMesh mesh, engine::Vector3 at, engine::Vector3 scale,
+                   engine::Color colour) -> engine::Transform& {
+        engine::GameObject& go = scene.CreateObject(name);
+        go.transform().setPosition(at);
+        go.transform().setLocalScale(scale);
+        auto& r = go.AddComponent<engine::MeshRenderer>();
+        r.mesh = mesh;
+        r.material().color = colour;
+        return go.transform();
+    };
+    const engine::Color green{0.3f, 0.8f, 0.2f, 1}, blue{0.1f, 0.3f, 0.9f, 1}, red{0.9f, 0.1f, 0.1f, 1};
+    engine::Transform& ground = add("Ground", engine::PrimitiveMesh::Plane, {0, 0, 0}, {300, 1, 300}, green);
+    add("Under", engine::PrimitiveMesh::Box, {0, -0.5f, 0}, {400, 0.6f, 400}, blue);
+    add("Post", engine::PrimitiveMesh::Box, {0, 0.5f, 0}, {1, 1, 1}, red);
+    auto at = [&](const std::vector<uint8_t>& px, engine::Vector3 p) {
+        engine::Vector2 s = Project(CameraView::From(&camera, width_, height_), p);
+        return Patch(px, static_cast<int>(s.x), static_cast<int>(s.y), 2);
+    };
+    auto closest = [](Rgb c, std::initializer_list<engine::Color> others, engine::Color to) {
+        for (engine::Color o : others)
+            if (ChromaDistance(c, o) <= ChromaDistance(c, to)) return false;
+        return true;
+    };
+
+    // Covered: the box beneath is not submitted; the post on the ground is, and shows.
+    RenderStats covered;
+    std::vector<uint8_t> px = Draw(&covered);
+    EXPECT_EQ(covered.instances, 2u);
+    EXPECT_TRUE(closest(at(px, {0, 1, 0}), {green, blue}, red));
+    for (int corner = 0; corner < 4; ++corner)
+        EXPECT_TRUE(closest(Patch(px, (corner & 1) ? width_ - 4 : 3, (corner & 2) ? height_ - 4 : 3, 2),
+                            {blue, red}, green))
+            << "corner " << corner;
+
+    // A ground (still wide) whose far edge is in view: the box shows past that edge, the ground within.
+    ground.setLocalScale({30, 1, 30});
+    RenderStats open;
+    px = Draw(&open);
+    EXPECT_EQ(open.instances, 3u);
+    EXPECT_TRUE(closest(at(px, {0, 0, -2}), {blue, red}, green));
+    EXPECT_TRUE(closest(at(px, {0, 0, 19}), {green, red}, blue));
+
+    // Covered, looking out over the ground far into the fog: the top of the picture is nearly the sky's.
+    ground.setLocalScale({3000, 1, 3000});
+    cam.transform().setEulerAngles({40, 0, 0});
+    px = Draw();
+    EXPECT_TRUE(closest(Patch(px, width_ / 2, height_ - 3, 2), {green}, camera.backgroundColor));
+    EXPECT_TRUE(closest(Patch(px, width_ / 2, 3, 2), {camera.backgroundColor}, green));
+}
+
 // Ten thousand crops of one look over a field cost about the draw calls of four hundred over the same
 // field: one instanced draw per mesh and material, whatever the count and however many tiles of the
 // ground they span, and at most a few tiles dense enough to be drawn whole.
