@@ -75,8 +75,8 @@ LevelRun RunLevel(const engine::BuildList& build, int index, const std::string& 
     LevelRun run;
     // A fresh copy for each level: a load may set a file aside.
     const std::string savePath = folder + "/save" + SavingSystem::kExtension;
-    if (engine::IoStatus written = engine::WriteFileAtomically(savePath, saveBytes); !written) {
-        error = "cannot copy the save to " + savePath + ": " + written.error;
+    if (engine::Result<void> written = engine::WriteFileAtomically(savePath, saveBytes); !written) {
+        error = "cannot copy the save to " + savePath + ": " + written.error().message;
         return run;
     }
 

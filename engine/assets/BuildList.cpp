@@ -35,14 +35,14 @@ std::string PathFault(const std::string& assetsFolder, const std::string& path) 
 std::optional<BuildList> BuildList::Load(const std::string& assetsFolder, std::string& error) {
     const std::string file = assetsFolder + "/build.json";
     // Bounded like a scene file: a FIFO or a huge file in its place fails at once.
-    const ReadResult read = ReadFile(file, kMaxSceneBytes);
-    if (!read.ok()) {
-        error = file + ": cannot read the build list (" + read.error + ")";
+    const Result<std::vector<std::uint8_t>> read = ReadFile(file, kMaxSceneBytes);
+    if (!read) {
+        error = file + ": cannot read the build list (" + read.error().message + ")";
         return std::nullopt;
     }
     nlohmann::json doc;
     try {
-        doc = nlohmann::json::parse(read.bytes.begin(), read.bytes.end(), nullptr, true, true);
+        doc = nlohmann::json::parse(read.value().begin(), read.value().end(), nullptr, true, true);
     } catch (const nlohmann::json::exception& e) {
         error = file + ": " + e.what();
         return std::nullopt;

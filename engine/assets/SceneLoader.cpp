@@ -180,18 +180,18 @@ private:
             return std::nullopt;
         }
         includedBy_.emplace(id, fileLabel);
-        ReadResult read = reader_(path, bytesLeft_);
-        if (!read.ok()) {
-            const bool tooLarge = read.outcome == ReadOutcome::TooLarge;
-            errors_.push_back(fileLabel +
-                              ": include: " + (tooLarge ? path + ": " + BytesLimitMessage() : read.error));
+        const Result<std::vector<std::uint8_t>> read = reader_(path, bytesLeft_);
+        if (!read) {
+            const bool tooLarge = read.failedWith(ErrorKind::TooLarge);
+            errors_.push_back(fileLabel + ": include: " +
+                              (tooLarge ? path + ": " + BytesLimitMessage() : read.error().message));
             return std::nullopt;
         }
-        bytesLeft_ -= read.bytes.size();
+        const std::vector<std::uint8_t>& bytes = read.value();
+        bytesLeft_ -= bytes.size();
         std::string error;
         std::optional<json> part =
-            Parse(std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()), path,
-                  error);
+            Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), path, error);
         if (!part || !part->is_object()) {
             errors_.push_back(part ? path + ": a scene part holds one JSON object" : error);
             return std::nullopt;
@@ -408,13 +408,14 @@ void BuildAssets(const json& assets, SceneData& data, std::vector<std::string>& 
 }  // namespace
 
 SceneLoadResult SceneLoader::LoadFile(const std::string& path, int buildIndex) const {
-    ReadResult read = reader_(path, kMaxSceneBytes);
-    if (!read.ok()) {
-        if (read.outcome == ReadOutcome::TooLarge) return {nullptr, {path + ": " + BytesLimitMessage()}};
-        return {nullptr, {path + ": cannot open the scene file (" + read.error + ")"}};
+    const Result<std::vector<std::uint8_t>> read = reader_(path, kMaxSceneBytes);
+    if (!read) {
+        if (read.failedWith(ErrorKind::TooLarge)) return {nullptr, {path + ": " + BytesLimitMessage()}};
+        return {nullptr, {path + ": cannot open the scene file (" + read.error().message + ")"}};
     }
-    return LoadText(std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()),
-                    path, buildIndex);
+    const std::vector<std::uint8_t>& bytes = read.value();
+    return LoadText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), path,
+                    buildIndex);
 }
 
 SceneLoadResult SceneLoader::LoadText(std::string_view text, const std::string& fileLabel,

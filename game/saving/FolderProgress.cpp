@@ -61,17 +61,17 @@ std::optional<backup::Contents> Collect(const engine::WorldServices& services, s
     if (!error.empty()) return std::nullopt;
     std::string why;
     for (const std::string& candidate : {save, save + SavingSystem::kBackupSuffix}) {
-        engine::ReadResult read = engine::ReadFile(candidate, engine::nrbf::kMaxStreamBytes);
-        if (read.missing()) continue;
-        if (!read.ok()) {
-            why = read.error;
+        engine::Result<Bytes> read = engine::ReadFile(candidate, engine::nrbf::kMaxStreamBytes);
+        if (read.failedWith(engine::ErrorKind::Missing)) continue;
+        if (!read) {
+            why = read.error().message;
             continue;
         }
-        if (const saveread::SaveRead checked = saveread::ReadSave(read.bytes); !checked.ok()) {
+        if (const saveread::SaveRead checked = saveread::ReadSave(read.value()); !checked.ok()) {
             why = candidate + " is not a valid save file: " + checked.problems.front();
             continue;
         }
-        contents.save = std::move(read.bytes);
+        contents.save = std::move(read).value();
         break;
     }
     if (!contents.save && !why.empty()) {
@@ -80,15 +80,15 @@ std::optional<backup::Contents> Collect(const engine::WorldServices& services, s
     }
     // Changes an earlier write could not store are in the file before it is read.
     (void)services.prefs().Save();
-    engine::ReadResult read = engine::ReadFile(prefs, engine::kMaxPreferencesFileBytes);
-    if (read.ok()) {
-        if (std::string problem = engine::PreferencesFileProblem(read.bytes); !problem.empty()) {
+    engine::Result<Bytes> read = engine::ReadFile(prefs, engine::kMaxPreferencesFileBytes);
+    if (read) {
+        if (std::string problem = engine::PreferencesFileProblem(read.value()); !problem.empty()) {
             error = prefs + " is damaged: " + problem;
             return std::nullopt;
         }
-        contents.prefs = std::move(read.bytes);
-    } else if (!read.missing()) {
-        error = read.error;
+        contents.prefs = std::move(read).value();
+    } else if (!read.failedWith(engine::ErrorKind::Missing)) {
+        error = read.error().message;
         return std::nullopt;
     }
     if (!contents.save && !contents.prefs) return std::nullopt;
@@ -120,24 +120,27 @@ RestoreResult Restore(const engine::WorldServices& services, std::span<const std
                                    {save + SavingSystem::kBackupSuffix, &contents->save, {}},
                                    {prefs, &contents->prefs, {}}};
     for (Target& target : targets) {
-        engine::ReadResult current = engine::ReadFile(target.path, backup::MaxBackupBytes());
-        if (current.missing()) continue;
-        if (!current.ok()) return Refused(Outcome::Failed, current.error + ": it cannot be kept aside");
-        target.previous = std::move(current.bytes);
+        engine::Result<Bytes> current = engine::ReadFile(target.path, backup::MaxBackupBytes());
+        if (current.failedWith(engine::ErrorKind::Missing)) continue;
+        if (!current) return Refused(Outcome::Failed, current.error().message + ": it cannot be kept aside");
+        target.previous = std::move(current).value();
     }
     for (const Target& target : targets) {
         if (!target.previous || target.previous == *target.next) continue;
         const std::string aside = engine::AsideName(target.path, "replaced");
-        if (const engine::IoStatus kept = engine::WriteFileAtomically(aside, *target.previous); !kept)
-            return Refused(Outcome::Failed, kept.error);  // the asides only: the progress is as it was
+        if (const engine::Result<void> kept = engine::WriteFileAtomically(aside, *target.previous); !kept)
+            return Refused(Outcome::Failed,
+                           kept.error().message);  // the asides only: the progress is as it was
     }
     for (std::size_t i = 0; i < 2; ++i) {  // the save and its copy; the store writes the preferences
         const Target& target = targets[i];
         if (target.previous == *target.next) continue;
-        const engine::IoStatus done = *target.next ? engine::WriteFileAtomically(target.path, **target.next)
-                                                   : engine::RemoveFile(target.path);
+        const engine::Result<void> done = *target.next
+                                              ? engine::WriteFileAtomically(target.path, **target.next)
+                                              : engine::RemoveFile(target.path);
         if (!done)
-            return Refused(Outcome::Failed, done.error + " (the replaced files are kept aside)", i > 0);
+            return Refused(Outcome::Failed, done.error().message + " (the replaced files are kept aside)",
+                           i > 0);
     }
     engine::Preferences& store = services.prefs();
     {

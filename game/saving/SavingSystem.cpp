@@ -48,15 +48,15 @@ std::optional<engine::nrbf::Map> SavingSystem::ReadFile(const std::string& path,
                                                         std::string& error,
                                                         std::vector<std::uint8_t>* bytes) const {
     fault = ReadFault::None;
-    engine::ReadResult read = engine::ReadFile(path, engine::nrbf::kMaxStreamBytes);
-    if (read.outcome == engine::ReadOutcome::Missing) return engine::nrbf::Map{};
-    if (read.outcome != engine::ReadOutcome::Ok) {
+    engine::Result<std::vector<std::uint8_t>> read = engine::ReadFile(path, engine::nrbf::kMaxStreamBytes);
+    if (read.failedWith(engine::ErrorKind::Missing)) return engine::nrbf::Map{};
+    if (!read) {
         fault = ReadFault::Unreadable;
-        error = read.error;
+        error = read.error().message;
         return std::nullopt;
     }
-    if (read.bytes.empty()) return engine::nrbf::Map{};
-    auto result = engine::nrbf::Read(read.bytes, SaveSchema());
+    if (read.value().empty()) return engine::nrbf::Map{};
+    auto result = engine::nrbf::Read(read.value(), SaveSchema());
     if (!result) {
         fault = ReadFault::NotASave;
         error = result.error().ToString();
@@ -68,7 +68,7 @@ std::optional<engine::nrbf::Map> SavingSystem::ReadFile(const std::string& path,
         error = "the root is not a map";
         return std::nullopt;
     }
-    if (bytes) *bytes = std::move(read.bytes);
+    if (bytes) *bytes = std::move(read).value();
     return *root;
 }
 
@@ -96,7 +96,7 @@ bool SavingSystem::Write(const std::string& path, const std::vector<std::uint8_t
     if (auto status = engine::WriteFileAtomically(path, std::span<const uint8_t>(bytes)); !status.ok()) {
         if (!failing)
             engine::Log::Error(
-                "saving " + path + " failed: " + status.error +
+                "saving " + path + " failed: " + status.error().message +
                 "; the file keeps its last saved content (said once until saving works again)");
         failing = true;
         return false;
@@ -108,7 +108,7 @@ bool SavingSystem::Write(const std::string& path, const std::vector<std::uint8_t
     bool& backupFailing = WriteFailing(backup);
     if (auto status = engine::WriteFileAtomically(backup, std::span<const uint8_t>(bytes)); !status.ok()) {
         if (!backupFailing)
-            engine::Log::Warning("save: keeping the copy " + backup + " failed: " + status.error);
+            engine::Log::Warning("save: keeping the copy " + backup + " failed: " + status.error().message);
         backupFailing = true;
     } else {
         backupFailing = false;
@@ -143,8 +143,8 @@ bool SavingSystem::KeepUnfitCopy(const std::string& path) {
     if (auto status = engine::WriteFileAtomically(aside, std::span<const uint8_t>(unfitBytes_));
         !status.ok()) {
         engine::Log::Error("not saving: " + path +
-                           " holds records that did not fit, and keeping a copy failed (" + status.error +
-                           ")");
+                           " holds records that did not fit, and keeping a copy failed (" +
+                           status.error().message + ")");
         return false;
     }
     engine::Log::Warning("save: " + path + " as found, with the records that did not fit, is kept as " +
@@ -248,23 +248,25 @@ void SavingSystem::Delete(const std::string& saveFile) {
     if (path.empty()) return;
     for (const std::string& file : {path, BackupPath(path)})
         if (auto status = engine::RemoveFile(file); !status.ok())
-            engine::Log::Error("cannot delete " + file + ": " + status.error);
+            engine::Log::Error("cannot delete " + file + ": " + status.error().message);
 }
 
 void SavingSystem::WipeAside(const std::string& path, const std::string& why) {
     // The copy goes with the file: left behind, it would bring the wiped save back at the next load.
     const std::string backup = BackupPath(path);
     if (!engine::FileExists(path) && engine::FileExists(backup)) (void)engine::RenameFile(backup, path);
-    engine::ReadResult read = engine::ReadFile(path, engine::nrbf::kMaxStreamBytes);
-    if (read.missing()) return;
-    if (read.ok() && read.bytes.empty()) {
+    const engine::Result<std::vector<std::uint8_t>> read =
+        engine::ReadFile(path, engine::nrbf::kMaxStreamBytes);
+    if (read.failedWith(engine::ErrorKind::Missing)) return;
+    if (read && read.value().empty()) {
         (void)engine::RemoveFile(path);  // an empty file holds nothing to keep
         (void)engine::RemoveFile(backup);
         return;
     }
     const std::string aside = engine::AsideName(path, "old");
     if (auto status = engine::RenameFile(path, aside); !status.ok()) {
-        engine::Log::Error("save: " + why + ": " + path + " cannot be moved aside (" + status.error +
+        engine::Log::Error("save: " + why + ": " + path + " cannot be moved aside (" +
+                           status.error().message +
                            "); it is kept, this level starts fresh and nothing is saved over it");
         blockedPath_ = path;
         return;
@@ -278,7 +280,7 @@ void SavingSystem::SetAside(const std::string& path, const std::string& reason) 
     const std::string aside = engine::AsideName(path, "corrupt");
     if (auto status = engine::RenameFile(path, aside); !status.ok()) {
         engine::Log::Error("save file " + path + " cannot be read (" + reason + ") nor moved aside (" +
-                           status.error + "); it is kept and progress is not saved");
+                           status.error().message + "); it is kept and progress is not saved");
         return;
     }
     engine::Log::Error("save file " + path + " cannot be read (" + reason + "); kept as " + aside +

@@ -283,17 +283,11 @@ namespace {
 // Reads from a set of files in memory, as engine::ReadFile reads from disk.
 SceneFileReader MemoryFiles(const std::map<std::string, std::string>& files) {
     return [files](const std::string& path, std::size_t maxBytes) {
-        ReadResult read;
+        using Read = Result<std::vector<std::uint8_t>>;
         auto it = files.find(path);
-        if (it == files.end()) {
-            read.outcome = ReadOutcome::Missing;
-            read.error = "cannot open '" + path + "'";
-        } else if (it->second.size() > maxBytes) {
-            read.outcome = ReadOutcome::TooLarge;
-        } else {
-            read.bytes.assign(it->second.begin(), it->second.end());
-        }
-        return read;
+        if (it == files.end()) return Read(Error::Of("cannot open '" + path + "'", ErrorKind::Missing));
+        if (it->second.size() > maxBytes) return Read(Error::Of("too large", ErrorKind::TooLarge));
+        return Read(std::vector<std::uint8_t>(it->second.begin(), it->second.end()));
     };
 }
 
