@@ -56,6 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return Read(std::vector<std::uint8_t>(it->second.begin(), it->second.end()));
     };
     engine::SceneLoadResult result = engine::SceneLoader(*registry, reader).LoadFile(scene);
-    if (result.ok() == !result.errors.empty()) __builtin_trap();
+    // A scene, or an error that says what is wrong.
+    if (result.ok() ? result.value() == nullptr : result.error().message.empty()) __builtin_trap();
     return 0;
 }

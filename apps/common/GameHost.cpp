@@ -66,12 +66,12 @@ int GameHost::LoadFirstScene(const HostOptions& options, std::string& error) {
     manager.SetBuildList(*build);
     if (!options.sceneFile.empty()) {
         engine::SceneLoadResult r = engine::SceneLoader().LoadFile(options.sceneFile, -1);
-        for (auto& e : r.errors) engine::Log::Error(e);
-        if (!r.ok()) {
+        if (!r) {
+            for (const std::string& e : r.error().Lines()) engine::Log::Error(e);
             error = "cannot load " + options.sceneFile;
             return 1;
         }
-        w.AddScene(std::move(r.scene));
+        w.AddScene(std::move(r).value());
         return 0;
     }
     const int count = build->loadableCount();  // the sandboxes can be opened too

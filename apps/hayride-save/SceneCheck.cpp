@@ -114,10 +114,10 @@ std::set<std::string> ReadEntities(const engine::BuildList& build, int index, st
     bool restores = false;
     if (!read.ok()) {
         error = "scene " + std::to_string(index) + " does not load:";
-        for (const std::string& e : read.errors) error += "\n  " + e;
+        for (const std::string& e : read.error().Lines()) error += "\n  " + e;
         return ids;
     }
-    for (engine::Transform* root : read.scene->roots()) CollectEntities(*root, ids, restores);
+    for (engine::Transform* root : read.value()->roots()) CollectEntities(*root, ids, restores);
     return ids;
 }
 

@@ -242,14 +242,14 @@ int Check(const Options& o) {
     auto& manager = world.system<engine::SceneManager>();
     manager.SetBuildList(*build);
     for (int i = 0; i < build->loadableCount(); ++i) {
-        engine::SceneLoadResult r = manager.ReadScene(i);
-        for (auto& e : r.errors) std::fprintf(stderr, "%s\n", e.c_str());
+        const engine::SceneLoadResult r = manager.ReadScene(i);
+        if (!r) std::fprintf(stderr, "%s\n", r.error().message.c_str());  // one line each error
         failures += r.ok() ? 0 : 1;
         std::printf("%s %d %s\n", r.ok() ? "ok  " : "FAIL", i, build->Entry(i)->path.c_str());
     }
     if (!o.sceneFile.empty()) {
-        engine::SceneLoadResult r = engine::SceneLoader().LoadFile(o.sceneFile);
-        for (auto& e : r.errors) std::fprintf(stderr, "%s\n", e.c_str());
+        const engine::SceneLoadResult r = engine::SceneLoader().LoadFile(o.sceneFile);
+        if (!r) std::fprintf(stderr, "%s\n", r.error().message.c_str());
         failures += r.ok() ? 0 : 1;
         std::printf("%s %s\n", r.ok() ? "ok  " : "FAIL", o.sceneFile.c_str());
     }

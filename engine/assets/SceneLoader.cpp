@@ -410,8 +410,8 @@ void BuildAssets(const json& assets, SceneData& data, std::vector<std::string>& 
 SceneLoadResult SceneLoader::LoadFile(const std::string& path, int buildIndex) const {
     const Result<std::vector<std::uint8_t>> read = reader_(path, kMaxSceneBytes);
     if (!read) {
-        if (read.failedWith(ErrorKind::TooLarge)) return {nullptr, {path + ": " + BytesLimitMessage()}};
-        return {nullptr, {path + ": cannot open the scene file (" + read.error().message + ")"}};
+        if (read.failedWith(ErrorKind::TooLarge)) return Error::Of(path + ": " + BytesLimitMessage());
+        return Error::Of(path + ": cannot open the scene file (" + read.error().message + ")");
     }
     const std::vector<std::uint8_t>& bytes = read.value();
     return LoadText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), path,
@@ -420,18 +420,18 @@ SceneLoadResult SceneLoader::LoadFile(const std::string& path, int buildIndex) c
 
 SceneLoadResult SceneLoader::LoadText(std::string_view text, const std::string& fileLabel,
                                       int buildIndex) const {
-    if (text.size() > kMaxSceneBytes) return {nullptr, {fileLabel + ": " + BytesLimitMessage()}};
+    if (text.size() > kMaxSceneBytes) return Error::Of(fileLabel + ": " + BytesLimitMessage());
     std::string parseError;
     std::optional<json> parsed = Parse(text, fileLabel, parseError);
-    if (!parsed) return {nullptr, {parseError}};
+    if (!parsed) return Error::Of(parseError);
     json doc = std::move(*parsed);
-    if (!doc.is_object()) return {nullptr, {fileLabel + ": a scene file holds one JSON object"}};
+    if (!doc.is_object()) return Error::Of(fileLabel + ": a scene file holds one JSON object");
     std::vector<std::string> includeErrors;
     Includes(reader_, fileLabel, kMaxSceneBytes - text.size(), includeErrors).Expand(doc, fileLabel);
     ApplyOverrides(doc, fileLabel, includeErrors);
-    if (!includeErrors.empty()) return {nullptr, std::move(includeErrors)};
+    if (!includeErrors.empty()) return Error::OfLines(includeErrors);
     if (std::vector<std::string> bounds = Census(doc, fileLabel).Check(); !bounds.empty())
-        return {nullptr, std::move(bounds)};
+        return Error::OfLines(bounds);
 
     auto data = std::make_shared<SceneData>();
     data->file = fileLabel;
@@ -482,9 +482,9 @@ SceneLoadResult SceneLoader::LoadText(std::string_view text, const std::string& 
     }
 
     for (auto& e : builder.errors()) errors.push_back(e);
-    if (!errors.empty()) return {nullptr, std::move(errors)};
+    if (!errors.empty()) return Error::OfLines(errors);
     scene->KeepAlive(data);
-    return {std::move(scene), {}};
+    return SceneLoadResult(std::move(scene));
 }
 
 }  // namespace engine

@@ -61,11 +61,9 @@ inline constexpr std::size_t kMaxSceneObjects = 250000;
 using SceneFileReader =
     std::function<Result<std::vector<std::uint8_t>>(const std::string& path, std::size_t maxBytes)>;
 
-struct SceneLoadResult {
-    std::unique_ptr<Scene> scene;     // null when there were errors
-    std::vector<std::string> errors;  // "file: object/path: Type.field: message"
-    bool ok() const { return scene != nullptr; }
-};
+// The scene, or every error of the load, one line each ("file: object/path: Type.field: message";
+// Error::Lines lists them).
+using SceneLoadResult = Result<std::unique_ptr<Scene>>;
 
 class SceneLoader {
 public:

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -26,6 +27,22 @@ struct Error {
     // An error with no offset, e.g. a file's: Error::Of("cannot open 'save.sav': ...").
     static Error Of(std::string message, ErrorKind kind = ErrorKind::Failed) {
         return {0, std::move(message), kind};
+    }
+    // An error that lists several faults, one line each (a scene load's).
+    static Error OfLines(const std::vector<std::string>& lines) {
+        std::string joined;
+        for (const std::string& line : lines) joined += (joined.empty() ? "" : "\n") + line;
+        return Of(std::move(joined));
+    }
+    // The message's lines.
+    std::vector<std::string> Lines() const {
+        std::vector<std::string> lines;
+        for (std::size_t start = 0;;) {
+            const std::size_t end = message.find('\n', start);
+            lines.push_back(message.substr(start, end - start));
+            if (end == std::string::npos) return lines;
+            start = end + 1;
+        }
     }
     // "at byte 123: <message>"
     std::string ToString() const { return "at byte " + std::to_string(offset) + ": " + message; }

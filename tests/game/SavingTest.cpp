@@ -97,11 +97,11 @@ TEST_F(SavingTest, ChangedVersionWipesOnlyWhenAsked) {
     // The flag is scene data: set it before the scene wakes.
     auto scene = manager().ReadScene(1);
     ASSERT_TRUE(scene.ok());
-    scene.scene->ForEachObject([](engine::GameObject& go) {
+    scene.value()->ForEachObject([](engine::GameObject& go) {
         if (auto* s = go.GetComponent<SavingSystem>()) s->wipeOnNewVersion = true;
         return true;
     });
-    world().AddScene(std::move(scene.scene));
+    world().AddScene(std::move(scene).value());
     EXPECT_FALSE(engine::FileExists(SavePath()));
     EXPECT_EQ(Find<PlayerMovement>().transform().position(), (Vector3{0, 0, 0}));
     EXPECT_EQ(Launch().transform().position(), (Vector3{0, 0, 0})) << "the copy went with the file";
