@@ -60,8 +60,11 @@ int GameHost::Start(const HostOptions& options, std::string& error,
 
 int GameHost::LoadFirstScene(const HostOptions& options, std::string& error) {
     engine::World& w = *world_;
-    auto build = engine::BuildList::Load(options.assets, error);
-    if (!build) return 2;
+    auto build = engine::BuildList::Load(options.assets);
+    if (!build) {
+        error = build.error().message;
+        return 2;
+    }
     auto& manager = w.system<engine::SceneManager>();
     manager.SetBuildList(*build);
     if (!options.sceneFile.empty()) {

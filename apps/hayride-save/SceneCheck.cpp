@@ -133,8 +133,11 @@ SceneCheckResult CheckAgainstScenes(const std::vector<std::uint8_t>& saveBytes, 
                                     const std::string& assetsFolder, std::optional<int> scene) {
     SceneCheckResult result;
     app::RegisterAllTypes();
-    auto build = engine::BuildList::Load(assetsFolder, result.error);
-    if (!build) return result;
+    auto build = engine::BuildList::Load(assetsFolder);
+    if (!build) {
+        result.error = build.error().message;
+        return result;
+    }
     const int count = static_cast<int>(build->scenes.size());
 
     // The build lists the loader first, then the levels.

@@ -232,11 +232,10 @@ int Check(const Options& o) {
     if (assets.empty()) return 2;
     app::RegisterAllTypes();
     engine::World world{engine::StandardSystems()};
-    std::string error;
-    auto build = engine::BuildList::Load(assets, error);
+    auto build = engine::BuildList::Load(assets);
     int failures = 0;
     if (!build) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+        std::fprintf(stderr, "%s\n", build.error().message.c_str());
         return 1;
     }
     auto& manager = world.system<engine::SceneManager>();

@@ -63,6 +63,10 @@ public:
     const T& value() const& { return value_; }
     T& value() & { return value_; }
     T&& value() && { return std::move(value_); }
+    const T& operator*() const& { return value_; }
+    T& operator*() & { return value_; }
+    const T* operator->() const { return &value_; }
+    T* operator->() { return &value_; }
     // Only when !ok().
     const Error& error() const { return *error_; }
 
