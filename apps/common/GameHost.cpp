@@ -39,8 +39,8 @@ GameHost::~GameHost() {
 int GameHost::Start(const HostOptions& options, std::string& error,
                     const std::function<void(engine::World&)>& beforeLoad) {
     engine::WorldServices storage;
-    if (std::string e = SetUpStorage(options.dataDir, dataLock_, storage); !e.empty()) {
-        error = e;
+    if (engine::Result<void> set = SetUpStorage(options.dataDir, dataLock_, storage); !set) {
+        error = set.error().message;
         return 2;
     }
     RegisterAllTypes();

@@ -148,8 +148,8 @@ int Export(const std::string& dataDirOverride, const std::string& file) {
         return kIo;
     }
     engine::DataFolderLock lock;
-    if (std::string error; !lock.Acquire(folder, error)) {
-        std::cerr << error << "\n";
+    if (const engine::Result<void> locked = lock.Acquire(folder); !locked) {
+        std::cerr << locked.error().message << "\n";
         return kIo;
     }
     backup::Contents contents;
@@ -202,8 +202,8 @@ int Import(const std::string& dataDirOverride, const std::string& file) {
     }
     const std::string& folder = found.value();
     engine::DataFolderLock lock;
-    if (std::string lockError; !lock.Acquire(folder, lockError)) {
-        std::cerr << lockError << "\n";
+    if (const engine::Result<void> locked = lock.Acquire(folder); !locked) {
+        std::cerr << locked.error().message << "\n";
         return kIo;
     }
 
