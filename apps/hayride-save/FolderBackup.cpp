@@ -84,8 +84,8 @@ int ExportedPreferences(const std::string& folder, std::optional<Bytes>& prefs) 
         std::cerr << read.error().message << "\n";
         return read.failedWith(engine::ErrorKind::TooLarge) ? kInvalid : kIo;
     }
-    if (const std::string problem = engine::PreferencesFileProblem(read.value()); !problem.empty()) {
-        std::cerr << path << " is damaged (" << problem
+    if (const auto values = engine::PreferencesFileValues(read.value()); !values) {
+        std::cerr << path << " is damaged (" << values.error().message
                   << "): nothing exported (the game sets it aside and rebuilds it from the save at its next "
                      "start)\n";
         return kInvalid;
@@ -118,8 +118,9 @@ int CheckContents(const std::string& file, const backup::Contents& contents) {
         if (!fit.misfits.empty()) return kInvalid;
     }
     if (contents.prefs)
-        if (const std::string problem = engine::PreferencesFileProblem(*contents.prefs); !problem.empty()) {
-            std::cerr << file << ": not imported: its preferences are damaged: " << problem << "\n";
+        if (const auto values = engine::PreferencesFileValues(*contents.prefs); !values) {
+            std::cerr << file << ": not imported: its preferences are damaged: " << values.error().message
+                      << "\n";
             return kInvalid;
         }
     return kOk;

@@ -113,15 +113,9 @@ std::string asideName(const std::string& path) {
 
 }  // namespace
 
-std::string PreferencesFileProblem(const std::vector<std::uint8_t>& bytes) {
+Result<ValueMap> PreferencesFileValues(const std::vector<std::uint8_t>& bytes) {
     ValueMap values;
-    return decode(bytes, values);
-}
-
-std::optional<ValueMap> PreferencesFileValues(const std::vector<std::uint8_t>& bytes, std::string& error) {
-    ValueMap values;
-    error = decode(bytes, values);
-    if (!error.empty()) return std::nullopt;
+    if (std::string problem = decode(bytes, values); !problem.empty()) return Error::Of(std::move(problem));
     return values;
 }
 

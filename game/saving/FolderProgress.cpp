@@ -82,8 +82,8 @@ std::optional<backup::Contents> Collect(const engine::WorldServices& services, s
     (void)services.prefs().Save();
     engine::Result<Bytes> read = engine::ReadFile(prefs, engine::kMaxPreferencesFileBytes);
     if (read) {
-        if (std::string problem = engine::PreferencesFileProblem(read.value()); !problem.empty()) {
-            error = prefs + " is damaged: " + problem;
+        if (const auto values = engine::PreferencesFileValues(read.value()); !values) {
+            error = prefs + " is damaged: " + values.error().message;
             return std::nullopt;
         }
         contents.prefs = std::move(read).value();
@@ -107,8 +107,9 @@ RestoreResult Restore(const engine::WorldServices& services, std::span<const std
             return Refused(Outcome::Damaged, "its save is not a valid save file: " + read.problems.front());
     std::optional<std::map<std::string, engine::Preferences::Value, std::less<>>> values;
     if (contents->prefs) {
-        values = engine::PreferencesFileValues(*contents->prefs, error);
-        if (!values) return Refused(Outcome::Damaged, "its preferences are damaged: " + error);
+        auto read = engine::PreferencesFileValues(*contents->prefs);
+        if (!read) return Refused(Outcome::Damaged, "its preferences are damaged: " + read.error().message);
+        values = std::move(read).value();
     }
 
     const std::string save = PathOf(services, backup::kSaveName, error);
