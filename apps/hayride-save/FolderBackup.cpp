@@ -186,11 +186,10 @@ int Import(const std::string& dataDirOverride, const std::string& file) {
         std::cerr << read.error().message << "\n";
         return kIo;
     }
-    std::string error;
-    const std::optional<backup::Contents> contents = backup::Decode(
-        std::string_view(reinterpret_cast<const char*>(read.value().data()), read.value().size()), error);
+    const engine::Result<backup::Contents> contents = backup::Decode(
+        std::string_view(reinterpret_cast<const char*>(read.value().data()), read.value().size()));
     if (!contents) {
-        std::cerr << file << ": not imported: " << error << "\n";
+        std::cerr << file << ": not imported: " << contents.error().message << "\n";
         return kInvalid;
     }
     if (int status = CheckContents(file, *contents); status != kOk) return status;

@@ -98,10 +98,9 @@ std::optional<backup::Contents> Collect(const engine::WorldServices& services, s
 RestoreResult Restore(const engine::WorldServices& services, std::span<const std::uint8_t> bytes) {
     if (bytes.size() > backup::MaxBackupBytes())
         return Refused(Outcome::NotABackup, "larger than any hayride backup");
-    std::string error;
-    const std::optional<backup::Contents> contents =
-        backup::Decode(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
-    if (!contents) return Refused(Classify(error), error);
+    const engine::Result<backup::Contents> contents =
+        backup::Decode(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    if (!contents) return Refused(Classify(contents.error().message), contents.error().message);
     if (contents->save)
         if (const saveread::SaveRead read = saveread::ReadSave(*contents->save); !read.ok())
             return Refused(Outcome::Damaged, "its save is not a valid save file: " + read.problems.front());
@@ -112,6 +111,7 @@ RestoreResult Restore(const engine::WorldServices& services, std::span<const std
         values = std::move(read).value();
     }
 
+    std::string error;
     const std::string save = PathOf(services, backup::kSaveName, error);
     const std::string prefs = PathOf(services, backup::kPreferencesName, error);
     if (!error.empty()) return Refused(Outcome::Failed, error);
