@@ -19,10 +19,18 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 using Outcome = RestoreResult::Outcome;
 
-std::string PathOf(const engine::WorldServices& services, std::string_view name, std::string& error) {
-    engine::Result<std::string> path = engine::JoinDataPath(services.dataFolder, name);
-    if (!path.ok()) error = path.error().message;
-    return path.value();
+struct Paths {
+    std::string save;
+    std::string prefs;
+};
+
+// The folder's save and preferences files; the error of the last that has no path.
+engine::Result<Paths> PathsOf(const engine::WorldServices& services) {
+    engine::Result<std::string> save = engine::JoinDataPath(services.dataFolder, backup::kSaveName);
+    engine::Result<std::string> prefs = engine::JoinDataPath(services.dataFolder, backup::kPreferencesName);
+    if (!prefs) return prefs.error();
+    if (!save) return save.error();
+    return Paths{save.value(), prefs.value()};
 }
 
 RestoreResult Refused(Outcome outcome, std::string detail, bool changed = false) {
@@ -52,13 +60,13 @@ void Put(engine::Preferences& store, const std::string& key, const engine::Prefe
 
 }  // namespace
 
-std::optional<backup::Contents> Collect(const engine::WorldServices& services, std::string& error) {
-    error.clear();
+engine::Result<std::optional<backup::Contents>> Collect(const engine::WorldServices& services) {
     backup::Contents contents;
     contents.appVersion = engine::AppVersion();
-    const std::string save = PathOf(services, backup::kSaveName, error);
-    const std::string prefs = PathOf(services, backup::kPreferencesName, error);
-    if (!error.empty()) return std::nullopt;
+    const engine::Result<Paths> paths = PathsOf(services);
+    if (!paths) return paths.error();
+    const std::string& save = paths->save;
+    const std::string& prefs = paths->prefs;
     std::string why;
     for (const std::string& candidate : {save, save + SavingSystem::kBackupSuffix}) {
         engine::Result<Bytes> read = engine::ReadFile(candidate, engine::nrbf::kMaxStreamBytes);
@@ -74,25 +82,19 @@ std::optional<backup::Contents> Collect(const engine::WorldServices& services, s
         contents.save = std::move(read).value();
         break;
     }
-    if (!contents.save && !why.empty()) {
-        error = why;
-        return std::nullopt;
-    }
+    if (!contents.save && !why.empty()) return engine::Error::Of(why);
     // Changes an earlier write could not store are in the file before it is read.
     (void)services.prefs().Save();
     engine::Result<Bytes> read = engine::ReadFile(prefs, engine::kMaxPreferencesFileBytes);
     if (read) {
-        if (const auto values = engine::PreferencesFileValues(read.value()); !values) {
-            error = prefs + " is damaged: " + values.error().message;
-            return std::nullopt;
-        }
+        if (const auto values = engine::PreferencesFileValues(read.value()); !values)
+            return engine::Error::Of(prefs + " is damaged: " + values.error().message);
         contents.prefs = std::move(read).value();
     } else if (!read.failedWith(engine::ErrorKind::Missing)) {
-        error = read.error().message;
-        return std::nullopt;
+        return read.error();
     }
-    if (!contents.save && !contents.prefs) return std::nullopt;
-    return contents;
+    if (!contents.save && !contents.prefs) return std::optional<backup::Contents>();
+    return std::optional<backup::Contents>(std::move(contents));
 }
 
 RestoreResult Restore(const engine::WorldServices& services, std::span<const std::uint8_t> bytes) {
@@ -111,10 +113,10 @@ RestoreResult Restore(const engine::WorldServices& services, std::span<const std
         values = std::move(read).value();
     }
 
-    std::string error;
-    const std::string save = PathOf(services, backup::kSaveName, error);
-    const std::string prefs = PathOf(services, backup::kPreferencesName, error);
-    if (!error.empty()) return Refused(Outcome::Failed, error);
+    const engine::Result<Paths> paths = PathsOf(services);
+    if (!paths) return Refused(Outcome::Failed, paths.error().message);
+    const std::string& save = paths->save;
+    const std::string& prefs = paths->prefs;
     // Nothing changes until every file to replace has been read; each one replaced is kept aside
     // before its first change, so a failure part way leaves every earlier state in the folder.
     std::vector<Target> targets = {{save, &contents->save, {}},
