@@ -80,14 +80,13 @@ private:
 };
 
 // Parses JSON with comments; on failure the error names the file, line and column, or the limit.
-std::optional<json> Parse(std::string_view text, const std::string& fileLabel, std::string& error) {
+Result<json> Parse(std::string_view text, const std::string& fileLabel) {
     DepthScan scan;
     json::sax_parse(text.begin(), text.end(), &scan, json::input_format_t::json, /*strict=*/true,
                     /*ignore_comments=*/true);
     if (scan.tooDeep()) {
-        error = fileLabel + ": values nest deeper than " + std::to_string(kMaxSceneJsonDepth) +
-                " levels (the limit for scene files)";
-        return std::nullopt;
+        return Error::Of(fileLabel + ": values nest deeper than " + std::to_string(kMaxSceneJsonDepth) +
+                         " levels (the limit for scene files)");
     }
     try {
         return json::parse(text.begin(), text.end(), nullptr, true, /*ignore_comments=*/true);
@@ -98,11 +97,9 @@ std::optional<json> Parse(std::string_view text, const std::string& fileLabel, s
         // Keep the parser's reason; the position is given as line:column in front.
         if (auto p = what.find(": syntax error"); p != std::string::npos)
             what = "parse error" + what.substr(p);
-        error = fileLabel + ":" + std::to_string(line) + ":" + std::to_string(col) + ": " + what;
-        return std::nullopt;
+        return Error::Of(fileLabel + ":" + std::to_string(line) + ":" + std::to_string(col) + ": " + what);
     } catch (const json::exception& e) {  // a number out of range (1e999)
-        error = fileLabel + ": " + e.what();
-        return std::nullopt;
+        return Error::Of(fileLabel + ": " + e.what());
     }
 }
 
@@ -189,14 +186,13 @@ private:
         }
         const std::vector<std::uint8_t>& bytes = read.value();
         bytesLeft_ -= bytes.size();
-        std::string error;
-        std::optional<json> part =
-            Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), path, error);
+        Result<json> part =
+            Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), path);
         if (!part || !part->is_object()) {
-            errors_.push_back(part ? path + ": a scene part holds one JSON object" : error);
+            errors_.push_back(part ? path + ": a scene part holds one JSON object" : part.error().message);
             return std::nullopt;
         }
-        return part;
+        return std::move(part).value();
     }
 
     bool IsOnChain(const std::string& id) const {
@@ -421,10 +417,9 @@ SceneLoadResult SceneLoader::LoadFile(const std::string& path, int buildIndex) c
 SceneLoadResult SceneLoader::LoadText(std::string_view text, const std::string& fileLabel,
                                       int buildIndex) const {
     if (text.size() > kMaxSceneBytes) return Error::Of(fileLabel + ": " + BytesLimitMessage());
-    std::string parseError;
-    std::optional<json> parsed = Parse(text, fileLabel, parseError);
-    if (!parsed) return Error::Of(parseError);
-    json doc = std::move(*parsed);
+    Result<json> parsed = Parse(text, fileLabel);
+    if (!parsed) return parsed.error();
+    json doc = std::move(parsed).value();
     if (!doc.is_object()) return Error::Of(fileLabel + ": a scene file holds one JSON object");
     std::vector<std::string> includeErrors;
     Includes(reader_, fileLabel, kMaxSceneBytes - text.size(), includeErrors).Expand(doc, fileLabel);
