@@ -11,6 +11,7 @@
 #include "engine/io/Preferences.h"
 #include "engine/nrbf/Reader.h"
 #include "game/saving/SaveRead.h"
+#include "game/saving/SaveRecords.h"
 #include "game/saving/SavingSystem.h"
 
 namespace hayride::progress {
@@ -75,7 +76,8 @@ engine::Result<std::optional<backup::Contents>> Collect(const engine::WorldServi
             why = read.error().message;
             continue;
         }
-        if (const saveread::SaveRead checked = saveread::ReadSave(read.value()); !checked.ok()) {
+        if (const saveread::SaveRead checked = saveread::ReadSave(read.value(), SaveSchema(services));
+            !checked.ok()) {
             why = candidate + " is not a valid save file: " + checked.problems.front();
             continue;
         }
@@ -104,7 +106,8 @@ RestoreResult Restore(const engine::WorldServices& services, std::span<const std
         backup::Decode(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     if (!contents) return Refused(Classify(contents.error().message), contents.error().message);
     if (contents->save)
-        if (const saveread::SaveRead read = saveread::ReadSave(*contents->save); !read.ok())
+        if (const saveread::SaveRead read = saveread::ReadSave(*contents->save, SaveSchema(services));
+            !read.ok())
             return Refused(Outcome::Damaged, "its save is not a valid save file: " + read.problems.front());
     std::optional<std::map<std::string, engine::Preferences::Value, std::less<>>> values;
     if (contents->prefs) {

@@ -50,7 +50,7 @@ engine::Result<engine::nrbf::Map> SavingSystem::ReadFile(const std::string& path
     if (read.failedWith(engine::ErrorKind::Missing)) return engine::nrbf::Map{};
     if (!read) return engine::Error::Of(read.error().message, engine::ErrorKind::Unreadable);
     if (read.value().empty()) return engine::nrbf::Map{};
-    auto result = engine::nrbf::Read(read.value(), SaveSchema());
+    auto result = engine::nrbf::Read(read.value(), SaveSchema(world().services()));
     if (!result) return engine::Error::Of(result.error().ToString());
     const engine::nrbf::Map* root = result.value().AsMap();
     if (!root) return engine::Error::Of("the root is not a map");
@@ -161,7 +161,7 @@ bool SavingSystem::Save(const std::string& saveFile) {
     if (missing)
         if (auto backup = ReadBackup(path, "is gone", nullptr)) root = std::move(*backup);
     CaptureInto(root);
-    auto bytes = engine::nrbf::Write(engine::nrbf::Value(std::move(root)), SaveSchema());
+    auto bytes = engine::nrbf::Write(engine::nrbf::Value(std::move(root)), SaveSchema(world().services()));
     if (!bytes) {
         engine::Log::Error("not saving " + path + ": " + bytes.error().message);
         return false;
