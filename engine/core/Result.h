@@ -31,7 +31,7 @@ struct Error {
     // An error that lists several faults, one line each (a scene load's).
     static Error OfLines(const std::vector<std::string>& lines) {
         std::string joined;
-        for (const std::string& line : lines) joined += (joined.empty() ? "" : "\n") + line;
+        for (std::size_t i = 0; i < lines.size(); ++i) joined += (i > 0 ? "\n" : "") + lines[i];
         return Of(std::move(joined));
     }
     // The message's lines.
