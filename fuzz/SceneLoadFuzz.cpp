@@ -47,19 +47,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string scene = files["?first"];
     files.erase("?first");
     engine::SceneFileReader reader = [&files](const std::string& path, std::size_t maxBytes) {
-        engine::ReadResult read;
+        using Read = engine::Result<std::vector<std::uint8_t>>;
         auto it = files.find(path);
-        if (it == files.end()) {
-            read.outcome = engine::ReadOutcome::Missing;
-            read.error = "cannot open '" + path + "'";
-        } else if (it->second.size() > maxBytes) {
-            read.outcome = engine::ReadOutcome::TooLarge;
-        } else {
-            read.bytes.assign(it->second.begin(), it->second.end());
-        }
-        return read;
+        if (it == files.end())
+            return Read(engine::Error::Of("cannot open '" + path + "'", engine::ErrorKind::Missing));
+        if (it->second.size() > maxBytes)
+            return Read(engine::Error::Of("too large", engine::ErrorKind::TooLarge));
+        return Read(std::vector<std::uint8_t>(it->second.begin(), it->second.end()));
     };
     engine::SceneLoadResult result = engine::SceneLoader(*registry, reader).LoadFile(scene);
-    if (result.ok() == !result.errors.empty()) __builtin_trap();
+    // A scene, or an error that says what is wrong.
+    if (result.ok() ? result.value() == nullptr : result.error().message.empty()) __builtin_trap();
     return 0;
 }

@@ -14,9 +14,8 @@ void RegisterAllTypes();
 
 // Opens the data folder (the override, else the platform default), locks it into lock (another
 // process using it is an error) and gives services the folder and the file-backed preferences store
-// in it. Returns an error message, empty on success. The caller holds lock as long as it uses the
-// folder.
-std::string SetUpStorage(const std::string& dataDirOverride, engine::DataFolderLock& lock,
-                         engine::WorldServices& services);
+// in it. The caller holds lock as long as it uses the folder.
+engine::Result<void> SetUpStorage(const std::string& dataDirOverride, engine::DataFolderLock& lock,
+                                  engine::WorldServices& services);
 
 }  // namespace hayride::app

@@ -45,8 +45,8 @@ void GameHost::SetPrepare(std::function<void(engine::World&)> prepare) {
 int GameHost::Start(const HostOptions& options, std::string& error,
                     const std::function<void(engine::World&)>& beforeLoad) {
     engine::WorldServices storage;
-    if (std::string e = SetUpStorage(options.dataDir, dataLock_, storage); !e.empty()) {
-        error = e;
+    if (engine::Result<void> set = SetUpStorage(options.dataDir, dataLock_, storage); !set) {
+        error = set.error().message;
         return 2;
     }
     RegisterAllTypes();
@@ -69,18 +69,21 @@ int GameHost::Start(const HostOptions& options, std::string& error,
 
 int GameHost::LoadFirstScene(const HostOptions& options, std::string& error) {
     engine::World& w = *world_;
-    auto build = engine::BuildList::Load(options.assets, error);
-    if (!build) return 2;
+    auto build = engine::BuildList::Load(options.assets);
+    if (!build) {
+        error = build.error().message;
+        return 2;
+    }
     auto& manager = w.system<engine::SceneManager>();
     manager.SetBuildList(*build);
     if (!options.sceneFile.empty()) {
         engine::SceneLoadResult r = engine::SceneLoader().LoadFile(options.sceneFile, -1);
-        for (auto& e : r.errors) engine::Log::Error(e);
-        if (!r.ok()) {
+        if (!r) {
+            for (const std::string& e : r.error().Lines()) engine::Log::Error(e);
             error = "cannot load " + options.sceneFile;
             return 1;
         }
-        w.AddScene(std::move(r.scene));
+        w.AddScene(std::move(r).value());
         return 0;
     }
     const int count = build->loadableCount();  // the sandboxes can be opened too

@@ -101,12 +101,12 @@ std::optional<TouchScript> TouchScript::Parse(const std::string& text, std::stri
 }
 
 std::optional<TouchScript> TouchScript::Load(const std::string& path, std::string& error) {
-    engine::ReadResult read = engine::ReadFile(path, kMaxTouchScriptBytes);
-    if (!read.ok()) {
-        error = "cannot read the script: " + read.error;
+    const engine::Result<std::vector<std::uint8_t>> read = engine::ReadFile(path, kMaxTouchScriptBytes);
+    if (!read) {
+        error = "cannot read the script: " + read.error().message;
         return std::nullopt;
     }
-    auto parsed = Parse(std::string(read.bytes.begin(), read.bytes.end()), error);
+    auto parsed = Parse(std::string(read.value().begin(), read.value().end()), error);
     if (!parsed) error = path + ": " + error;
     return parsed;
 }

@@ -51,13 +51,13 @@ int ExportedSave(const std::string& folder, std::optional<Bytes>& save) {
     const std::string path = Join(folder, backup::kSaveName);
     std::string why;
     for (const std::string& candidate : {path, Join(folder, BackupCopyName())}) {
-        engine::ReadResult read = engine::ReadFile(candidate, engine::nrbf::kMaxStreamBytes);
-        if (read.missing()) continue;
-        if (!read.ok()) {
-            std::cerr << read.error << "\n";
-            return read.outcome == engine::ReadOutcome::TooLarge ? kInvalid : kIo;
+        engine::Result<Bytes> read = engine::ReadFile(candidate, engine::nrbf::kMaxStreamBytes);
+        if (read.failedWith(engine::ErrorKind::Missing)) continue;
+        if (!read) {
+            std::cerr << read.error().message << "\n";
+            return read.failedWith(engine::ErrorKind::TooLarge) ? kInvalid : kIo;
         }
-        const saveread::SaveRead checked = saveread::ReadSave(read.bytes);
+        const saveread::SaveRead checked = saveread::ReadSave(read.value());
         if (!checked.ok()) {
             why += (why.empty() ? "" : "; ") + candidate +
                    " is not a valid save file: " + checked.problems.front();
@@ -66,7 +66,7 @@ int ExportedSave(const std::string& folder, std::optional<Bytes>& save) {
         if (candidate != path)
             std::cout << (why.empty() ? path + " is missing" : why) << ": exporting its copy " << candidate
                       << ", as the game would restore it\n";
-        save = std::move(read.bytes);
+        save = std::move(read).value();
         return kOk;
     }
     if (!why.empty()) {
@@ -78,19 +78,19 @@ int ExportedSave(const std::string& folder, std::optional<Bytes>& save) {
 
 int ExportedPreferences(const std::string& folder, std::optional<Bytes>& prefs) {
     const std::string path = Join(folder, backup::kPreferencesName);
-    engine::ReadResult read = engine::ReadFile(path, engine::kMaxPreferencesFileBytes);
-    if (read.missing()) return kOk;
-    if (!read.ok()) {
-        std::cerr << read.error << "\n";
-        return read.outcome == engine::ReadOutcome::TooLarge ? kInvalid : kIo;
+    engine::Result<Bytes> read = engine::ReadFile(path, engine::kMaxPreferencesFileBytes);
+    if (read.failedWith(engine::ErrorKind::Missing)) return kOk;
+    if (!read) {
+        std::cerr << read.error().message << "\n";
+        return read.failedWith(engine::ErrorKind::TooLarge) ? kInvalid : kIo;
     }
-    if (const std::string problem = engine::PreferencesFileProblem(read.bytes); !problem.empty()) {
-        std::cerr << path << " is damaged (" << problem
+    if (const auto values = engine::PreferencesFileValues(read.value()); !values) {
+        std::cerr << path << " is damaged (" << values.error().message
                   << "): nothing exported (the game sets it aside and rebuilds it from the save at its next "
                      "start)\n";
         return kInvalid;
     }
-    prefs = std::move(read.bytes);
+    prefs = std::move(read).value();
     return kOk;
 }
 
@@ -118,8 +118,9 @@ int CheckContents(const std::string& file, const backup::Contents& contents) {
         if (!fit.misfits.empty()) return kInvalid;
     }
     if (contents.prefs)
-        if (const std::string problem = engine::PreferencesFileProblem(*contents.prefs); !problem.empty()) {
-            std::cerr << file << ": not imported: its preferences are damaged: " << problem << "\n";
+        if (const auto values = engine::PreferencesFileValues(*contents.prefs); !values) {
+            std::cerr << file << ": not imported: its preferences are damaged: " << values.error().message
+                      << "\n";
             return kInvalid;
         }
     return kOk;
@@ -148,8 +149,8 @@ int Export(const std::string& dataDirOverride, const std::string& file) {
         return kIo;
     }
     engine::DataFolderLock lock;
-    if (std::string error; !lock.Acquire(folder, error)) {
-        std::cerr << error << "\n";
+    if (const engine::Result<void> locked = lock.Acquire(folder); !locked) {
+        std::cerr << locked.error().message << "\n";
         return kIo;
     }
     backup::Contents contents;
@@ -165,9 +166,9 @@ int Export(const std::string& dataDirOverride, const std::string& file) {
         std::cerr << file << ": not a regular file; refusing to replace it\n";
         return kIo;
     }
-    if (const engine::IoStatus written = engine::WriteFileAtomically(file, backup::Encode(contents));
+    if (const engine::Result<void> written = engine::WriteFileAtomically(file, backup::Encode(contents));
         !written) {
-        std::cerr << written.error << "\n";
+        std::cerr << written.error().message << "\n";
         return kIo;
     }
     std::cout << "exported " << folder << " to " << file << ": " << Describe(contents.save, backup::kSaveName)
@@ -176,20 +177,19 @@ int Export(const std::string& dataDirOverride, const std::string& file) {
 }
 
 int Import(const std::string& dataDirOverride, const std::string& file) {
-    engine::ReadResult read = engine::ReadFile(file, backup::MaxBackupBytes());
-    if (read.outcome == engine::ReadOutcome::TooLarge) {
+    const engine::Result<Bytes> read = engine::ReadFile(file, backup::MaxBackupBytes());
+    if (read.failedWith(engine::ErrorKind::TooLarge)) {
         std::cerr << file << ": not imported: larger than any hayride backup\n";
         return kInvalid;
     }
-    if (!read.ok()) {
-        std::cerr << read.error << "\n";
+    if (!read) {
+        std::cerr << read.error().message << "\n";
         return kIo;
     }
-    std::string error;
-    const std::optional<backup::Contents> contents = backup::Decode(
-        std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()), error);
+    const engine::Result<backup::Contents> contents = backup::Decode(
+        std::string_view(reinterpret_cast<const char*>(read.value().data()), read.value().size()));
     if (!contents) {
-        std::cerr << file << ": not imported: " << error << "\n";
+        std::cerr << file << ": not imported: " << contents.error().message << "\n";
         return kInvalid;
     }
     if (int status = CheckContents(file, *contents); status != kOk) return status;
@@ -202,8 +202,8 @@ int Import(const std::string& dataDirOverride, const std::string& file) {
     }
     const std::string& folder = found.value();
     engine::DataFolderLock lock;
-    if (std::string lockError; !lock.Acquire(folder, lockError)) {
-        std::cerr << lockError << "\n";
+    if (const engine::Result<void> locked = lock.Acquire(folder); !locked) {
+        std::cerr << locked.error().message << "\n";
         return kIo;
     }
 
@@ -217,29 +217,31 @@ int Import(const std::string& dataDirOverride, const std::string& file) {
             std::cerr << target.path << ": not a regular file; nothing imported\n";
             return kIo;
         }
-        engine::ReadResult current = engine::ReadFile(target.path, backup::MaxBackupBytes());
-        if (current.missing()) continue;
-        if (!current.ok()) {
-            std::cerr << current.error << ": it cannot be kept aside, so nothing is imported\n";
+        engine::Result<Bytes> current = engine::ReadFile(target.path, backup::MaxBackupBytes());
+        if (current.failedWith(engine::ErrorKind::Missing)) continue;
+        if (!current) {
+            std::cerr << current.error().message << ": it cannot be kept aside, so nothing is imported\n";
             return kIo;
         }
-        target.previous = std::move(current.bytes);
+        target.previous = std::move(current).value();
     }
     for (const Target& target : targets) {
         if (!target.previous || target.previous == *target.next) continue;
         const std::string aside = engine::AsideName(target.path, "replaced");
-        if (const engine::IoStatus kept = engine::WriteFileAtomically(aside, *target.previous); !kept) {
-            std::cerr << kept.error << ": nothing imported\n";
+        if (const engine::Result<void> kept = engine::WriteFileAtomically(aside, *target.previous); !kept) {
+            std::cerr << kept.error().message << ": nothing imported\n";
             return kIo;
         }
         std::cout << "kept the replaced " << target.path << " as " << aside << "\n";
     }
     for (const Target& target : targets) {
         if (target.previous == *target.next) continue;
-        const engine::IoStatus done = *target.next ? engine::WriteFileAtomically(target.path, **target.next)
-                                                   : engine::RemoveFile(target.path);
+        const engine::Result<void> done = *target.next
+                                              ? engine::WriteFileAtomically(target.path, **target.next)
+                                              : engine::RemoveFile(target.path);
         if (!done) {
-            std::cerr << done.error << ": the import stopped part way; the replaced files are kept aside\n";
+            std::cerr << done.error().message
+                      << ": the import stopped part way; the replaced files are kept aside\n";
             return kIo;
         }
     }

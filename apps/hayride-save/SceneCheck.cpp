@@ -75,8 +75,8 @@ LevelRun RunLevel(const engine::BuildList& build, int index, const std::string& 
     LevelRun run;
     // A fresh copy for each level: a load may set a file aside.
     const std::string savePath = folder + "/save" + SavingSystem::kExtension;
-    if (engine::IoStatus written = engine::WriteFileAtomically(savePath, saveBytes); !written) {
-        error = "cannot copy the save to " + savePath + ": " + written.error;
+    if (engine::Result<void> written = engine::WriteFileAtomically(savePath, saveBytes); !written) {
+        error = "cannot copy the save to " + savePath + ": " + written.error().message;
         return run;
     }
 
@@ -114,10 +114,10 @@ std::set<std::string> ReadEntities(const engine::BuildList& build, int index, st
     bool restores = false;
     if (!read.ok()) {
         error = "scene " + std::to_string(index) + " does not load:";
-        for (const std::string& e : read.errors) error += "\n  " + e;
+        for (const std::string& e : read.error().Lines()) error += "\n  " + e;
         return ids;
     }
-    for (engine::Transform* root : read.scene->roots()) CollectEntities(*root, ids, restores);
+    for (engine::Transform* root : read.value()->roots()) CollectEntities(*root, ids, restores);
     return ids;
 }
 
@@ -133,8 +133,11 @@ SceneCheckResult CheckAgainstScenes(const std::vector<std::uint8_t>& saveBytes, 
                                     const std::string& assetsFolder, std::optional<int> scene) {
     SceneCheckResult result;
     app::RegisterAllTypes();
-    auto build = engine::BuildList::Load(assetsFolder, result.error);
-    if (!build) return result;
+    auto build = engine::BuildList::Load(assetsFolder);
+    if (!build) {
+        result.error = build.error().message;
+        return result;
+    }
     const int count = static_cast<int>(build->scenes.size());
 
     // The build lists the loader first, then the levels.

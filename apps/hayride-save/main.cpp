@@ -53,12 +53,12 @@ constexpr std::size_t kMaxJsonBytes = 8 * engine::nrbf::kMaxStreamBytes;
 
 // Reads a whole regular file of at most maxBytes; on failure prints why and returns false.
 bool ReadInput(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>& bytes) {
-    engine::ReadResult read = engine::ReadFile(path, maxBytes);
-    if (!read.ok()) {
-        std::cerr << read.error << "\n";
+    engine::Result<std::vector<std::uint8_t>> read = engine::ReadFile(path, maxBytes);
+    if (!read) {
+        std::cerr << read.error().message << "\n";
         return false;
     }
-    bytes = std::move(read.bytes);
+    bytes = std::move(read).value();
     return true;
 }
 
@@ -162,8 +162,8 @@ int WriteSave(const std::string& jsonPath, const std::string& out) {
         return kInvalid;
     }
     // OUT is either the old file or the whole new one.
-    if (const engine::IoStatus written = engine::WriteFileAtomically(out, bytes.value()); !written) {
-        std::cerr << written.error << "\n";
+    if (const engine::Result<void> written = engine::WriteFileAtomically(out, bytes.value()); !written) {
+        std::cerr << written.error().message << "\n";
         return kUsage;
     }
     return kOk;

@@ -232,24 +232,23 @@ int Check(const Options& o) {
     if (assets.empty()) return 2;
     app::RegisterAllTypes();
     engine::World world{engine::StandardSystems()};
-    std::string error;
-    auto build = engine::BuildList::Load(assets, error);
+    auto build = engine::BuildList::Load(assets);
     int failures = 0;
     if (!build) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+        std::fprintf(stderr, "%s\n", build.error().message.c_str());
         return 1;
     }
     auto& manager = world.system<engine::SceneManager>();
     manager.SetBuildList(*build);
     for (int i = 0; i < build->loadableCount(); ++i) {
-        engine::SceneLoadResult r = manager.ReadScene(i);
-        for (auto& e : r.errors) std::fprintf(stderr, "%s\n", e.c_str());
+        const engine::SceneLoadResult r = manager.ReadScene(i);
+        if (!r) std::fprintf(stderr, "%s\n", r.error().message.c_str());  // one line each error
         failures += r.ok() ? 0 : 1;
         std::printf("%s %d %s\n", r.ok() ? "ok  " : "FAIL", i, build->Entry(i)->path.c_str());
     }
     if (!o.sceneFile.empty()) {
-        engine::SceneLoadResult r = engine::SceneLoader().LoadFile(o.sceneFile);
-        for (auto& e : r.errors) std::fprintf(stderr, "%s\n", e.c_str());
+        const engine::SceneLoadResult r = engine::SceneLoader().LoadFile(o.sceneFile);
+        if (!r) std::fprintf(stderr, "%s\n", r.error().message.c_str());
         failures += r.ok() ? 0 : 1;
         std::printf("%s %s\n", r.ok() ? "ok  " : "FAIL", o.sceneFile.c_str());
     }

@@ -32,45 +32,40 @@ std::string PathFault(const std::string& assetsFolder, const std::string& path) 
 
 }  // namespace
 
-std::optional<BuildList> BuildList::Load(const std::string& assetsFolder, std::string& error) {
+Result<BuildList> BuildList::Load(const std::string& assetsFolder) {
     const std::string file = assetsFolder + "/build.json";
     // Bounded like a scene file: a FIFO or a huge file in its place fails at once.
-    const ReadResult read = ReadFile(file, kMaxSceneBytes);
-    if (!read.ok()) {
-        error = file + ": cannot read the build list (" + read.error + ")";
-        return std::nullopt;
+    const Result<std::vector<std::uint8_t>> read = ReadFile(file, kMaxSceneBytes);
+    if (!read) {
+        return Error::Of(file + ": cannot read the build list (" + read.error().message + ")");
     }
     nlohmann::json doc;
     try {
-        doc = nlohmann::json::parse(read.bytes.begin(), read.bytes.end(), nullptr, true, true);
+        doc = nlohmann::json::parse(read.value().begin(), read.value().end(), nullptr, true, true);
     } catch (const nlohmann::json::exception& e) {
-        error = file + ": " + e.what();
-        return std::nullopt;
+        return Error::Of(file + ": " + e.what());
     }
     if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array()) {
-        error = file + ": expected { \"scenes\": [ { \"name\", \"path\" }, ... ] }";
-        return std::nullopt;
+        return Error::Of(file + ": expected { \"scenes\": [ { \"name\", \"path\" }, ... ] }");
     }
     BuildList list;
     for (const char* key : {"scenes", "sandboxes"}) {
         if (!doc.contains(key)) continue;
         if (!doc[key].is_array()) {
-            error = file + ": \"" + key + "\" must be a list";
-            return std::nullopt;
+            return Error::Of(file + ": \"" + key + "\" must be a list");
         }
         auto& entries = key[1] == 'c' ? list.scenes : list.sandboxes;
         for (const auto& s : doc[key]) {
             if (!s.is_object() || !s.contains("name") || !s["name"].is_string() || !s.contains("path") ||
                 !s["path"].is_string()) {
-                error = file + ": every scene needs a \"name\" and a \"path\" string";
-                return std::nullopt;
+                return Error::Of(file + ": every scene needs a \"name\" and a \"path\" string");
             }
             const std::string name = s["name"].get<std::string>();
             const std::string path = s["path"].get<std::string>();
             if (std::string fault = PathFault(assetsFolder, path); !fault.empty()) {
-                error = file + ": " + key + "[" + std::to_string(entries.size()) + "] " +
-                        nlohmann::json(name).dump() + ": path " + nlohmann::json(path).dump() + " " + fault;
-                return std::nullopt;
+                return Error::Of(file + ": " + key + "[" + std::to_string(entries.size()) + "] " +
+                                 nlohmann::json(name).dump() + ": path " + nlohmann::json(path).dump() + " " +
+                                 fault);
             }
             entries.push_back({name, assetsFolder + "/" + path});
         }

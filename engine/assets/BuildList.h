@@ -7,9 +7,10 @@
 // is read like a scene file, bounded by kMaxSceneBytes. Sandbox build indices follow the scenes' (the
 // first sandbox's index is the scene count).
 
-#include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/core/Result.h"
 
 namespace engine {
 
@@ -27,9 +28,9 @@ struct BuildList {
     // The entry of a build index (scene or sandbox); nullptr when out of range.
     const BuildEntry* Entry(int buildIndex) const;
 
-    // Reads assets/build.json from the assets folder; on failure returns nullopt and sets error, which
-    // names build.json (and the entry at fault).
-    static std::optional<BuildList> Load(const std::string& assetsFolder, std::string& error);
+    // Reads assets/build.json from the assets folder; the error names build.json (and the entry at
+    // fault).
+    static Result<BuildList> Load(const std::string& assetsFolder);
     // Build index of the named scene or sandbox, or -1.
     int IndexOf(const std::string& name) const;
 };

@@ -80,14 +80,13 @@ private:
 };
 
 // Parses JSON with comments; on failure the error names the file, line and column, or the limit.
-std::optional<json> Parse(std::string_view text, const std::string& fileLabel, std::string& error) {
+Result<json> Parse(std::string_view text, const std::string& fileLabel) {
     DepthScan scan;
     json::sax_parse(text.begin(), text.end(), &scan, json::input_format_t::json, /*strict=*/true,
                     /*ignore_comments=*/true);
     if (scan.tooDeep()) {
-        error = fileLabel + ": values nest deeper than " + std::to_string(kMaxSceneJsonDepth) +
-                " levels (the limit for scene files)";
-        return std::nullopt;
+        return Error::Of(fileLabel + ": values nest deeper than " + std::to_string(kMaxSceneJsonDepth) +
+                         " levels (the limit for scene files)");
     }
     try {
         return json::parse(text.begin(), text.end(), nullptr, true, /*ignore_comments=*/true);
@@ -98,11 +97,9 @@ std::optional<json> Parse(std::string_view text, const std::string& fileLabel, s
         // Keep the parser's reason; the position is given as line:column in front.
         if (auto p = what.find(": syntax error"); p != std::string::npos)
             what = "parse error" + what.substr(p);
-        error = fileLabel + ":" + std::to_string(line) + ":" + std::to_string(col) + ": " + what;
-        return std::nullopt;
+        return Error::Of(fileLabel + ":" + std::to_string(line) + ":" + std::to_string(col) + ": " + what);
     } catch (const json::exception& e) {  // a number out of range (1e999)
-        error = fileLabel + ": " + e.what();
-        return std::nullopt;
+        return Error::Of(fileLabel + ": " + e.what());
     }
 }
 
@@ -180,23 +177,22 @@ private:
             return std::nullopt;
         }
         includedBy_.emplace(id, fileLabel);
-        ReadResult read = reader_(path, bytesLeft_);
-        if (!read.ok()) {
-            const bool tooLarge = read.outcome == ReadOutcome::TooLarge;
-            errors_.push_back(fileLabel +
-                              ": include: " + (tooLarge ? path + ": " + BytesLimitMessage() : read.error));
+        const Result<std::vector<std::uint8_t>> read = reader_(path, bytesLeft_);
+        if (!read) {
+            const bool tooLarge = read.failedWith(ErrorKind::TooLarge);
+            errors_.push_back(fileLabel + ": include: " +
+                              (tooLarge ? path + ": " + BytesLimitMessage() : read.error().message));
             return std::nullopt;
         }
-        bytesLeft_ -= read.bytes.size();
-        std::string error;
-        std::optional<json> part =
-            Parse(std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()), path,
-                  error);
+        const std::vector<std::uint8_t>& bytes = read.value();
+        bytesLeft_ -= bytes.size();
+        Result<json> part =
+            Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), path);
         if (!part || !part->is_object()) {
-            errors_.push_back(part ? path + ": a scene part holds one JSON object" : error);
+            errors_.push_back(part ? path + ": a scene part holds one JSON object" : part.error().message);
             return std::nullopt;
         }
-        return part;
+        return std::move(part).value();
     }
 
     bool IsOnChain(const std::string& id) const {
@@ -408,29 +404,29 @@ void BuildAssets(const json& assets, SceneData& data, std::vector<std::string>& 
 }  // namespace
 
 SceneLoadResult SceneLoader::LoadFile(const std::string& path, int buildIndex) const {
-    ReadResult read = reader_(path, kMaxSceneBytes);
-    if (!read.ok()) {
-        if (read.outcome == ReadOutcome::TooLarge) return {nullptr, {path + ": " + BytesLimitMessage()}};
-        return {nullptr, {path + ": cannot open the scene file (" + read.error + ")"}};
+    const Result<std::vector<std::uint8_t>> read = reader_(path, kMaxSceneBytes);
+    if (!read) {
+        if (read.failedWith(ErrorKind::TooLarge)) return Error::Of(path + ": " + BytesLimitMessage());
+        return Error::Of(path + ": cannot open the scene file (" + read.error().message + ")");
     }
-    return LoadText(std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()),
-                    path, buildIndex);
+    const std::vector<std::uint8_t>& bytes = read.value();
+    return LoadText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), path,
+                    buildIndex);
 }
 
 SceneLoadResult SceneLoader::LoadText(std::string_view text, const std::string& fileLabel,
                                       int buildIndex) const {
-    if (text.size() > kMaxSceneBytes) return {nullptr, {fileLabel + ": " + BytesLimitMessage()}};
-    std::string parseError;
-    std::optional<json> parsed = Parse(text, fileLabel, parseError);
-    if (!parsed) return {nullptr, {parseError}};
-    json doc = std::move(*parsed);
-    if (!doc.is_object()) return {nullptr, {fileLabel + ": a scene file holds one JSON object"}};
+    if (text.size() > kMaxSceneBytes) return Error::Of(fileLabel + ": " + BytesLimitMessage());
+    Result<json> parsed = Parse(text, fileLabel);
+    if (!parsed) return parsed.error();
+    json doc = std::move(parsed).value();
+    if (!doc.is_object()) return Error::Of(fileLabel + ": a scene file holds one JSON object");
     std::vector<std::string> includeErrors;
     Includes(reader_, fileLabel, kMaxSceneBytes - text.size(), includeErrors).Expand(doc, fileLabel);
     ApplyOverrides(doc, fileLabel, includeErrors);
-    if (!includeErrors.empty()) return {nullptr, std::move(includeErrors)};
+    if (!includeErrors.empty()) return Error::OfLines(includeErrors);
     if (std::vector<std::string> bounds = Census(doc, fileLabel).Check(); !bounds.empty())
-        return {nullptr, std::move(bounds)};
+        return Error::OfLines(bounds);
 
     auto data = std::make_shared<SceneData>();
     data->file = fileLabel;
@@ -481,9 +477,9 @@ SceneLoadResult SceneLoader::LoadText(std::string_view text, const std::string& 
     }
 
     for (auto& e : builder.errors()) errors.push_back(e);
-    if (!errors.empty()) return {nullptr, std::move(errors)};
+    if (!errors.empty()) return Error::OfLines(errors);
     scene->KeepAlive(data);
-    return {std::move(scene), {}};
+    return SceneLoadResult(std::move(scene));
 }
 
 }  // namespace engine

@@ -58,13 +58,12 @@ inline constexpr std::size_t kMaxSceneParts = 64;
 inline constexpr std::size_t kMaxSceneObjects = 250000;
 
 // Reads a scene file or part of at most maxBytes (engine::ReadFile, or an in-memory file set).
-using SceneFileReader = std::function<ReadResult(const std::string& path, std::size_t maxBytes)>;
+using SceneFileReader =
+    std::function<Result<std::vector<std::uint8_t>>(const std::string& path, std::size_t maxBytes)>;
 
-struct SceneLoadResult {
-    std::unique_ptr<Scene> scene;     // null when there were errors
-    std::vector<std::string> errors;  // "file: object/path: Type.field: message"
-    bool ok() const { return scene != nullptr; }
-};
+// The scene, or every error of the load, one line each ("file: object/path: Type.field: message";
+// Error::Lines lists them).
+using SceneLoadResult = Result<std::unique_ptr<Scene>>;
 
 class SceneLoader {
 public:

@@ -3,6 +3,14 @@
 #include "engine/core/Log.h"
 
 namespace engine {
+namespace {
+
+// A load's errors, one log line each.
+void LogErrors(const Error& error) {
+    for (const std::string& line : error.Lines()) Log::Error(line);
+}
+
+}  // namespace
 
 SceneManager::SceneManager(World& world)
     : world_(world),
@@ -25,21 +33,22 @@ SceneManager::~SceneManager() {
 SceneLoadResult SceneManager::ReadScene(int buildIndex) const {
     const BuildEntry* entry = build_.Entry(buildIndex);
     if (!entry)
-        return {nullptr,
-                {"scene build index " + std::to_string(buildIndex) + " is not in the build (" +
-                 std::to_string(build_.loadableCount()) + " scenes)"}};
+        return Error::Of("scene build index " + std::to_string(buildIndex) + " is not in the build (" +
+                         std::to_string(build_.loadableCount()) + " scenes)");
     const BuildEntry& e = *entry;
     SceneLoadResult r = loader_.LoadFile(e.path, buildIndex);
-    if (r.scene) r.scene->setName(e.name);
+    if (r) r.value()->setName(e.name);
     return r;
 }
 
 Scene* SceneManager::LoadSceneNow(int buildIndex) {
     SceneLoadResult r = ReadScene(buildIndex);
-    for (auto& e : r.errors) Log::Error(e);
-    if (!r.scene) return nullptr;
+    if (!r) {
+        LogErrors(r.error());
+        return nullptr;
+    }
     world_.UnloadAll();
-    return &world_.AddScene(std::move(r.scene));
+    return &world_.AddScene(std::move(r).value());
 }
 
 bool SceneManager::PrepareScene(int buildIndex) {
@@ -53,10 +62,12 @@ bool SceneManager::PrepareScene(int buildIndex) {
     SceneLoader loader(world_.services().types ? *world_.services().types : TypeRegistry::Global());
     loader.SetObjectTable(preparing_->sharedObjects());
     SceneLoadResult r = loader.LoadFile(entry->path, buildIndex);
-    for (auto& e : r.errors) Log::Error(e);
-    if (!r.scene) return false;
-    r.scene->setName(entry->name);
-    prepared_ = std::move(r.scene);
+    if (!r) {
+        LogErrors(r.error());
+        return false;
+    }
+    prepared_ = std::move(r).value();
+    prepared_->setName(entry->name);
     preparedIndex_ = buildIndex;
     return true;
 }
@@ -71,8 +82,11 @@ void SceneManager::LoadScene(int buildIndex) {
         preparing_.reset();  // the prepared scene holds on to the ids it was built with
         if (ahead && preparedIndex_ == buildIndex) return ahead;
         SceneLoadResult r = ReadScene(buildIndex);
-        for (auto& e : r.errors) Log::Error(e);
-        return std::move(r.scene);
+        if (!r) {
+            LogErrors(r.error());
+            return nullptr;
+        }
+        return std::move(r).value();
     });
 }
 
@@ -101,14 +115,14 @@ void SceneManager::ProcessInput() {
             continue;
         }
         auto result = std::make_shared<SceneLoadResult>(ReadScene(p.buildIndex));
-        for (auto& e : result->errors) Log::Error(e);
-        if (!result->scene) {
+        if (!*result) {
+            LogErrors(result->error());
             p.op->failed = true;
             continue;
         }
         p.op->progress = 0.9f;
         activating_ = p.op;
-        world_.LoadSceneAtEndOfFrame([result]() { return std::move(result->scene); });
+        world_.LoadSceneAtEndOfFrame([result]() { return std::move(*result).value(); });
     }
 }
 

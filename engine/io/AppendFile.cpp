@@ -10,13 +10,12 @@
 
 namespace engine {
 
-AppendFile AppendFile::Open(const std::string& path) {
+Result<AppendFile> AppendFile::Open(const std::string& path) {
     AppendFile file;
     file.path_ = path;
     const auto refuse = [&](const std::string& why) {
-        file.error_ = "cannot append to '" + path + "': " + why;
         if (file.fd_ >= 0) ::close(std::exchange(file.fd_, -1));
-        return std::move(file);
+        return Error::Of("cannot append to '" + path + "': " + why);
     };
     // O_NONBLOCK: a FIFO with no reader fails at once (ENXIO) instead of waiting for one.
     file.fd_ =
@@ -37,14 +36,11 @@ AppendFile AppendFile::Open(const std::string& path) {
     if (flags < 0 || ::fcntl(file.fd_, F_SETFL, flags & ~O_NONBLOCK) != 0)
         return refuse(std::strerror(errno));
     file.size_ = static_cast<std::uint64_t>(info.st_size);
-    return file;
+    return Result<AppendFile>(std::move(file));
 }
 
 AppendFile::AppendFile(AppendFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)),
-      size_(other.size_),
-      path_(std::move(other.path_)),
-      error_(std::move(other.error_)) {}
+    : fd_(std::exchange(other.fd_, -1)), size_(other.size_), path_(std::move(other.path_)) {}
 
 AppendFile& AppendFile::operator=(AppendFile&& other) noexcept {
     if (this != &other) {
@@ -52,7 +48,6 @@ AppendFile& AppendFile::operator=(AppendFile&& other) noexcept {
         fd_ = std::exchange(other.fd_, -1);
         size_ = other.size_;
         path_ = std::move(other.path_);
-        error_ = std::move(other.error_);
     }
     return *this;
 }
@@ -61,25 +56,25 @@ AppendFile::~AppendFile() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-IoStatus AppendFile::Append(std::string_view bytes) {
-    if (fd_ < 0) return IoStatus::Failure(error_.empty() ? "cannot append: the file is not open" : error_);
+Result<void> AppendFile::Append(std::string_view bytes) {
+    if (fd_ < 0) return Error::Of("cannot append: the file is not open");
     KillPoint("append", path_);
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
         if (written < 0) {
             if (errno == EINTR) continue;
-            return IoStatus::Failure("cannot append to '" + path_ + "': " + std::strerror(errno));
+            return Error::Of("cannot append to '" + path_ + "': " + std::strerror(errno));
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
-    return IoStatus::Success();
+    return Result<void>{};
 }
 
-IoStatus AppendFile::Close() {
-    if (fd_ < 0) return IoStatus::Success();
+Result<void> AppendFile::Close() {
+    if (fd_ < 0) return Result<void>{};
     if (::close(std::exchange(fd_, -1)) != 0)
-        return IoStatus::Failure("cannot close '" + path_ + "': " + std::strerror(errno));
-    return IoStatus::Success();
+        return Error::Of("cannot close '" + path_ + "': " + std::strerror(errno));
+    return Result<void>{};
 }
 
 }  // namespace engine

@@ -13,33 +13,30 @@ namespace engine {
 
 class AppendFile {
 public:
-    // Opens path for appending, creating it (mode 0644) when absent. On failure ok() is false and
-    // error() names the file and the reason ("a symbolic link", "not a regular file", or the
-    // system's).
-    static AppendFile Open(const std::string& path);
+    // Opens path for appending, creating it (mode 0644) when absent. The error names the file and
+    // the reason ("a symbolic link", "not a regular file", or the system's).
+    static Result<AppendFile> Open(const std::string& path);
 
-    AppendFile() = default;
+    AppendFile() = default;  // not open: Append fails
     AppendFile(AppendFile&& other) noexcept;
     AppendFile& operator=(AppendFile&& other) noexcept;
     AppendFile(const AppendFile&) = delete;
     AppendFile& operator=(const AppendFile&) = delete;
     ~AppendFile();
 
-    bool ok() const { return fd_ >= 0; }
-    const std::string& error() const { return error_; }
+    bool isOpen() const { return fd_ >= 0; }
     // The file's size in bytes when it was opened.
     std::uint64_t size() const { return size_; }
 
     // Appends bytes at the end of the file, in one write where the system allows.
-    IoStatus Append(std::string_view bytes);
+    Result<void> Append(std::string_view bytes);
     // Closes the file now (also done on destruction); a failed close is an error, as data may be lost.
-    IoStatus Close();
+    Result<void> Close();
 
 private:
     int fd_ = -1;
     std::uint64_t size_ = 0;
     std::string path_;
-    std::string error_;
 };
 
 }  // namespace engine

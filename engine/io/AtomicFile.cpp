@@ -101,62 +101,51 @@ void syncFolder(const std::string& folder) {
     ::close(fd);
 }
 
-IoStatus writeTemporary(int fd, const std::string& tempPath, std::span<const std::uint8_t> bytes) {
+Result<void> writeTemporary(int fd, const std::string& tempPath, std::span<const std::uint8_t> bytes) {
     std::size_t limit = bytes.size();
     const bool failWrite = faultAt(AtomicWriteStep::Write);
     if (failWrite) limit = std::min(limit, injectedFault()->afterBytes);
-    if (!writeAll(fd, bytes.data(), limit))
-        return IoStatus::Failure(describe("cannot write", tempPath, errno));
-    if (failWrite) return IoStatus::Failure(describe("cannot write", tempPath, EIO));
+    if (!writeAll(fd, bytes.data(), limit)) return Error::Of(describe("cannot write", tempPath, errno));
+    if (failWrite) return Error::Of(describe("cannot write", tempPath, EIO));
 
-    if (faultAt(AtomicWriteStep::Flush)) return IoStatus::Failure(describe("cannot flush", tempPath, EIO));
-    if (::fsync(fd) != 0) return IoStatus::Failure(describe("cannot flush", tempPath, errno));
-    return IoStatus::Success();
+    if (faultAt(AtomicWriteStep::Flush)) return Error::Of(describe("cannot flush", tempPath, EIO));
+    if (::fsync(fd) != 0) return Error::Of(describe("cannot flush", tempPath, errno));
+    return Result<void>{};
 }
 
 }  // namespace
 
-ReadResult ReadFile(const std::string& path, std::size_t maxBytes) {
-    ReadResult result;
+Result<std::vector<std::uint8_t>> ReadFile(const std::string& path, std::size_t maxBytes) {
     // Non-blocking so that a FIFO at the path cannot stall the open.
     Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (fd.get() < 0) {
         const int error = errno;
-        result.outcome =
-            (error == ENOENT || error == ENOTDIR) ? ReadOutcome::Missing : ReadOutcome::Unreadable;
-        result.error = describe("cannot open", path, error);
-        return result;
+        return Error::Of(describe("cannot open", path, error),
+                         (error == ENOENT || error == ENOTDIR) ? ErrorKind::Missing : ErrorKind::Unreadable);
     }
     struct stat info {};
-    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        result.outcome = ReadOutcome::Unreadable;
-        result.error = "cannot read '" + path + "': not a regular file";
-        return result;
-    }
+    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
+        return Error::Of("cannot read '" + path + "': not a regular file", ErrorKind::Unreadable);
     const auto tooLarge = [&] {
-        result.outcome = ReadOutcome::TooLarge;
-        result.error = "cannot read '" + path + "': larger than the limit of " + std::to_string(maxBytes) +
-                       " bytes for this file";
-        result.bytes.clear();
-        return result;
+        return Error::Of("cannot read '" + path + "': larger than the limit of " + std::to_string(maxBytes) +
+                             " bytes for this file",
+                         ErrorKind::TooLarge);
     };
     if (static_cast<std::uint64_t>(info.st_size) > maxBytes) return tooLarge();
-    result.bytes.reserve(static_cast<std::size_t>(info.st_size));
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
     std::uint8_t buffer[16384];
     for (;;) {
         const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
         if (got == 0) break;
         if (got < 0) {
             if (errno == EINTR) continue;
-            result.outcome = ReadOutcome::Unreadable;
-            result.error = describe("cannot read", path, errno);
-            result.bytes.clear();
-            return result;
+            return Error::Of(describe("cannot read", path, errno), ErrorKind::Unreadable);
         }
-        if (static_cast<std::size_t>(got) > maxBytes - result.bytes.size()) return tooLarge();  // it grew
-        result.bytes.insert(result.bytes.end(), buffer, buffer + got);
+        if (static_cast<std::size_t>(got) > maxBytes - bytes.size()) return tooLarge();  // it grew
+        bytes.insert(bytes.end(), buffer, buffer + got);
     }
-    return result;
+    return bytes;
 }
 
 bool FileExists(const std::string& path) {
@@ -164,57 +153,57 @@ bool FileExists(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-IoStatus RemoveFile(const std::string& path) {
+Result<void> RemoveFile(const std::string& path) {
     KillPoint("remove", path);
-    if (::unlink(path.c_str()) == 0 || errno == ENOENT) return IoStatus::Success();
-    return IoStatus::Failure(describe("cannot remove", path, errno));
+    if (::unlink(path.c_str()) == 0 || errno == ENOENT) return Result<void>{};
+    return Error::Of(describe("cannot remove", path, errno));
 }
 
-IoStatus RenameFile(const std::string& from, const std::string& to) {
+Result<void> RenameFile(const std::string& from, const std::string& to) {
     KillPoint("rename", to);
-    if (::rename(from.c_str(), to.c_str()) == 0) return IoStatus::Success();
-    return IoStatus::Failure(describe("cannot rename", from, errno) + " (to '" + to + "')");
+    if (::rename(from.c_str(), to.c_str()) == 0) return Result<void>{};
+    return Error::Of(describe("cannot rename", from, errno) + " (to '" + to + "')");
 }
 
-IoStatus WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
+Result<void> WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
     if (faultAt(AtomicWriteStep::Open))
-        return IoStatus::Failure(describe("cannot create a temporary for", path, EIO));
+        return Error::Of(describe("cannot create a temporary for", path, EIO));
     KillPoint("write", path);
     std::string tempPath;
     Descriptor fd(createTemporary(path, tempPath));
-    if (fd.get() < 0) return IoStatus::Failure(describe("cannot create a temporary for", path, errno));
+    if (fd.get() < 0) return Error::Of(describe("cannot create a temporary for", path, errno));
 
     const bool keepTemporary = injectedFault() && injectedFault()->leaveTemporary;
-    auto abandon = [&](IoStatus status) {
+    auto abandon = [&](Result<void> status) {
         ::close(fd.release());
         if (!keepTemporary) ::unlink(tempPath.c_str());
         return status;
     };
 
-    if (IoStatus status = writeTemporary(fd.get(), tempPath, bytes); !status)
+    if (Result<void> status = writeTemporary(fd.get(), tempPath, bytes); !status)
         return abandon(std::move(status));
     if (::close(fd.release()) != 0) {
         const int error = errno;
         ::unlink(tempPath.c_str());
-        return IoStatus::Failure(describe("cannot close", tempPath, error));
+        return Error::Of(describe("cannot close", tempPath, error));
     }
 
     if (faultAt(AtomicWriteStep::Rename)) {
         if (!keepTemporary) ::unlink(tempPath.c_str());
-        return IoStatus::Failure(describe("cannot rename over", path, EIO));
+        return Error::Of(describe("cannot rename over", path, EIO));
     }
     KillPoint("rename", path);
     if (::rename(tempPath.c_str(), path.c_str()) != 0) {
         const int error = errno;
         ::unlink(tempPath.c_str());
-        return IoStatus::Failure(describe("cannot rename over", path, error));
+        return Error::Of(describe("cannot rename over", path, error));
     }
     syncFolder(folderOf(path));
     if (const auto& listener = replacedListener()) listener(path);
-    return IoStatus::Success();
+    return Result<void>{};
 }
 
-IoStatus WriteFileAtomically(const std::string& path, std::string_view bytes) {
+Result<void> WriteFileAtomically(const std::string& path, std::string_view bytes) {
     return WriteFileAtomically(path, std::span<const std::uint8_t>(
                                          reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }

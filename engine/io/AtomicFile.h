@@ -14,44 +14,28 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Result.h"
+
 namespace engine {
 
 // ---- results ----
 
-// Outcome of a file operation: success, or a message naming the file and the reason.
-struct [[nodiscard]] IoStatus {
-    std::string error;  // empty on success
-
-    bool ok() const { return error.empty(); }
-    explicit operator bool() const { return ok(); }
-    static IoStatus Success() { return {}; }
-    static IoStatus Failure(std::string message) { return {std::move(message)}; }
-};
-
-enum class ReadOutcome { Ok, Missing, Unreadable, TooLarge };
-
-// Outcome of ReadFile; the caller owns the bytes.
-struct [[nodiscard]] ReadResult {
-    ReadOutcome outcome = ReadOutcome::Ok;
-    std::vector<std::uint8_t> bytes;  // the whole file when outcome is Ok, else empty
-    std::string error;                // why, when outcome is not Ok
-
-    bool ok() const { return outcome == ReadOutcome::Ok; }
-    bool missing() const { return outcome == ReadOutcome::Missing; }
-};
+// A file operation returns engine::Result (engine/core/Result.h): on failure a message naming the
+// file and the reason. ReadFile tells its failures apart by the error's kind.
 
 // ---- reading and small file operations ----
 
-// Reads a whole regular file of at most maxBytes. Missing: nothing at the path; Unreadable: present
-// but cannot be read (a folder, a FIFO or device, no permission, an I/O error); TooLarge: more than
-// maxBytes (the error names the file and the limit).
-ReadResult ReadFile(const std::string& path, std::size_t maxBytes);
+// Reads a whole regular file of at most maxBytes; the caller owns the bytes. On failure the error's
+// kind is Missing: nothing at the path; Unreadable: present but cannot be read (a folder, a FIFO or
+// device, no permission, an I/O error); TooLarge: more than maxBytes (the message names the file and
+// the limit).
+Result<std::vector<std::uint8_t>> ReadFile(const std::string& path, std::size_t maxBytes);
 // True when a regular file exists at the path.
 bool FileExists(const std::string& path);
 // Removes a file; a path with nothing at it counts as success.
-IoStatus RemoveFile(const std::string& path);
+Result<void> RemoveFile(const std::string& path);
 // Renames (moves) a file, replacing anything at the destination; both must be on one file system.
-IoStatus RenameFile(const std::string& from, const std::string& to);
+Result<void> RenameFile(const std::string& from, const std::string& to);
 
 // A free name beside path for keeping a file aside: "<path>.<tag>-<UTC time>", with a counter when
 // an earlier one from the same second exists (e.g. "save.sav.old-20240102T030405Z").
@@ -62,8 +46,8 @@ std::string AsideName(const std::string& path, std::string_view tag);
 // Replaces the file at path with bytes: writes a uniquely named temporary file in the same folder,
 // flushes it to storage, renames it over the target and syncs the folder where supported. On any
 // failure the temporary is removed and the target keeps its previous content (or stays absent).
-IoStatus WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
-IoStatus WriteFileAtomically(const std::string& path, std::string_view bytes);
+Result<void> WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
+Result<void> WriteFileAtomically(const std::string& path, std::string_view bytes);
 // Removes the temporaries that a WriteFileAtomically killed before its rename left beside path: its
 // own ("<path>.tmp-<pid>-<n>") and those of the copies kept aside under AsideName
 // ("<path>.<tag>-<UTC time>[-<n>].tmp-<pid>-<n>"); regular files of exactly those names only, never an

@@ -30,17 +30,16 @@ std::string join(std::string_view folder, std::string_view tail) {
 }
 
 Error failure(std::string message) {
-    return Error{0, std::move(message)};
+    return Error::Of(std::move(message));
 }
 
-bool makeOne(const std::string& path, std::string& error) {
-    if (::mkdir(path.c_str(), 0700) == 0) return true;
+Result<void> makeOne(const std::string& path) {
+    if (::mkdir(path.c_str(), 0700) == 0) return {};
     const int mkdirError = errno;
     struct stat info {};
-    if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return true;
-    error =
-        "cannot create folder '" + path + "': " + std::strerror(mkdirError == EEXIST ? ENOTDIR : mkdirError);
-    return false;
+    if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return {};
+    return failure("cannot create folder '" + path +
+                   "': " + std::strerror(mkdirError == EEXIST ? ENOTDIR : mkdirError));
 }
 
 }  // namespace
@@ -58,14 +57,14 @@ Result<std::string> ChooseDataFolder(const DataFolderSources& sources) {
 
 Result<std::string> CreateFolder(const std::string& path) {
     if (path.empty()) return failure("cannot create a folder with an empty path");
-    std::string error;
     // Each prefix ending before a '/' is a parent; the root and repeated slashes need no mkdir.
     for (std::size_t slash = path.find('/', 1); slash != std::string::npos;
          slash = path.find('/', slash + 1)) {
         if (path[slash - 1] == '/') continue;
-        if (!makeOne(path.substr(0, slash), error)) return failure(error);
+        if (Result<void> made = makeOne(path.substr(0, slash)); !made) return made.error();
     }
-    if (path.back() != '/' && !makeOne(path, error)) return failure(error);
+    if (path.back() != '/')
+        if (Result<void> made = makeOne(path); !made) return made.error();
     return path;
 }
 
@@ -107,22 +106,18 @@ void DataFolderLock::Release() {
 }
 
 #ifdef __EMSCRIPTEN__
-bool DataFolderLock::Acquire(const std::string&, std::string&) {
+Result<void> DataFolderLock::Acquire(const std::string&) {
     Release();
-    return true;
+    return {};
 }
 #else
-bool DataFolderLock::Acquire(const std::string& folder, std::string& error) {
+Result<void> DataFolderLock::Acquire(const std::string& folder) {
     Release();
     Result<std::string> path = JoinDataPath(folder, kDataFolderLockName);
-    if (!path) {
-        error = "cannot lock the data folder: " + path.error().message;
-        return false;
-    }
+    if (!path) return failure("cannot lock the data folder: " + path.error().message);
     const auto fail = [&](const char* why) {
-        error = "cannot lock the data folder " + folder + ": '" + path.value() + "': " + why;
         if (fd_ >= 0) ::close(std::exchange(fd_, -1));
-        return false;
+        return failure("cannot lock the data folder " + folder + ": '" + path.value() + "': " + why);
     };
     // Like every file of the folder: no link followed, no wait on a FIFO, a regular file only.
     fd_ = ::open(path.value().c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
@@ -132,10 +127,9 @@ bool DataFolderLock::Acquire(const std::string& folder, std::string& error) {
     if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
         if (errno != EWOULDBLOCK) return fail(std::strerror(errno));
         ::close(std::exchange(fd_, -1));
-        error = "another hayride is using the data folder " + folder;
-        return false;
+        return failure("another hayride is using the data folder " + folder);
     }
-    return true;
+    return {};
 }
 #endif
 

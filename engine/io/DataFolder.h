@@ -63,10 +63,9 @@ public:
     DataFolderLock& operator=(const DataFolderLock&) = delete;
     ~DataFolderLock();
 
-    // Locks folder (an existing folder), releasing any lock held before. False, with error set, when
-    // another holds it ("another hayride is using the data folder <folder>") or the lock file cannot
-    // be opened.
-    bool Acquire(const std::string& folder, std::string& error);
+    // Locks folder (an existing folder), releasing any lock held before. Fails when another holds it
+    // ("another hayride is using the data folder <folder>") or the lock file cannot be opened.
+    Result<void> Acquire(const std::string& folder);
     void Release();
     bool held() const { return fd_ >= 0; }
 

@@ -113,15 +113,9 @@ std::string asideName(const std::string& path) {
 
 }  // namespace
 
-std::string PreferencesFileProblem(const std::vector<std::uint8_t>& bytes) {
+Result<ValueMap> PreferencesFileValues(const std::vector<std::uint8_t>& bytes) {
     ValueMap values;
-    return decode(bytes, values);
-}
-
-std::optional<ValueMap> PreferencesFileValues(const std::vector<std::uint8_t>& bytes, std::string& error) {
-    ValueMap values;
-    error = decode(bytes, values);
-    if (!error.empty()) return std::nullopt;
+    if (std::string problem = decode(bytes, values); !problem.empty()) return Error::Of(std::move(problem));
     return values;
 }
 
@@ -136,18 +130,18 @@ void FilePreferences::load() {
     if (const int removed = RemoveLeftoverTemporaries(path_); removed > 0)
         Log::Info("removed " + std::to_string(removed) + " temporary file(s) of interrupted writes beside " +
                   path_);
-    const ReadResult read = ReadFile(path_, kMaxPreferencesFileBytes);
-    if (read.missing()) return;
-    std::string problem = read.ok() ? decode(read.bytes, values_) : read.error;
+    const Result<std::vector<std::uint8_t>> read = ReadFile(path_, kMaxPreferencesFileBytes);
+    if (read.failedWith(ErrorKind::Missing)) return;
+    std::string problem = read ? decode(read.value(), values_) : read.error().message;
     if (problem.empty()) return;
 
     values_.clear();
     damaged_ = true;
     const std::string aside = asideName(path_);
-    if (const IoStatus moved = RenameFile(path_, aside); !moved) {
+    if (const Result<void> moved = RenameFile(path_, aside); !moved) {
         persistent_ = false;
         Log::Error("Preferences file '" + path_ + "' is damaged (" + problem +
-                   ") and could not be moved aside (" + moved.error +
+                   ") and could not be moved aside (" + moved.error().message +
                    "); starting empty and keeping preferences in memory only");
         return;
     }
@@ -195,10 +189,10 @@ void FilePreferences::EndBatch() {
 
 bool FilePreferences::write() {
     if (!persistent_) return false;
-    const IoStatus status = WriteFileAtomically(path_, encode(values_));
+    const Result<void> status = WriteFileAtomically(path_, encode(values_));
     if (!status) {
         // One line per run of failures: a full disk must not flood the log on every Set.
-        if (!writeFailed_) Log::Warning("Preferences not saved: " + status.error);
+        if (!writeFailed_) Log::Warning("Preferences not saved: " + status.error().message);
         writeFailed_ = true;
         return false;
     }

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Result.h"
 #include "engine/io/Preferences.h"
 
 namespace engine {
@@ -22,13 +23,11 @@ inline constexpr std::string_view kPreferencesFileName = "prefs.json";
 // is room for tens of thousands of levels, and anything larger is treated as a damaged file.
 inline constexpr std::size_t kMaxPreferencesFileBytes = std::size_t{1} << 20;
 
-// Why bytes are not a preferences file that the store loads (the decoder its load uses), or empty when
-// they are one. For tools that check a file before putting it in place.
-std::string PreferencesFileProblem(const std::vector<std::uint8_t>& bytes);
-// The values of a preferences file (the same decoder), or nullopt with error set when the bytes are
-// not one. For putting a file's values into a store (a world's preferences).
-std::optional<std::map<std::string, Preferences::Value, std::less<>>> PreferencesFileValues(
-    const std::vector<std::uint8_t>& bytes, std::string& error);
+// The values of a preferences file, read by the decoder the store's load uses; the error says why the
+// bytes are not one. For tools that check a file before putting it in place, and for putting a file's
+// values into a store (a world's preferences).
+Result<std::map<std::string, Preferences::Value, std::less<>>> PreferencesFileValues(
+    const std::vector<std::uint8_t>& bytes);
 
 // Values owned by the object, mirrored to path() after every change. Main thread only.
 class FilePreferences final : public Preferences {

@@ -27,18 +27,21 @@ bool AnalyticsLog::Append(const std::string& folder, const std::string& line) {
     if (!path) return fail(path.error().message);
 
     // Opened as the data folder's other files are read: a regular file only, never through a link.
-    AppendFile file = AppendFile::Open(path.value());
-    if (!file.ok()) return fail(file.error());
+    Result<AppendFile> opened = AppendFile::Open(path.value());
+    if (!opened) return fail(opened.error().message);
+    AppendFile file = std::move(opened).value();
     if (file.size() > 0 && file.size() + line.size() + 1 > maxBytes_) {
         (void)file.Close();
         Result<std::string> backup = JoinDataPath(folder, backupName());
         if (!backup) return fail(backup.error().message);
-        if (IoStatus moved = RenameFile(path.value(), backup.value()); !moved) return fail(moved.error);
-        file = AppendFile::Open(path.value());
-        if (!file.ok()) return fail(file.error());
+        if (Result<void> moved = RenameFile(path.value(), backup.value()); !moved)
+            return fail(moved.error().message);
+        opened = AppendFile::Open(path.value());
+        if (!opened) return fail(opened.error().message);
+        file = std::move(opened).value();
     }
-    if (IoStatus appended = file.Append(line + '\n'); !appended) return fail(appended.error);
-    if (IoStatus closed = file.Close(); !closed) return fail(closed.error);
+    if (Result<void> appended = file.Append(line + '\n'); !appended) return fail(appended.error().message);
+    if (Result<void> closed = file.Close(); !closed) return fail(closed.error().message);
     return true;
 }
 

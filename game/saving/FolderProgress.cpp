@@ -11,6 +11,7 @@
 #include "engine/io/Preferences.h"
 #include "engine/nrbf/Reader.h"
 #include "game/saving/SaveRead.h"
+#include "game/saving/SaveRecords.h"
 #include "game/saving/SavingSystem.h"
 
 namespace hayride::progress {
@@ -19,10 +20,18 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 using Outcome = RestoreResult::Outcome;
 
-std::string PathOf(const engine::WorldServices& services, std::string_view name, std::string& error) {
-    engine::Result<std::string> path = engine::JoinDataPath(services.dataFolder, name);
-    if (!path.ok()) error = path.error().message;
-    return path.value();
+struct Paths {
+    std::string save;
+    std::string prefs;
+};
+
+// The folder's save and preferences files; the error of the last that has no path.
+engine::Result<Paths> PathsOf(const engine::WorldServices& services) {
+    engine::Result<std::string> save = engine::JoinDataPath(services.dataFolder, backup::kSaveName);
+    engine::Result<std::string> prefs = engine::JoinDataPath(services.dataFolder, backup::kPreferencesName);
+    if (!prefs) return prefs.error();
+    if (!save) return save.error();
+    return Paths{save.value(), prefs.value()};
 }
 
 RestoreResult Refused(Outcome outcome, std::string detail, bool changed = false) {
@@ -52,92 +61,92 @@ void Put(engine::Preferences& store, const std::string& key, const engine::Prefe
 
 }  // namespace
 
-std::optional<backup::Contents> Collect(const engine::WorldServices& services, std::string& error) {
-    error.clear();
+engine::Result<std::optional<backup::Contents>> Collect(const engine::WorldServices& services) {
     backup::Contents contents;
     contents.appVersion = engine::AppVersion();
-    const std::string save = PathOf(services, backup::kSaveName, error);
-    const std::string prefs = PathOf(services, backup::kPreferencesName, error);
-    if (!error.empty()) return std::nullopt;
+    const engine::Result<Paths> paths = PathsOf(services);
+    if (!paths) return paths.error();
+    const std::string& save = paths->save;
+    const std::string& prefs = paths->prefs;
     std::string why;
     for (const std::string& candidate : {save, save + SavingSystem::kBackupSuffix}) {
-        engine::ReadResult read = engine::ReadFile(candidate, engine::nrbf::kMaxStreamBytes);
-        if (read.missing()) continue;
-        if (!read.ok()) {
-            why = read.error;
+        engine::Result<Bytes> read = engine::ReadFile(candidate, engine::nrbf::kMaxStreamBytes);
+        if (read.failedWith(engine::ErrorKind::Missing)) continue;
+        if (!read) {
+            why = read.error().message;
             continue;
         }
-        if (const saveread::SaveRead checked = saveread::ReadSave(read.bytes); !checked.ok()) {
+        if (const saveread::SaveRead checked = saveread::ReadSave(read.value(), SaveSchema(services));
+            !checked.ok()) {
             why = candidate + " is not a valid save file: " + checked.problems.front();
             continue;
         }
-        contents.save = std::move(read.bytes);
+        contents.save = std::move(read).value();
         break;
     }
-    if (!contents.save && !why.empty()) {
-        error = why;
-        return std::nullopt;
-    }
+    if (!contents.save && !why.empty()) return engine::Error::Of(why);
     // Changes an earlier write could not store are in the file before it is read.
     (void)services.prefs().Save();
-    engine::ReadResult read = engine::ReadFile(prefs, engine::kMaxPreferencesFileBytes);
-    if (read.ok()) {
-        if (std::string problem = engine::PreferencesFileProblem(read.bytes); !problem.empty()) {
-            error = prefs + " is damaged: " + problem;
-            return std::nullopt;
-        }
-        contents.prefs = std::move(read.bytes);
-    } else if (!read.missing()) {
-        error = read.error;
-        return std::nullopt;
+    engine::Result<Bytes> read = engine::ReadFile(prefs, engine::kMaxPreferencesFileBytes);
+    if (read) {
+        if (const auto values = engine::PreferencesFileValues(read.value()); !values)
+            return engine::Error::Of(prefs + " is damaged: " + values.error().message);
+        contents.prefs = std::move(read).value();
+    } else if (!read.failedWith(engine::ErrorKind::Missing)) {
+        return read.error();
     }
-    if (!contents.save && !contents.prefs) return std::nullopt;
-    return contents;
+    if (!contents.save && !contents.prefs) return std::optional<backup::Contents>();
+    return std::optional<backup::Contents>(std::move(contents));
 }
 
 RestoreResult Restore(const engine::WorldServices& services, std::span<const std::uint8_t> bytes) {
     if (bytes.size() > backup::MaxBackupBytes())
         return Refused(Outcome::NotABackup, "larger than any hayride backup");
-    std::string error;
-    const std::optional<backup::Contents> contents =
-        backup::Decode(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
-    if (!contents) return Refused(Classify(error), error);
+    const engine::Result<backup::Contents> contents =
+        backup::Decode(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    if (!contents) return Refused(Classify(contents.error().message), contents.error().message);
     if (contents->save)
-        if (const saveread::SaveRead read = saveread::ReadSave(*contents->save); !read.ok())
+        if (const saveread::SaveRead read = saveread::ReadSave(*contents->save, SaveSchema(services));
+            !read.ok())
             return Refused(Outcome::Damaged, "its save is not a valid save file: " + read.problems.front());
     std::optional<std::map<std::string, engine::Preferences::Value, std::less<>>> values;
     if (contents->prefs) {
-        values = engine::PreferencesFileValues(*contents->prefs, error);
-        if (!values) return Refused(Outcome::Damaged, "its preferences are damaged: " + error);
+        auto read = engine::PreferencesFileValues(*contents->prefs);
+        if (!read) return Refused(Outcome::Damaged, "its preferences are damaged: " + read.error().message);
+        values = std::move(read).value();
     }
 
-    const std::string save = PathOf(services, backup::kSaveName, error);
-    const std::string prefs = PathOf(services, backup::kPreferencesName, error);
-    if (!error.empty()) return Refused(Outcome::Failed, error);
+    const engine::Result<Paths> paths = PathsOf(services);
+    if (!paths) return Refused(Outcome::Failed, paths.error().message);
+    const std::string& save = paths->save;
+    const std::string& prefs = paths->prefs;
     // Nothing changes until every file to replace has been read; each one replaced is kept aside
     // before its first change, so a failure part way leaves every earlier state in the folder.
     std::vector<Target> targets = {{save, &contents->save, {}},
                                    {save + SavingSystem::kBackupSuffix, &contents->save, {}},
                                    {prefs, &contents->prefs, {}}};
     for (Target& target : targets) {
-        engine::ReadResult current = engine::ReadFile(target.path, backup::MaxBackupBytes());
-        if (current.missing()) continue;
-        if (!current.ok()) return Refused(Outcome::Failed, current.error + ": it cannot be kept aside");
-        target.previous = std::move(current.bytes);
+        engine::Result<Bytes> current = engine::ReadFile(target.path, backup::MaxBackupBytes());
+        if (current.failedWith(engine::ErrorKind::Missing)) continue;
+        if (!current) return Refused(Outcome::Failed, current.error().message + ": it cannot be kept aside");
+        target.previous = std::move(current).value();
     }
     for (const Target& target : targets) {
         if (!target.previous || target.previous == *target.next) continue;
         const std::string aside = engine::AsideName(target.path, "replaced");
-        if (const engine::IoStatus kept = engine::WriteFileAtomically(aside, *target.previous); !kept)
-            return Refused(Outcome::Failed, kept.error);  // the asides only: the progress is as it was
+        if (const engine::Result<void> kept = engine::WriteFileAtomically(aside, *target.previous); !kept)
+            return Refused(Outcome::Failed,
+                           kept.error().message);  // the asides only: the progress is as it was
     }
     for (std::size_t i = 0; i < 2; ++i) {  // the save and its copy; the store writes the preferences
         const Target& target = targets[i];
         if (target.previous == *target.next) continue;
-        const engine::IoStatus done = *target.next ? engine::WriteFileAtomically(target.path, **target.next)
-                                                   : engine::RemoveFile(target.path);
+        const engine::Result<void> done = *target.next
+                                              ? engine::WriteFileAtomically(target.path, **target.next)
+                                              : engine::RemoveFile(target.path);
         if (!done)
-            return Refused(Outcome::Failed, done.error + " (the replaced files are kept aside)", i > 0);
+            return Refused(Outcome::Failed, done.error().message + " (the replaced files are kept aside)",
+                           i > 0);
     }
     engine::Preferences& store = services.prefs();
     {

@@ -19,9 +19,9 @@
 namespace hayride::progress {
 
 // The folder's progress as the game would restore it: save.sav, else its copy (save.sav.backup);
-// the preferences file. nullopt with error set when a file is there but cannot be read or is damaged;
-// nullopt with error empty when the folder holds neither.
-std::optional<backup::Contents> Collect(const engine::WorldServices& services, std::string& error);
+// the preferences file; nullopt when the folder holds neither. The error when a file is there but
+// cannot be read or is damaged.
+engine::Result<std::optional<backup::Contents>> Collect(const engine::WorldServices& services);
 
 struct RestoreResult {
     enum class Outcome {

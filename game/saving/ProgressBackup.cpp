@@ -34,30 +34,29 @@ Json EncodePart(const std::optional<std::vector<std::uint8_t>>& bytes) {
             {"base64", engine::Base64Encode(*bytes)}};
 }
 
-// The bytes of one part, or nullopt for none; false with error set when the part is damaged.
-bool DecodePart(const Json& part, const PartLimit& limit, std::optional<std::vector<std::uint8_t>>& out,
-                std::string& error) {
-    const std::string name(limit.name);
-    if (part.is_null()) return true;
-    if (!part.is_object()) return error = "damaged: the part \"" + name + "\" is not an object", false;
+// The bytes of one part, or nullopt for none; the error when the part is damaged.
+engine::Result<std::optional<std::vector<std::uint8_t>>> DecodePart(const Json& part,
+                                                                    const PartLimit& limit) {
+    const auto damaged = [&](const std::string& what) {
+        return engine::Error::Of("damaged: the part \"" + std::string(limit.name) + "\" " + what);
+    };
+    if (part.is_null()) return std::optional<std::vector<std::uint8_t>>();
+    if (!part.is_object()) return damaged("is not an object");
     const auto size = part.find("size");
     const auto crc = part.find("crc32");
     const auto base64 = part.find("base64");
     if (size == part.end() || !size->is_number_unsigned() || crc == part.end() || !crc->is_string() ||
         base64 == part.end() || !base64->is_string() || part.size() != 3)
-        return error = "damaged: the part \"" + name + "\" is not {\"size\", \"crc32\", \"base64\"}", false;
-    if (size->get<std::uint64_t>() > limit.maxBytes)
-        return error = "damaged: the part \"" + name + "\" is larger than such a file can be", false;
+        return damaged("is not {\"size\", \"crc32\", \"base64\"}");
+    if (size->get<std::uint64_t>() > limit.maxBytes) return damaged("is larger than such a file can be");
     auto bytes = engine::Base64Decode(base64->get_ref<const std::string&>());
-    if (!bytes) return error = "damaged: the part \"" + name + "\" is not base64", false;
+    if (!bytes) return damaged("is not base64");
     if (bytes->size() != size->get<std::uint64_t>())
-        return error = "damaged: the part \"" + name + "\" holds " + std::to_string(bytes->size()) +
-                       " bytes, not " + std::to_string(size->get<std::uint64_t>()),
-               false;
+        return damaged("holds " + std::to_string(bytes->size()) + " bytes, not " +
+                       std::to_string(size->get<std::uint64_t>()));
     if (Hex(engine::Crc32(*bytes)) != crc->get_ref<const std::string&>())
-        return error = "damaged: the part \"" + name + "\" does not match its CRC-32", false;
-    out = std::move(*bytes);
-    return true;
+        return damaged("does not match its CRC-32");
+    return std::optional<std::vector<std::uint8_t>>(std::move(*bytes));
 }
 
 }  // namespace
@@ -77,7 +76,7 @@ std::string Encode(const Contents& contents) {
     return root.dump() + "\n";
 }
 
-std::optional<Contents> Decode(std::string_view text, std::string& error) {
+engine::Result<Contents> Decode(std::string_view text) {
     // A key twice in one object would make the document mean two things: refused while parsing.
     std::vector<std::set<std::string>> keys;
     std::string twice;
@@ -93,52 +92,44 @@ std::optional<Contents> Decode(std::string_view text, std::string& error) {
     try {
         root = Json::parse(text.begin(), text.end(), callback);
     } catch (const Json::exception&) {
-        error = "not a hayride backup (not JSON, or cut short)";
-        return std::nullopt;
+        return engine::Error::Of("not a hayride backup (not JSON, or cut short)");
     }
     if (!root.is_object() || root.value("format", Json()) != kFormat) {
-        error = "not a hayride backup (no \"format\": \"hayride-backup\")";
-        return std::nullopt;
+        return engine::Error::Of("not a hayride backup (no \"format\": \"hayride-backup\")");
     }
     if (!twice.empty()) {
-        error = "damaged: the key \"" + twice + "\" appears twice";
-        return std::nullopt;
+        return engine::Error::Of("damaged: the key \"" + twice + "\" appears twice");
     }
     const Json version = root.value("version", Json());
     if (!version.is_number_integer() || version.get<std::int64_t>() < 1) {
-        error = "damaged: no version number";
-        return std::nullopt;
+        return engine::Error::Of("damaged: no version number");
     }
     if (version.get<std::int64_t>() > kVersion) {
-        error = "a backup of version " + version.dump() + ", newer than this program reads (" +
-                std::to_string(kVersion) + ")";
-        return std::nullopt;
+        return engine::Error::Of("a backup of version " + version.dump() +
+                                 ", newer than this program reads (" + std::to_string(kVersion) + ")");
     }
     Contents contents;
     if (const Json app = root.value("appVersion", Json()); app.is_string())
         contents.appVersion = app.get<std::string>();
     const auto files = root.find("files");
     if (files == root.end() || !files->is_object()) {
-        error = "damaged: no \"files\"";
-        return std::nullopt;
+        return engine::Error::Of("damaged: no \"files\"");
     }
     for (const auto& [name, part] : files->items())
         if (name != kSaveName && name != kPreferencesName) {
-            error = "holds a file this program does not know: \"" + name + "\"";
-            return std::nullopt;
+            return engine::Error::Of("holds a file this program does not know: \"" + name + "\"");
         }
     for (const PartLimit& limit : kParts) {
         const auto part = files->find(std::string(limit.name));
         if (part == files->end()) {
-            error = "damaged: no part \"" + std::string(limit.name) + "\"";
-            return std::nullopt;
+            return engine::Error::Of("damaged: no part \"" + std::string(limit.name) + "\"");
         }
-        auto& out = limit.name == kSaveName ? contents.save : contents.prefs;
-        if (!DecodePart(*part, limit, out, error)) return std::nullopt;
+        auto decoded = DecodePart(*part, limit);
+        if (!decoded) return decoded.error();
+        (limit.name == kSaveName ? contents.save : contents.prefs) = std::move(decoded).value();
     }
     if (!contents.save && !contents.prefs) {
-        error = "holds neither a save nor preferences";
-        return std::nullopt;
+        return engine::Error::Of("holds neither a save nor preferences");
     }
     return contents;
 }

@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Result.h"
+
 namespace hayride::backup {
 
 inline constexpr std::string_view kFormat = "hayride-backup";
@@ -37,9 +39,8 @@ std::size_t MaxBackupBytes();
 
 // The document's text (one line and a newline).
 std::string Encode(const Contents& contents);
-// The parts of a document's text; nullopt with error set (a phrase, no file name: "not a hayride
-// backup (...)", "damaged: ...", "a backup of version 2, newer ...") when it is not a backup of this
-// format.
-std::optional<Contents> Decode(std::string_view text, std::string& error);
+// The parts of a document's text; the error (a phrase, no file name: "not a hayride backup (...)",
+// "damaged: ...", "a backup of version 2, newer ...") when it is not a backup of this format.
+engine::Result<Contents> Decode(std::string_view text);
 
 }  // namespace hayride::backup

@@ -8,12 +8,17 @@ namespace hayride::saveread {
 using engine::nrbf::KindName;
 
 SaveRead ReadSave(const std::vector<std::uint8_t>& bytes) {
+    if (bytes.empty()) return ReadSave(bytes, engine::nrbf::Schema{});  // no schema asked for: no read
+    return ReadSave(bytes, SaveSchema());
+}
+
+SaveRead ReadSave(const std::vector<std::uint8_t>& bytes, const engine::nrbf::Schema& schema) {
     SaveRead out;
     if (bytes.empty()) {
         out.root = engine::nrbf::Map{};
         return out;
     }
-    auto read = engine::nrbf::Read(bytes, SaveSchema());
+    auto read = engine::nrbf::Read(bytes, schema);
     if (!read) {
         out.problems.push_back(read.error().ToString());
         return out;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/nrbf/Schema.h"
 #include "engine/nrbf/Value.h"
 
 namespace hayride::saveread {
@@ -17,7 +18,9 @@ struct SaveRead {
     bool ok() const { return problems.empty(); }
 };
 
+// With the schema of the one registry (SaveSchema()), or the one given (a world's: SaveSchema(services)).
 SaveRead ReadSave(const std::vector<std::uint8_t>& bytes);
+SaveRead ReadSave(const std::vector<std::uint8_t>& bytes, const engine::nrbf::Schema& schema);
 
 // The problems that make `root` something other than a save of the game's shape: a root map of
 // entity maps whose values are records (not maps). Empty when the save is well formed.

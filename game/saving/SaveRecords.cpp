@@ -3,22 +3,23 @@
 #include <stdexcept>
 
 #include "engine/assets/TypeRegistry.h"
+#include "engine/scene/WorldServices.h"
 
 namespace hayride {
 
-namespace {
-
-engine::nrbf::Schema RegisteredSchema() {
-    engine::nrbf::Schema schema = engine::TypeRegistry::Global().SavedSchema(std::string(kSaveLibraryName));
+engine::nrbf::Schema SaveSchema(const engine::TypeRegistry& registry) {
+    engine::nrbf::Schema schema = registry.SavedSchema(std::string(kSaveLibraryName));
     if (schema.types.empty())
         throw std::logic_error("the save schema was asked for before the component types were registered");
     return schema;
 }
 
-}  // namespace
+engine::nrbf::Schema SaveSchema(const engine::WorldServices& services) {
+    return SaveSchema(services.types ? *services.types : engine::TypeRegistry::Global());
+}
 
 const engine::nrbf::Schema& SaveSchema() {
-    static const engine::nrbf::Schema schema = RegisteredSchema();
+    static const engine::nrbf::Schema schema = SaveSchema(engine::TypeRegistry::Global());
     return schema;
 }
 

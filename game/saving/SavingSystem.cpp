@@ -44,31 +44,17 @@ std::string SavingSystem::GetPathFromSaveFile(const std::string& saveFile) const
     return joined.value();
 }
 
-std::optional<engine::nrbf::Map> SavingSystem::ReadFile(const std::string& path, ReadFault& fault,
-                                                        std::string& error,
-                                                        std::vector<std::uint8_t>* bytes) const {
-    fault = ReadFault::None;
-    engine::ReadResult read = engine::ReadFile(path, engine::nrbf::kMaxStreamBytes);
-    if (read.outcome == engine::ReadOutcome::Missing) return engine::nrbf::Map{};
-    if (read.outcome != engine::ReadOutcome::Ok) {
-        fault = ReadFault::Unreadable;
-        error = read.error;
-        return std::nullopt;
-    }
-    if (read.bytes.empty()) return engine::nrbf::Map{};
-    auto result = engine::nrbf::Read(read.bytes, SaveSchema());
-    if (!result) {
-        fault = ReadFault::NotASave;
-        error = result.error().ToString();
-        return std::nullopt;
-    }
+engine::Result<engine::nrbf::Map> SavingSystem::ReadFile(const std::string& path,
+                                                         std::vector<std::uint8_t>* bytes) const {
+    engine::Result<std::vector<std::uint8_t>> read = engine::ReadFile(path, engine::nrbf::kMaxStreamBytes);
+    if (read.failedWith(engine::ErrorKind::Missing)) return engine::nrbf::Map{};
+    if (!read) return engine::Error::Of(read.error().message, engine::ErrorKind::Unreadable);
+    if (read.value().empty()) return engine::nrbf::Map{};
+    auto result = engine::nrbf::Read(read.value(), SaveSchema(world().services()));
+    if (!result) return engine::Error::Of(result.error().ToString());
     const engine::nrbf::Map* root = result.value().AsMap();
-    if (!root) {
-        fault = ReadFault::NotASave;
-        error = "the root is not a map";
-        return std::nullopt;
-    }
-    if (bytes) *bytes = std::move(read.bytes);
+    if (!root) return engine::Error::Of("the root is not a map");
+    if (bytes) *bytes = std::move(read).value();
     return *root;
 }
 
@@ -96,7 +82,7 @@ bool SavingSystem::Write(const std::string& path, const std::vector<std::uint8_t
     if (auto status = engine::WriteFileAtomically(path, std::span<const uint8_t>(bytes)); !status.ok()) {
         if (!failing)
             engine::Log::Error(
-                "saving " + path + " failed: " + status.error +
+                "saving " + path + " failed: " + status.error().message +
                 "; the file keeps its last saved content (said once until saving works again)");
         failing = true;
         return false;
@@ -108,7 +94,7 @@ bool SavingSystem::Write(const std::string& path, const std::vector<std::uint8_t
     bool& backupFailing = WriteFailing(backup);
     if (auto status = engine::WriteFileAtomically(backup, std::span<const uint8_t>(bytes)); !status.ok()) {
         if (!backupFailing)
-            engine::Log::Warning("save: keeping the copy " + backup + " failed: " + status.error);
+            engine::Log::Warning("save: keeping the copy " + backup + " failed: " + status.error().message);
         backupFailing = true;
     } else {
         backupFailing = false;
@@ -124,17 +110,15 @@ std::optional<engine::nrbf::Map> SavingSystem::ReadBackup(const std::string& pat
                                                           std::vector<std::uint8_t>* bytes) const {
     const std::string backup = BackupPath(path);
     if (!engine::FileExists(backup)) return std::nullopt;
-    ReadFault fault;
-    std::string error;
-    std::optional<engine::nrbf::Map> root = ReadFile(backup, fault, error, bytes);
+    engine::Result<engine::nrbf::Map> root = ReadFile(backup, bytes);
     if (!root || root->empty()) {
         if (!root)
             engine::Log::Error("save: " + path + " " + why + ", and its copy " + backup +
-                               " cannot be read either (" + error + ")");
+                               " cannot be read either (" + root.error().message + ")");
         return std::nullopt;
     }
     engine::Log::Warning("save: " + path + " " + why + "; restored from its copy " + backup);
-    return root;
+    return std::move(root).value();
 }
 
 bool SavingSystem::KeepUnfitCopy(const std::string& path) {
@@ -143,8 +127,8 @@ bool SavingSystem::KeepUnfitCopy(const std::string& path) {
     if (auto status = engine::WriteFileAtomically(aside, std::span<const uint8_t>(unfitBytes_));
         !status.ok()) {
         engine::Log::Error("not saving: " + path +
-                           " holds records that did not fit, and keeping a copy failed (" + status.error +
-                           ")");
+                           " holds records that did not fit, and keeping a copy failed (" +
+                           status.error().message + ")");
         return false;
     }
     engine::Log::Warning("save: " + path + " as found, with the records that did not fit, is kept as " +
@@ -165,19 +149,19 @@ bool SavingSystem::Save(const std::string& saveFile) {
         engine::Log::Error("not saving: " + path + " could not be read at load and is kept as it is");
         return false;
     }
-    ReadFault fault;
-    std::string error;
     const bool missing = !engine::FileExists(path);
-    std::optional<engine::nrbf::Map> root = ReadFile(path, fault, error);
-    if (!root) {
-        engine::Log::Error("not saving: " + path + " cannot be read (" + error + ") and is kept as it is");
+    engine::Result<engine::nrbf::Map> read = ReadFile(path);
+    if (!read) {
+        engine::Log::Error("not saving: " + path + " cannot be read (" + read.error().message +
+                           ") and is kept as it is");
         return false;
     }
+    engine::nrbf::Map root = std::move(read).value();
     // A file gone since the load: other levels' records are still in the copy.
     if (missing)
-        if (auto backup = ReadBackup(path, "is gone", nullptr)) root = std::move(backup);
-    CaptureInto(*root);
-    auto bytes = engine::nrbf::Write(engine::nrbf::Value(std::move(*root)), SaveSchema());
+        if (auto backup = ReadBackup(path, "is gone", nullptr)) root = std::move(*backup);
+    CaptureInto(root);
+    auto bytes = engine::nrbf::Write(engine::nrbf::Value(std::move(root)), SaveSchema(world().services()));
     if (!bytes) {
         engine::Log::Error("not saving " + path + ": " + bytes.error().message);
         return false;
@@ -210,23 +194,24 @@ void SavingSystem::Load(const std::string& saveFile) {
         return;
     }
 
-    ReadFault fault;
-    std::string error;
     std::vector<std::uint8_t> bytes;
     const bool missing = !engine::FileExists(path);
-    std::optional<engine::nrbf::Map> root = ReadFile(path, fault, error, &bytes);
-    if (!root && fault == ReadFault::Unreadable) {
+    engine::Result<engine::nrbf::Map> read = ReadFile(path, &bytes);
+    if (read.failedWith(engine::ErrorKind::Unreadable)) {
         blockedPath_ = path;
-        engine::Log::Error("save file " + path + " is there but cannot be read (" + error +
+        engine::Log::Error("save file " + path + " is there but cannot be read (" + read.error().message +
                            "); it is left as it is, nothing is restored and nothing is saved over it");
         return;
     }
-    if (!root) {
-        SetAside(path, error);
+    std::optional<engine::nrbf::Map> root;
+    if (read) {
+        root = std::move(read).value();
+        if (missing)
+            if (auto backup = ReadBackup(path, "is missing", &bytes)) root = std::move(backup);
+    } else {
+        SetAside(path, read.error().message);
         root = ReadBackup(path, "could not be read", &bytes);
         if (!root) return;
-    } else if (missing) {
-        if (auto backup = ReadBackup(path, "is missing", &bytes)) root = std::move(backup);
     }
     if (!hasSaved && !root->empty())
         engine::Log::Warning("save: the preferences hold no app version but " + path +
@@ -248,23 +233,25 @@ void SavingSystem::Delete(const std::string& saveFile) {
     if (path.empty()) return;
     for (const std::string& file : {path, BackupPath(path)})
         if (auto status = engine::RemoveFile(file); !status.ok())
-            engine::Log::Error("cannot delete " + file + ": " + status.error);
+            engine::Log::Error("cannot delete " + file + ": " + status.error().message);
 }
 
 void SavingSystem::WipeAside(const std::string& path, const std::string& why) {
     // The copy goes with the file: left behind, it would bring the wiped save back at the next load.
     const std::string backup = BackupPath(path);
     if (!engine::FileExists(path) && engine::FileExists(backup)) (void)engine::RenameFile(backup, path);
-    engine::ReadResult read = engine::ReadFile(path, engine::nrbf::kMaxStreamBytes);
-    if (read.missing()) return;
-    if (read.ok() && read.bytes.empty()) {
+    const engine::Result<std::vector<std::uint8_t>> read =
+        engine::ReadFile(path, engine::nrbf::kMaxStreamBytes);
+    if (read.failedWith(engine::ErrorKind::Missing)) return;
+    if (read && read.value().empty()) {
         (void)engine::RemoveFile(path);  // an empty file holds nothing to keep
         (void)engine::RemoveFile(backup);
         return;
     }
     const std::string aside = engine::AsideName(path, "old");
     if (auto status = engine::RenameFile(path, aside); !status.ok()) {
-        engine::Log::Error("save: " + why + ": " + path + " cannot be moved aside (" + status.error +
+        engine::Log::Error("save: " + why + ": " + path + " cannot be moved aside (" +
+                           status.error().message +
                            "); it is kept, this level starts fresh and nothing is saved over it");
         blockedPath_ = path;
         return;
@@ -278,7 +265,7 @@ void SavingSystem::SetAside(const std::string& path, const std::string& reason) 
     const std::string aside = engine::AsideName(path, "corrupt");
     if (auto status = engine::RenameFile(path, aside); !status.ok()) {
         engine::Log::Error("save file " + path + " cannot be read (" + reason + ") nor moved aside (" +
-                           status.error + "); it is kept and progress is not saved");
+                           status.error().message + "); it is kept and progress is not saved");
         return;
     }
     engine::Log::Error("save file " + path + " cannot be read (" + reason + "); kept as " + aside +

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Result.h"
 #include "engine/nrbf/Value.h"
 #include "engine/scene/Component.h"
 
@@ -56,11 +57,11 @@ public:
     void StopSaving() { stopped_ = true; }
 
 private:
-    enum class ReadFault { None, Unreadable, NotASave };
-    // The root map of the file: empty when there is none or it is empty; nullopt (fault and error
-    // set) when it cannot be read or is not a save.
-    std::optional<engine::nrbf::Map> ReadFile(const std::string& path, ReadFault& fault, std::string& error,
-                                              std::vector<std::uint8_t>* bytes = nullptr) const;
+    // The root map of the file: empty when there is none or it is empty. The error's kind is
+    // Unreadable when the file is there but cannot be read (too large included), Failed when it is not
+    // a save.
+    engine::Result<engine::nrbf::Map> ReadFile(const std::string& path,
+                                               std::vector<std::uint8_t>* bytes = nullptr) const;
     static std::string BackupPath(const std::string& path);
     // The copy's root map when it holds a save, logged with why the file itself was not taken.
     std::optional<engine::nrbf::Map> ReadBackup(const std::string& path, const std::string& why,

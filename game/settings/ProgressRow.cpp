@@ -54,15 +54,17 @@ void ProgressRow::Say(std::string line) {
 void ProgressRow::BackUp() {
     // The file holds this very moment's progress, as leaving the game would save it.
     for (SavingWrapper* saving : world().FindObjectsOfType<SavingWrapper>()) saving->Save();
-    std::string error;
-    const std::optional<backup::Contents> contents = progress::Collect(world().services(), error);
+    const engine::Result<std::optional<backup::Contents>> contents = progress::Collect(world().services());
     if (!contents) {
-        if (!error.empty()) engine::Log::Error("back up: " + error);
-        Say(error.empty() ? "Nothing to back up yet: play a little first."
-                          : "Your progress could not be read, so nothing was backed up.");
+        engine::Log::Error("back up: " + contents.error().message);
+        Say("Your progress could not be read, so nothing was backed up.");
         return;
     }
-    const std::string text = backup::Encode(*contents);
+    if (!contents.value()) {
+        Say("Nothing to back up yet: play a little first.");
+        return;
+    }
+    const std::string text = backup::Encode(**contents);
     const std::string name = BackupFileName();
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
     if (!engine::FileExchange::Of(world()).Offer(name, kFileType, {bytes, text.size()})) {

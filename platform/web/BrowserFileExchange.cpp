@@ -95,8 +95,8 @@ EM_JS(int, TakePicked, (), {
 // clang-format on
 
 std::string ReadText(const char* path) {
-    engine::ReadResult read = engine::ReadFile(path, 4096);
-    return read.ok() ? std::string(read.bytes.begin(), read.bytes.end()) : std::string();
+    const engine::Result<std::vector<std::uint8_t>> read = engine::ReadFile(path, 4096);
+    return read ? std::string(read.value().begin(), read.value().end()) : std::string();
 }
 
 }  // namespace
@@ -126,13 +126,13 @@ void BrowserFileExchange::Deliver() {
                      : outcome == 2 ? Outcome::TooLarge
                                     : Outcome::Failed;
     if (picked.outcome == Outcome::File) {
-        engine::ReadResult read = engine::ReadFile(kPickedPath, maxBytes_);
+        engine::Result<std::vector<std::uint8_t>> read = engine::ReadFile(kPickedPath, maxBytes_);
         (void)engine::RemoveFile(kPickedPath);
-        if (read.ok()) {
-            picked.bytes = std::move(read.bytes);
+        if (read) {
+            picked.bytes = std::move(read).value();
         } else {
             picked.outcome = Outcome::Failed;
-            picked.error = read.error;
+            picked.error = read.error().message;
         }
     } else if (picked.outcome == Outcome::Failed) {
         picked.error = "the browser could not read it (see the console)";

@@ -44,9 +44,8 @@ protected:
 TEST_F(BuildListTest, ReadsScenesAndSandboxesAgainstTheAssetsFolder) {
     WriteList(R"({"scenes": [{"name": "Level", "path": "scenes/level.json"}],
                   "sandboxes": [{"name": "kit", "path": "./scenes/../scenes/level.json"}]})");
-    std::string error;
-    auto list = BuildList::Load(assets_, error);
-    ASSERT_TRUE(list) << error;
+    auto list = BuildList::Load(assets_);
+    ASSERT_TRUE(list) << list.error().message;
     ASSERT_EQ(list->loadableCount(), 2);
     EXPECT_EQ(list->Entry(0)->path, assets_ + "/scenes/level.json");
     EXPECT_EQ(list->IndexOf("kit"), 1);
@@ -55,16 +54,18 @@ TEST_F(BuildListTest, ReadsScenesAndSandboxesAgainstTheAssetsFolder) {
 // A special file or a huge one in place of the list fails at once, through the scene files' reader.
 TEST_F(BuildListTest, AListThatIsNoRegularFileOrTooLargeIsRefusedWithoutReadingIt) {
     ASSERT_EQ(::mkfifo(buildFile().c_str(), 0600), 0);
-    std::string error;
-    EXPECT_FALSE(BuildList::Load(assets_, error));
+    const Result<BuildList> fifo = BuildList::Load(assets_);
+    ASSERT_FALSE(fifo);
+    std::string error = fifo.error().message;
     EXPECT_NE(error.find(buildFile() + ": "), std::string::npos) << error;
     EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
 
     std::filesystem::remove(buildFile());
     WriteList("{}");
     std::filesystem::resize_file(buildFile(), std::uintmax_t{2} << 30);  // sparse: no disk used
-    error.clear();
-    EXPECT_FALSE(BuildList::Load(assets_, error));
+    const Result<BuildList> large = BuildList::Load(assets_);
+    ASSERT_FALSE(large);
+    error = large.error().message;
     EXPECT_NE(error.find(buildFile() + ": "), std::string::npos) << error;
     EXPECT_NE(error.find("larger than the limit of " + std::to_string(kMaxSceneBytes) + " bytes"),
               std::string::npos)
@@ -94,8 +95,8 @@ TEST_F(BuildListTest, ScenePathsOutsideTheAssetsFolderAreRefused) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);
         WriteList("{" + std::string(c.entry) + "}");
-        std::string error;
-        EXPECT_FALSE(BuildList::Load(assets_, error));
-        EXPECT_EQ(error, buildFile() + ": " + c.message);
+        const Result<BuildList> list = BuildList::Load(assets_);
+        ASSERT_FALSE(list);
+        EXPECT_EQ(list.error().message, buildFile() + ": " + c.message);
     }
 }

@@ -76,9 +76,9 @@ TEST_F(SceneLoaderTest, BuildsObjectsComponentsAndReferences) {
         { "name": "Field", "children": [ { "grid": { "template": "Crop", "columns": 3, "rows": 2,
                                                      "spacing": [2, 1] } } ] }
       ] })");
-    ASSERT_TRUE(r.ok()) << (r.errors.empty() ? "" : r.errors[0]);
-    EXPECT_EQ(r.scene->name(), "Sample");
-    Scene& s = world.AddScene(std::move(r.scene));
+    ASSERT_TRUE(r.ok()) << r.error().message;
+    EXPECT_EQ(r.value()->name(), "Sample");
+    Scene& s = world.AddScene(std::move(r).value());
     GameObject& a = s.roots()[0]->gameObject();
     auto* m = a.GetComponent<Mover>();
     ASSERT_NE(m, nullptr);
@@ -117,8 +117,8 @@ TEST_F(SceneLoaderTest, GridItemsAreCopiesOfTheirTemplate) {
                                          { "grid": { "template": "Linked", "columns": 2, "rows": 1 } } ] },
         { "name": "Late", "id": "late" }
       ] })");
-    ASSERT_TRUE(r.ok()) << (r.errors.empty() ? "" : r.errors[0]);
-    Scene& s = world.AddScene(std::move(r.scene));
+    ASSERT_TRUE(r.ok()) << r.error().message;
+    Scene& s = world.AddScene(std::move(r).value());
     Transform& field = *s.roots()[0];
     ASSERT_EQ(field.childCount(), 6);
     std::vector<Mover*> seen;
@@ -177,9 +177,8 @@ TEST_F(SceneLoaderTest, ErrorsNameFileObjectAndField) {
     };
     for (const Case& c : cases) {
         auto r = Load(c.json);
-        EXPECT_FALSE(r.ok()) << c.json;
-        ASSERT_FALSE(r.errors.empty()) << c.json;
-        EXPECT_EQ(r.errors[0].rfind(c.expected, 0), 0u) << "got: " << r.errors[0];
+        ASSERT_FALSE(r.ok()) << c.json;
+        EXPECT_EQ(r.error().Lines()[0].rfind(c.expected, 0), 0u) << "got: " << r.error().Lines()[0];
     }
 }
 
@@ -188,8 +187,8 @@ TEST_F(SceneLoaderTest, AssetsReferToEachOtherByNameAndLiveWithTheScene) {
       "assets": { "Shop": { "type": "Test.Catalogue", "items": [ "Hat", "Cap" ] },
                   "Hat": { "type": "Test.Item", "price": 5 }, "Cap": { "type": "Test.Item" } },
       "objects": [ { "name": "A", "components": [ { "type": "Test.Mover", "catalogue": "Shop" } ] } ] })");
-    ASSERT_TRUE(r.ok()) << (r.errors.empty() ? "" : r.errors[0]);
-    Scene& s = world.AddScene(std::move(r.scene));
+    ASSERT_TRUE(r.ok()) << r.error().message;
+    Scene& s = world.AddScene(std::move(r).value());
     const Catalogue* shop = s.roots()[0]->gameObject().GetComponent<Mover>()->catalogue.get();
     ASSERT_NE(shop, nullptr);
     EXPECT_EQ(shop->name(), "Shop");
@@ -218,17 +217,15 @@ TEST_F(SceneLoaderTest, AssetsReferToEachOtherByNameAndLiveWithTheScene) {
     };
     for (const Case& c : cases) {
         auto bad = Load(c.json);
-        EXPECT_FALSE(bad.ok()) << c.json;
-        ASSERT_FALSE(bad.errors.empty()) << c.json;
-        EXPECT_EQ(bad.errors[0].rfind(c.expected, 0), 0u) << "got: " << bad.errors[0];
+        ASSERT_FALSE(bad.ok()) << c.json;
+        EXPECT_EQ(bad.error().Lines()[0].rfind(c.expected, 0), 0u) << "got: " << bad.error().Lines()[0];
     }
 }
 
 TEST_F(SceneLoaderTest, ReportsEveryErrorAndKeepsNothing) {
     auto r = Load(R"({"objects": [ { "name": "P", "components": [ { "type": "A" }, { "type": "B" } ] } ]})");
-    EXPECT_FALSE(r.ok());
-    EXPECT_EQ(r.errors.size(), 2u);
-    EXPECT_EQ(r.scene, nullptr);
+    ASSERT_FALSE(r.ok());  // no scene: a failed load has only its error
+    EXPECT_EQ(r.error().Lines().size(), 2u) << r.error().message;
 }
 
 TEST_F(SceneLoaderTest, TemplatesInstantiateWithTheirOwnIds) {
@@ -237,8 +234,8 @@ TEST_F(SceneLoaderTest, TemplatesInstantiateWithTheirOwnIds) {
                               "components": [ { "type": "Test.Mover", "target": "label" } ],
                               "children": [ { "name": "Label", "id": "label" } ] } },
       "objects": [ { "name": "List", "components": [ { "type": "Test.Mover", "row": "Row" } ] } ] })");
-    ASSERT_TRUE(r.ok()) << r.errors[0];
-    Scene& s = world.AddScene(std::move(r.scene));
+    ASSERT_TRUE(r.ok()) << r.error().message;
+    Scene& s = world.AddScene(std::move(r).value());
     Transform& list = *s.roots()[0];
     auto* owner = list.gameObject().GetComponent<Mover>();
     GameObject& first = owner->row.prefab->Instantiate(list.gameObject().scene(), &list);
@@ -262,8 +259,8 @@ TEST_F(SceneLoaderTest, IncludedPartsSpliceTemplatesAndObjectsAndShareIds) {
                        "children": [ { "grid": { "template": "Crop", "columns": 2, "rows": 1 } } ] } ] })");
     write("parts/hud.json", R"({ "objects": [ { "name": "Hud" } ] })");
     auto r = SceneLoader(registry).LoadFile((dir / "main.json").string());
-    ASSERT_TRUE(r.ok()) << (r.errors.empty() ? "" : r.errors[0]);
-    Scene& s = world.AddScene(std::move(r.scene));
+    ASSERT_TRUE(r.ok()) << r.error().message;
+    Scene& s = world.AddScene(std::move(r).value());
     ASSERT_EQ(s.roots().size(), 3u);
     EXPECT_EQ(s.roots()[2]->gameObject().name(), "Hud") << "a part's own parts come after its objects";
     GameObject& field = s.roots()[1]->gameObject();
@@ -273,9 +270,8 @@ TEST_F(SceneLoaderTest, IncludedPartsSpliceTemplatesAndObjectsAndShareIds) {
     for (const char* bad : {R"("../main.json")", R"("/etc/passwd")", R"("missing.json")", R"(3)"}) {
         write("bad.json", std::string(R"({ "include": [ )") + bad + " ] }");
         auto broken = SceneLoader(registry).LoadFile((dir / "bad.json").string());
-        EXPECT_FALSE(broken.ok()) << bad;
-        ASSERT_FALSE(broken.errors.empty());
-        EXPECT_NE(broken.errors[0].find("include"), std::string::npos) << broken.errors[0];
+        ASSERT_FALSE(broken.ok()) << bad;
+        EXPECT_NE(broken.error().Lines()[0].find("include"), std::string::npos) << broken.error().Lines()[0];
     }
 }
 
@@ -284,17 +280,11 @@ namespace {
 // Reads from a set of files in memory, as engine::ReadFile reads from disk.
 SceneFileReader MemoryFiles(const std::map<std::string, std::string>& files) {
     return [files](const std::string& path, std::size_t maxBytes) {
-        ReadResult read;
+        using Read = Result<std::vector<std::uint8_t>>;
         auto it = files.find(path);
-        if (it == files.end()) {
-            read.outcome = ReadOutcome::Missing;
-            read.error = "cannot open '" + path + "'";
-        } else if (it->second.size() > maxBytes) {
-            read.outcome = ReadOutcome::TooLarge;
-        } else {
-            read.bytes.assign(it->second.begin(), it->second.end());
-        }
-        return read;
+        if (it == files.end()) return Read(Error::Of("cannot open '" + path + "'", ErrorKind::Missing));
+        if (it->second.size() > maxBytes) return Read(Error::Of("too large", ErrorKind::TooLarge));
+        return Read(std::vector<std::uint8_t>(it->second.begin(), it->second.end()));
     };
 }
 
@@ -357,10 +347,11 @@ TEST_F(SceneLoaderTest, HostileScenesFailWithTheLimitTheyPass) {
         SCOPED_TRACE(c.name);
         auto r = SceneLoader(registry, MemoryFiles(c.files)).LoadFile("s/main.json");
         ASSERT_FALSE(r.ok());
-        const bool named = std::any_of(r.errors.begin(), r.errors.end(), [&](const std::string& e) {
+        const std::vector<std::string> lines = r.error().Lines();
+        const bool named = std::any_of(lines.begin(), lines.end(), [&](const std::string& e) {
             return e.find(c.message) != std::string::npos;
         });
-        EXPECT_TRUE(named) << r.errors[0];
+        EXPECT_TRUE(named) << r.error().Lines()[0];
     }
 }
 
@@ -373,7 +364,7 @@ TEST_F(SceneLoaderTest, IncludesOfSpecialFilesAreRefused) {
         std::ofstream(dir / "main.json") << R"({"include": [")" << part << R"("]})";
         auto r = SceneLoader(registry).LoadFile((dir / "main.json").string());
         ASSERT_FALSE(r.ok());
-        EXPECT_NE(r.errors[0].find("not a regular file"), std::string::npos) << r.errors[0];
+        EXPECT_NE(r.error().Lines()[0].find("not a regular file"), std::string::npos) << r.error().Lines()[0];
     }
 }
 
@@ -388,8 +379,8 @@ TEST_F(SceneLoaderTest, OverridesPlaceAndRekeyIncludedObjects) {
         "overrides": { "vehicle": { "position": [4, 0, -2],
                                     "components": { "Test.Mover": { "label": "level-2" } } } } })");
     auto r = SceneLoader(registry).LoadFile((dir / "level.json").string());
-    ASSERT_TRUE(r.ok()) << (r.errors.empty() ? "" : r.errors[0]);
-    Scene& s = world.AddScene(std::move(r.scene));
+    ASSERT_TRUE(r.ok()) << r.error().message;
+    Scene& s = world.AddScene(std::move(r).value());
     Transform* vehicle = s.roots()[0]->children()[0];
     EXPECT_EQ(vehicle->localPosition(), Vector3(4, 0, -2));
     Mover* m = vehicle->gameObject().GetComponent<Mover>();
@@ -410,8 +401,8 @@ TEST_F(SceneLoaderTest, OverridesPlaceAndRekeyIncludedObjects) {
               std::string(R"({ "include": [ "parts/vehicle.json" ], "overrides": )") + b.overrides + " }");
         auto broken = SceneLoader(registry).LoadFile((dir / "bad.json").string());
         ASSERT_FALSE(broken.ok()) << b.overrides;
-        EXPECT_NE(broken.errors[0].find(b.message), std::string::npos) << broken.errors[0];
-        EXPECT_NE(broken.errors[0].find("bad.json"), std::string::npos) << broken.errors[0];
+        EXPECT_NE(broken.error().Lines()[0].find(b.message), std::string::npos) << broken.error().Lines()[0];
+        EXPECT_NE(broken.error().Lines()[0].find("bad.json"), std::string::npos) << broken.error().Lines()[0];
     }
 }
 
@@ -421,5 +412,5 @@ TEST_F(SceneLoaderTest, OverridesPlaceAndRekeyIncludedObjects) {
 TEST_F(SceneLoaderTest, ALongArrayOfEmptyObjectsIsCheckedWholeAndRefused) {
     auto r = Load(R"({"objects": [{})" + Repeat(", {}", 19999) + "]}");
     ASSERT_FALSE(r.ok());
-    EXPECT_EQ(r.errors[0], "test.json: ?: name: every object needs a name string");
+    EXPECT_EQ(r.error().Lines()[0], "test.json: ?: name: every object needs a name string");
 }

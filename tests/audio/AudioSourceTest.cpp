@@ -138,8 +138,8 @@ TEST_F(AudioSourceTest, SceneDataNamesClipsFromTheLibrary) {
         {"type": "AudioSource", "clip": "collect", "volume": 0.25, "pitch": 1.5, "loop": true,
          "mute": false, "playOnAwake": false}]}]})";
     SceneLoadResult loaded = SceneLoader(registry).LoadText(good, "good.json");
-    ASSERT_TRUE(loaded.ok()) << (loaded.errors.empty() ? "" : loaded.errors[0]);
-    auto* s = world.AddScene(std::move(loaded.scene)).roots()[0]->gameObject().GetComponent<AudioSource>();
+    ASSERT_TRUE(loaded.ok()) << loaded.error().message;
+    auto* s = world.AddScene(std::move(loaded).value()).roots()[0]->gameObject().GetComponent<AudioSource>();
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->clip, collect);
     EXPECT_FLOAT_EQ(s->volume(), 0.25f);
@@ -151,8 +151,8 @@ TEST_F(AudioSourceTest, SceneDataNamesClipsFromTheLibrary) {
         {"type": "AudioSource", "clip": "no-such-clip"}]}]})";
     SceneLoadResult failed = SceneLoader(registry).LoadText(bad, "bad.json");
     ASSERT_FALSE(failed.ok());
-    EXPECT_NE(failed.errors[0].find("unknown audio clip 'no-such-clip'"), std::string::npos)
-        << failed.errors[0];
+    EXPECT_NE(failed.error().Lines()[0].find("unknown audio clip 'no-such-clip'"), std::string::npos)
+        << failed.error().Lines()[0];
     world.UnloadAll();  // the loaded components name their types from this registry
     AudioClipLibrary::Global().Clear();
 }

@@ -178,12 +178,12 @@ TEST_F(EconomyUpgradesTest, HostileTrackAndEffectNumbersAreRefusedAtLoad) {
         const std::string json =
             std::string(R"({"objects": [{"name": "Track", "components": [)") + c.component + "]}]}";
         auto r = engine::SceneLoader(engine::TypeRegistry::Global()).LoadText(json, "hostile.json");
-        if (r.ok() || r.errors.empty()) {
+        if (r.ok()) {
             ADD_FAILURE() << "loads: " << c.component;
             continue;
         }
-        EXPECT_EQ(r.errors[0].rfind(std::string("hostile.json: Track: ") + c.expected, 0), 0u)
-            << "got: " << r.errors[0];
+        EXPECT_EQ(r.error().Lines()[0].rfind(std::string("hostile.json: Track: ") + c.expected, 0), 0u)
+            << "got: " << r.error().Lines()[0];
     }
 }
 

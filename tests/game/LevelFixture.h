@@ -58,9 +58,8 @@ protected:
         s.analytics = analytics_;
         s.haptics = haptics_;
         s.audio = audio_;
-        std::string error;
-        auto build = engine::BuildList::Load(app::FindAssetRoot().assets, error);
-        ASSERT_TRUE(build) << error;
+        auto build = engine::BuildList::Load(app::FindAssetRoot().assets);
+        ASSERT_TRUE(build) << build.error().message;
         manager().SetBuildList(*build);
     }
 

@@ -8,7 +8,9 @@
 #include "engine/io/AtomicFile.h"
 #include "engine/nrbf/Reader.h"
 #include "engine/nrbf/Writer.h"
+#include "game/GameTypes.h"
 #include "game/player/PlayerMovement.h"
+#include "game/player/PlayerTypes.h"
 #include "game/saving/SaveRecords.h"
 #include "game/saving/SavingSystem.h"
 #include "game/saving/SavingWrapper.h"
@@ -97,11 +99,11 @@ TEST_F(SavingTest, ChangedVersionWipesOnlyWhenAsked) {
     // The flag is scene data: set it before the scene wakes.
     auto scene = manager().ReadScene(1);
     ASSERT_TRUE(scene.ok());
-    scene.scene->ForEachObject([](engine::GameObject& go) {
+    scene.value()->ForEachObject([](engine::GameObject& go) {
         if (auto* s = go.GetComponent<SavingSystem>()) s->wipeOnNewVersion = true;
         return true;
     });
-    world().AddScene(std::move(scene.scene));
+    world().AddScene(std::move(scene).value());
     EXPECT_FALSE(engine::FileExists(SavePath()));
     EXPECT_EQ(Find<PlayerMovement>().transform().position(), (Vector3{0, 0, 0}));
     EXPECT_EQ(Launch().transform().position(), (Vector3{0, 0, 0})) << "the copy went with the file";
@@ -192,4 +194,25 @@ TEST_F(SavingTest, SaveFileNamesCannotLeaveTheDataFolder) {
         EXPECT_FALSE(saving.Save(name)) << name;
     }
     EXPECT_EQ(saving.GetPathFromSaveFile("save"), SavePath());
+}
+
+// The game reads and writes its save with the schema of the registry its world holds; the one
+// registry stands in for a world that names none, and a registry with no record types is a fault of
+// the caller.
+TEST(SaveSchema, ComesFromTheRegistryTheWorldHolds) {
+    RegisterAllTypes();
+    engine::TypeRegistry players;
+    RegisterPlayerTypes(players);
+    engine::WorldServices services;
+    services.types = &players;
+    const engine::nrbf::Schema own = SaveSchema(services);
+    EXPECT_NE(own.Find(kMovementSaveDataType), nullptr);
+    EXPECT_EQ(own.Find(kCapacitySaveDataType), nullptr);
+    EXPECT_NE(SaveSchema().Find(kCapacitySaveDataType), nullptr);
+
+    services.types = nullptr;
+    EXPECT_EQ(SaveSchema(services).types.size(), SaveSchema().types.size());
+
+    const engine::TypeRegistry empty;
+    EXPECT_THROW((void)SaveSchema(empty), std::logic_error);
 }

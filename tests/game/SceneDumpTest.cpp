@@ -84,9 +84,9 @@ TEST_F(SceneDumpTest, ALevelAfterPlayLoadsBackAndWritesTheSame) {
     EXPECT_EQ(dump["assets"]["Sky Blue"]["price"], 1200);
 
     engine::SceneLoadResult again = engine::SceneLoader().LoadText(dump.dump(), "dump.json");
-    ASSERT_TRUE(again.ok()) << again.errors.front();
-    EXPECT_EQ(again.scene->objectCount(), scene.objectCount());
-    const nlohmann::json second = engine::WriteScene(*again.scene);
+    ASSERT_TRUE(again.ok()) << again.error().message;
+    EXPECT_EQ(again.value()->objectCount(), scene.objectCount());
+    const nlohmann::json second = engine::WriteScene(*again.value());
     EXPECT_EQ(Difference(dump, second), "");
 }
 

@@ -58,9 +58,8 @@ public:
         sdk_ = std::make_unique<engine::RecordingAnalytics>(s.sdk());
         world_->screen().Set(plan.width, plan.height);
         world_->random().InitState(plan.seed);
-        std::string error;
-        auto build = engine::BuildList::Load(app::FindAssetRoot().assets, error);
-        EXPECT_TRUE(build) << error;
+        auto build = engine::BuildList::Load(app::FindAssetRoot().assets);
+        EXPECT_TRUE(build) << build.error().message;
         if (!build) return;
         auto& manager = world_->system<engine::SceneManager>();
         manager.SetBuildList(*build);

@@ -15,18 +15,23 @@ TEST(AppendFile, CreatesOrExtendsARegularFile) {
     TempFolder folder;
     const std::string path = folder.file("log");
     {
-        AppendFile file = AppendFile::Open(path);
-        ASSERT_TRUE(file.ok()) << file.error();
+        Result<AppendFile> opened = AppendFile::Open(path);
+        ASSERT_TRUE(opened) << opened.error().message;
+        AppendFile& file = opened.value();
         EXPECT_EQ(file.size(), 0u);
         EXPECT_TRUE(file.Append("one\n"));
     }
-    AppendFile file = AppendFile::Open(path);
-    ASSERT_TRUE(file.ok()) << file.error();
+    Result<AppendFile> opened = AppendFile::Open(path);
+    ASSERT_TRUE(opened) << opened.error().message;
+    AppendFile& file = opened.value();
     EXPECT_EQ(file.size(), 4u);
     EXPECT_TRUE(file.Append("two\n"));
     EXPECT_TRUE(file.Close());
-    const ReadResult read = ReadFile(path, 100);
-    EXPECT_EQ(std::string(read.bytes.begin(), read.bytes.end()), "one\ntwo\n");
+    EXPECT_FALSE(file.isOpen());
+    EXPECT_EQ(file.Append("three\n").error().message, "cannot append: the file is not open");
+    const Result<std::vector<std::uint8_t>> read = ReadFile(path, 100);
+    ASSERT_TRUE(read) << read.error().message;
+    EXPECT_EQ(std::string(read.value().begin(), read.value().end()), "one\ntwo\n");
 }
 
 // Nothing but a regular file is opened, and nothing is created through a link, even a dangling one.
@@ -47,9 +52,9 @@ TEST(AppendFile, RefusesWhatIsNoRegularFileWithoutBlocking) {
         {"dangling", "a symbolic link"},
     };
     for (const auto& c : cases) {
-        const AppendFile file = AppendFile::Open(folder.file(c.name));
-        EXPECT_FALSE(file.ok()) << c.name;
-        EXPECT_EQ(file.error(), "cannot append to '" + folder.file(c.name) + "': " + c.reason);
+        const Result<AppendFile> file = AppendFile::Open(folder.file(c.name));
+        ASSERT_FALSE(file) << c.name;
+        EXPECT_EQ(file.error().message, "cannot append to '" + folder.file(c.name) + "': " + c.reason);
     }
     EXPECT_FALSE(std::filesystem::exists(folder.file("nowhere")));
     EXPECT_EQ(std::filesystem::file_size(folder.file("target")), 4u);

@@ -14,9 +14,12 @@ using namespace engine;
 namespace {
 
 std::string readText(const std::string& path) {
-    const ReadResult read = ReadFile(path, 1 << 20);
-    EXPECT_TRUE(read.ok()) << read.error;
-    return std::string(read.bytes.begin(), read.bytes.end());
+    const Result<std::vector<std::uint8_t>> read = ReadFile(path, 1 << 20);
+    if (!read) {
+        ADD_FAILURE() << read.error().message;
+        return {};
+    }
+    return std::string(read.value().begin(), read.value().end());
 }
 
 // Clears the injected fault even when an assertion ends the test early.
@@ -57,9 +60,9 @@ TEST_P(AtomicFileInterrupted, LeavesOldContentAndNextWriteSucceeds) {
     ASSERT_TRUE(WriteFileAtomically(path, std::string_view("old content")));
     {
         FaultGuard guard(GetParam().fault);
-        const IoStatus failed = WriteFileAtomically(path, std::string_view("new content, longer"));
-        EXPECT_FALSE(failed);
-        EXPECT_NE(failed.error.find("save.sav"), std::string::npos) << failed.error;
+        const Result<void> failed = WriteFileAtomically(path, std::string_view("new content, longer"));
+        ASSERT_FALSE(failed);
+        EXPECT_NE(failed.error().message.find("save.sav"), std::string::npos) << failed.error().message;
         EXPECT_FALSE(WriteFileAtomically(absent, std::string_view("new")));
     }
     EXPECT_EQ(readText(path), "old content");
@@ -87,9 +90,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(AtomicFile, FailsCleanlyWhenFolderIsMissing) {
     TempFolder folder;
-    const IoStatus status = WriteFileAtomically(folder.file("no/such/save.sav"), std::string_view("x"));
-    EXPECT_FALSE(status);
-    EXPECT_NE(status.error.find("No such file"), std::string::npos) << status.error;
+    const Result<void> status = WriteFileAtomically(folder.file("no/such/save.sav"), std::string_view("x"));
+    ASSERT_FALSE(status);
+    EXPECT_NE(status.error().message.find("No such file"), std::string::npos) << status.error().message;
 }
 
 TEST(AtomicFile, ReadTellsMissingFromUnreadable) {
@@ -99,18 +102,19 @@ TEST(AtomicFile, ReadTellsMissingFromUnreadable) {
 
     ASSERT_EQ(::mkfifo(folder.file("fifo").c_str(), 0600), 0);
 
-    EXPECT_EQ(ReadFile(folder.file("absent"), 10).outcome, ReadOutcome::Missing);
-    EXPECT_EQ(ReadFile(folder.file("plain/below"), 10).outcome, ReadOutcome::Missing);
+    EXPECT_TRUE(ReadFile(folder.file("absent"), 10).failedWith(ErrorKind::Missing));
+    EXPECT_TRUE(ReadFile(folder.file("plain/below"), 10).failedWith(ErrorKind::Missing));
     EXPECT_TRUE(ReadFile(folder.file("plain"), 1).ok());
     // A FIFO with no writer would block a plain read for ever; /dev/zero never ends.
     for (const std::string& path : {folder.file("folder"), folder.file("fifo"), std::string("/dev/zero")}) {
-        const ReadResult read = ReadFile(path, 10);
-        EXPECT_EQ(read.outcome, ReadOutcome::Unreadable) << path;
-        EXPECT_NE(read.error.find("not a regular file"), std::string::npos) << read.error;
+        const Result<std::vector<std::uint8_t>> read = ReadFile(path, 10);
+        ASSERT_TRUE(read.failedWith(ErrorKind::Unreadable)) << path;
+        EXPECT_NE(read.error().message.find("not a regular file"), std::string::npos) << read.error().message;
     }
-    const ReadResult large = ReadFile(folder.file("plain"), 0);
-    EXPECT_EQ(large.outcome, ReadOutcome::TooLarge);
-    EXPECT_NE(large.error.find("larger than the limit of 0 bytes"), std::string::npos) << large.error;
+    const Result<std::vector<std::uint8_t>> large = ReadFile(folder.file("plain"), 0);
+    ASSERT_TRUE(large.failedWith(ErrorKind::TooLarge));
+    EXPECT_NE(large.error().message.find("larger than the limit of 0 bytes"), std::string::npos)
+        << large.error().message;
 
     EXPECT_TRUE(FileExists(folder.file("plain")));
     EXPECT_FALSE(FileExists(folder.file("folder")));

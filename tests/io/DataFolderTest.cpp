@@ -103,24 +103,25 @@ TEST(DataFolderLock, IsExclusiveUntilReleased) {
     TempFolder folder;
     TempFolder other;
     DataFolderLock first;
-    std::string error;
-    ASSERT_TRUE(first.Acquire(folder.path(), error)) << error;
+    const Result<void> locked = first.Acquire(folder.path());
+    ASSERT_TRUE(locked) << locked.error().message;
     EXPECT_TRUE(first.held());
 
     DataFolderLock second;
-    EXPECT_FALSE(second.Acquire(folder.path(), error));
+    const Result<void> refused = second.Acquire(folder.path());
+    ASSERT_FALSE(refused);
     EXPECT_FALSE(second.held());
-    EXPECT_EQ(error, "another hayride is using the data folder " + folder.path());
+    EXPECT_EQ(refused.error().message, "another hayride is using the data folder " + folder.path());
     DataFolderLock elsewhere;
-    EXPECT_TRUE(elsewhere.Acquire(other.path(), error)) << error;
+    EXPECT_TRUE(elsewhere.Acquire(other.path()));
 
     first.Release();
-    EXPECT_TRUE(second.Acquire(folder.path(), error)) << error;
+    EXPECT_TRUE(second.Acquire(folder.path()));
     {
         DataFolderLock moved = std::move(second);
         EXPECT_TRUE(moved.held());
-        EXPECT_FALSE(first.Acquire(folder.path(), error));
+        EXPECT_FALSE(first.Acquire(folder.path()));
     }
-    EXPECT_TRUE(first.Acquire(folder.path(), error)) << error << ": released with its last holder";
+    EXPECT_TRUE(first.Acquire(folder.path())) << "released with its last holder";
     EXPECT_EQ(folder.entries(), std::vector<std::string>{std::string(kDataFolderLockName)});
 }

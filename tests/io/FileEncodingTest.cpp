@@ -46,16 +46,20 @@ TEST(Crc32, MatchesTheStandardCheckValue) {
 }
 
 // The check tools run before putting a preferences file in place is the store's own decoder.
-TEST(PreferencesFileProblem, NamesWhatTheLoadWouldRefuse) {
-    EXPECT_EQ(
-        engine::PreferencesFileProblem(Bytes(R"({"format": 1, "ints": {"a": 1}, "strings": {"b": "x"}})")),
-        "");
+TEST(PreferencesFileValues, NamesWhatTheLoadWouldRefuse) {
+    const auto good =
+        engine::PreferencesFileValues(Bytes(R"({"format": 1, "ints": {"a": 1}, "strings": {"b": "x"}})"));
+    ASSERT_TRUE(good) << good.error().message;
+    EXPECT_EQ(good->size(), 2u);
     const std::pair<const char*, const char*> bad[] = {
         {"[]", "the top level is not an object"},
         {R"({"format": 2})", "unknown format"},
         {R"({"format": 1, "ints": {"a": 1.5}})", "bad value for \"a\" in \"ints\""},
         {R"({"format": 1, "ints": {"a": 1}, "strings": {"a": "x"}})", "appears twice"},
         {R"({"format": 1, "ints": )", "parse error"}};
-    for (const auto& [text, why] : bad)
-        EXPECT_NE(engine::PreferencesFileProblem(Bytes(text)).find(why), std::string::npos) << text;
+    for (const auto& [text, why] : bad) {
+        const auto values = engine::PreferencesFileValues(Bytes(text));
+        ASSERT_FALSE(values) << text;
+        EXPECT_NE(values.error().message.find(why), std::string::npos) << text;
+    }
 }

@@ -18,8 +18,8 @@ using namespace engine;
 namespace {
 
 std::string readText(const std::string& path) {
-    const ReadResult read = ReadFile(path, 4 << 20);
-    return std::string(read.bytes.begin(), read.bytes.end());
+    const Result<std::vector<std::uint8_t>> read = ReadFile(path, 4 << 20);
+    return read ? std::string(read.value().begin(), read.value().end()) : std::string();
 }
 
 void writeText(const std::string& path, std::string_view text) {

@@ -29,9 +29,8 @@ TEST(DialogueView, ChoicesShowCorrectFirstAndTheChosenBranchEndsThePanel) {
     app::RegisterAllTypes();
     World world(StandardSystems());
     world.random().InitState(7);
-    std::string error;
-    auto build = BuildList::Load(app::FindAssetRoot().assets, error);
-    ASSERT_TRUE(build) << error;
+    auto build = BuildList::Load(app::FindAssetRoot().assets);
+    ASSERT_TRUE(build) << build.error().message;
     auto& manager = world.system<SceneManager>();
     manager.SetBuildList(*build);
     ASSERT_TRUE(manager.LoadSceneNow(build->IndexOf("kit-dialogue")));

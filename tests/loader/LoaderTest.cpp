@@ -101,9 +101,9 @@ protected:
         json data = LoaderData();
         change(data);
         engine::SceneLoadResult r = engine::SceneLoader().LoadText(data.dump(), "loader-variant.json", 0);
-        ASSERT_TRUE(r.ok()) << (r.errors.empty() ? "" : r.errors.front());
+        ASSERT_TRUE(r.ok()) << r.error().message;
         world().UnloadAll();
-        world().AddScene(std::move(r.scene));
+        world().AddScene(std::move(r).value());
         Watch();
     }
     void Watch() {

@@ -30,9 +30,8 @@ TEST(Backup, EncodeThenDecodeGivesThePartsBack) {
     for (const backup::Contents& contents :
          {backup::Contents{binary, Bytes("{}"), "0.1.0"}, backup::Contents{std::nullopt, Bytes("{}"), "2.0"},
           backup::Contents{Bytes(""), std::nullopt, ""}}) {
-        std::string error;
-        const auto decoded = backup::Decode(backup::Encode(contents), error);
-        ASSERT_TRUE(decoded) << error;
+        const auto decoded = backup::Decode(backup::Encode(contents));
+        ASSERT_TRUE(decoded) << decoded.error().message;
         EXPECT_EQ(decoded->save, contents.save);
         EXPECT_EQ(decoded->prefs, contents.prefs);
         EXPECT_EQ(decoded->appVersion, contents.appVersion);
@@ -62,11 +61,12 @@ TEST(Backup, RefusesDamagedForeignAndNewerDocuments) {
         {Edited("\"save.sav\":", "\"other.sav\":"), "holds a file this program does not know: \"other.sav\""},
         {Edited("\"files\":", "\"folder\":"), "damaged: no \"files\""}};
     for (const auto& [text, why] : cases) {
-        std::string error;
-        EXPECT_FALSE(backup::Decode(text, error)) << text;
+        const auto decoded = backup::Decode(text);
+        ASSERT_FALSE(decoded) << text;
+        const std::string& error = decoded.error().message;
         EXPECT_NE(error.find(why), std::string::npos) << "expected '" << why << "', got '" << error << "'";
     }
-    std::string error;
-    EXPECT_FALSE(backup::Decode(backup::Encode({std::nullopt, std::nullopt, "0.1.0"}), error));
-    EXPECT_EQ(error, "holds neither a save nor preferences");
+    const auto empty = backup::Decode(backup::Encode({std::nullopt, std::nullopt, "0.1.0"}));
+    ASSERT_FALSE(empty);
+    EXPECT_EQ(empty.error().message, "holds neither a save nor preferences");
 }

@@ -50,9 +50,9 @@ TEST(PhysicsTypesTest, LoadsFieldValues) {
         { "type": "CharacterController", "radius": 0.8, "height": 2, "center": [0, 1, 0], "skinWidth": 0.05,
           "stepOffset": 0.2, "slopeLimit": 30 },
         { "type": "Rigidbody", "isKinematic": true, "useGravity": false })");
-    ASSERT_TRUE(result.ok()) << (result.errors.empty() ? "" : result.errors.front());
+    ASSERT_TRUE(result.ok()) << result.error().message;
     World world{StandardSystems()};
-    Scene& scene = world.AddScene(std::move(result.scene));
+    Scene& scene = world.AddScene(std::move(result).value());
     GameObject& go = scene.roots().front()->gameObject();
     auto* capsule = go.GetComponent<CapsuleCollider>();
     ASSERT_NE(capsule, nullptr);
@@ -83,7 +83,7 @@ TEST(PhysicsTypesTest, BadValuesNameTheField) {
     for (auto& c : cases) {
         auto result = Load(c.component);
         ASSERT_FALSE(result.ok()) << c.component;
-        ASSERT_FALSE(result.errors.empty());
-        EXPECT_NE(result.errors.front().find(c.field), std::string::npos) << result.errors.front();
+        EXPECT_NE(result.error().Lines().front().find(c.field), std::string::npos)
+            << result.error().Lines().front();
     }
 }

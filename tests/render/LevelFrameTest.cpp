@@ -67,9 +67,8 @@ protected:
     }
 
     void LoadLevel1() {
-        std::string error;
-        auto build = engine::BuildList::Load(hayride::app::FindAssetRoot().assets, error);
-        ASSERT_TRUE(build) << error;
+        auto build = engine::BuildList::Load(hayride::app::FindAssetRoot().assets);
+        ASSERT_TRUE(build) << build.error().message;
         auto& manager = world_->system<engine::SceneManager>();
         manager.SetBuildList(*build);
         ASSERT_NE(manager.LoadSceneNow(1), nullptr);

@@ -42,8 +42,8 @@ protected:
     void SetUp() override {
         app::RegisterAllTypes();
         engine::SceneLoadResult loaded = engine::SceneLoader().LoadText(kPanels, "panels.json");
-        ASSERT_TRUE(loaded.ok()) << loaded.errors.front();
-        world.AddScene(std::move(loaded.scene));
+        ASSERT_TRUE(loaded.ok()) << loaded.error().message;
+        world.AddScene(std::move(loaded).value());
         auto panels = world.FindObjectsOfType<ToggleableUI>();
         ASSERT_EQ(panels.size(), 2u);
         a = panels[0];

@@ -106,9 +106,8 @@ TEST_F(ProgressRowTest, ABackupRestoredBringsBackTheSaveAndThePreferencesAndKeep
     const Bytes file = BackUp();
     EXPECT_NE(Row().line().find("Backed up as hayride-backup-"), std::string::npos) << Row().line();
     EXPECT_EQ(files_->offered().back().type, "application/json");
-    std::string error;
-    const auto contents = backup::Decode(std::string(file.begin(), file.end()), error);
-    ASSERT_TRUE(contents) << error;
+    const auto contents = backup::Decode(std::string(file.begin(), file.end()));
+    ASSERT_TRUE(contents) << contents.error().message;
     EXPECT_EQ(contents->save, FileBytes(Path("save.sav")));
     EXPECT_EQ(contents->prefs, FileBytes(Path("prefs.json")));
 
@@ -139,8 +138,7 @@ TEST_F(ProgressRowTest, AFileUnfitToRestoreIsRefusedWithItsLineAndChangesNothing
         const Bytes b = BackUp();
         return std::string(b.begin(), b.end());
     }();
-    std::string error;
-    const backup::Contents contents = *backup::Decode(good, error);
+    const backup::Contents contents = backup::Decode(good).value();
     auto edited = [&](std::string_view from, std::string_view to) {
         std::string text = good;
         const auto at = text.find(from);

@@ -146,8 +146,8 @@ TEST(UiSceneData, RectFieldsAndUiComponentsLoadFromJson) {
                             "children": [ { "name": "Knob", "id": "knob", "rect": {} } ] } ] }
         ] } ] })";
     SceneLoadResult r = SceneLoader(registry).LoadText(json, "ui.json");
-    ASSERT_TRUE(r.ok()) << (r.errors.empty() ? "" : r.errors.front());
-    Transform* canvas = r.scene->roots().front();
+    ASSERT_TRUE(r.ok()) << r.error().message;
+    Transform* canvas = r.value()->roots().front();
     EXPECT_EQ(canvas->gameObject().GetComponent<Canvas>()->sortingOrder, 3);
     auto* bar = dynamic_cast<RectTransform*>(canvas->Find("Bar"));
     ASSERT_NE(bar, nullptr);
@@ -173,7 +173,8 @@ TEST(UiSceneData, RectFieldsAndUiComponentsLoadFromJson) {
              "components": [ { "type": "Image", "fillMethod": "Diagonal" } ] } ] })",
         "bad.json");
     ASSERT_FALSE(bad.ok());
-    ASSERT_EQ(bad.errors.size(), 2u);
-    EXPECT_NE(bad.errors[0].find("RectTransform.pivot"), std::string::npos) << bad.errors[0];
-    EXPECT_NE(bad.errors[1].find("Image.fillMethod"), std::string::npos) << bad.errors[1];
+    ASSERT_EQ(bad.error().Lines().size(), 2u);
+    EXPECT_NE(bad.error().Lines()[0].find("RectTransform.pivot"), std::string::npos)
+        << bad.error().Lines()[0];
+    EXPECT_NE(bad.error().Lines()[1].find("Image.fillMethod"), std::string::npos) << bad.error().Lines()[1];
 }
