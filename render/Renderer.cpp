@@ -77,6 +77,9 @@ struct Renderer::Impl {
         bool transparent;
     };
     std::vector<Draw> order;
+    // The target's samples, asked again only when the frame's size changes: the query waits for the
+    // GPU where the GL runs in another process (a browser's).
+    int samples = 0, samplesWidth = -1, samplesHeight = -1;
     FontAtlas font;
     SceneFrame frame;
     std::vector<SceneInstances> kept, dropped;
@@ -375,7 +378,9 @@ bool Renderer::Initialize(std::string& error, const RendererOptions& options) {
     r.surfaces.Create();
 
     std::string fontError;
-    if (!r.font.Load(options.font, options.boldFont, fontError))
+    if (options.bakedFont)
+        r.font = std::move(*options.bakedFont);
+    else if (!r.font.Load(options.font, options.boldFont, fontError))
         engine::Log::Warning("renderer: " + fontError + "; text is not drawn");
     r.UploadAtlas();
     if (GLenum e = glGetError(); e != GL_NO_ERROR) {
@@ -429,9 +434,14 @@ RenderStats Renderer::Render(const engine::World& world, int width, int height) 
     const engine::Vector3 cardRight = cam.LevelRight();
     const engine::Vector3 cardLight{engine::Vector3::Dot(light, cardRight), light.y,
                                     engine::Vector3::Dot(light, cam.LevelBack())};
-    GLint samples = 0;
-    glGetIntegerv(GL_SAMPLES, &samples);
-    const bool multisampled = samples > 1;
+    if (width != r.samplesWidth || height != r.samplesHeight) {
+        GLint samples = 0;
+        glGetIntegerv(GL_SAMPLES, &samples);
+        r.samples = samples;
+        r.samplesWidth = width;
+        r.samplesHeight = height;
+    }
+    const bool multisampled = r.samples > 1;
     const engine::Vector3 surfaceNormal = (engine::Vector3::up() + cam.LevelBack() * 0.5f).normalized();
     for (const Impl::MeshProgram* p : {&r.plain, &r.textured, &r.card, &r.surface}) {
         engine::Vector3 l = p == &r.card ? cardLight : light;

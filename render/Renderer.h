@@ -19,6 +19,9 @@ namespace hayride::render {
 struct RendererOptions {
     std::string font = HAYRIDE_DEFAULT_FONT;
     std::string boldFont = HAYRIDE_DEFAULT_BOLD_FONT;
+    // An atlas baked already (FontAtlas::Begin, then BakeSome until done), taken over instead of
+    // baking the two font files; one that is not loaded leaves text undrawn.
+    FontAtlas* bakedFont = nullptr;
 };
 
 class Renderer {

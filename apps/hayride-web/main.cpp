@@ -1,9 +1,12 @@
 // hayride-web: the game in the browser. The page (page/index.html) loads this module once the data
-// folder is read back from IndexedDB; the browser's main loop then calls the host's frame function.
+// folder is read back from IndexedDB; main starts the game in steps, each a task of its own (the
+// font is baked a few glyphs a task), so that the page answers and draws its own loader meanwhile;
+// the browser's main loop then calls the host's frame function.
 // For tests and reviewers the page's window.hayride reads the game's state (docs/web.md).
 
 #include <emscripten.h>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -32,6 +35,11 @@ struct WebGame {
     double gatherMs = 0, submitMs = 0;
     hayride::render::RenderStats last;
     std::string stats;
+    // Start-up (Start): the step to run next and what the steps hand on.
+    int startStep = 0;
+    std::string scene;
+    std::shared_ptr<engine::AudioDevice> audio;
+    hayride::render::FontAtlas font;
 };
 WebGame* game = nullptr;
 
@@ -114,37 +122,89 @@ EMSCRIPTEN_KEEPALIVE void hayride_save() {
 
 // The page is going away (pagehide): save while there is still time.
 EMSCRIPTEN_KEEPALIVE void hayride_page_hidden() {
-    if (game) game->platform->SetVisible(false);
+    if (game && game->platform) game->platform->SetVisible(false);
 }
 
 // A page kept by the browser and shown again (pageshow): plays on.
 EMSCRIPTEN_KEEPALIVE void hayride_page_shown() {
-    if (game) game->platform->SetVisible(true);
+    if (game && game->platform) game->platform->SetVisible(true);
 }
 
 }  // extern "C"
 
+namespace {
+
+// Glyphs are baked for at most this long a task.
+constexpr double kBakeTaskMs = 8.0;
+
+// One step of the start-up a task: the context, the sound, the font (a few glyphs a task), the game,
+// the renderer, then the main loop.
+void Start(void*) {
+    std::string error;
+    switch (game->startStep++) {
+        case 0:
+            game->platform = hayride::platform::WebPlatform::Open(error);
+            if (!game->platform) {
+                Fail(error);
+                return;
+            }
+            break;
+        case 1:
+            // Web Audio; the page resumes it on the first touch, as browsers ask.
+            game->audio = engine::AudioSystem::OpenDefaultDevice();
+            break;
+        case 2:
+            if (!game->font.Begin("/fonts/DejaVuSans.ttf", "/fonts/DejaVuSans-Bold.ttf", error)) {
+                std::fprintf(stderr, "hayride: %s; text is not drawn\n", error.c_str());
+                ++game->startStep;  // nothing to bake
+            }
+            break;
+        case 3: {
+            using Clock = std::chrono::steady_clock;
+            const auto begin = Clock::now();
+            bool done = false;
+            while (!done &&
+                   std::chrono::duration<double, std::milli>(Clock::now() - begin).count() < kBakeTaskMs)
+                done = game->font.BakeSome(1);
+            if (!done) --game->startStep;
+            break;
+        }
+        case 4: {
+            // The page passes "--scene N|NAME" from its address (?scene=...); the host checks it
+            // against the build list and the sandboxes, as the desktop game's --scene.
+            hayride::app::HostOptions options{"/assets", "/data", game->scene, "", {}, {}, {}, {}, {}};
+            options.haptics = game->platform->haptics();
+            options.files = game->platform->files();
+            options.audio = game->audio;
+            if (game->host.Start(options, error) != 0) {
+                Fail(error);
+                return;
+            }
+            break;
+        }
+        default: {
+            hayride::render::RendererOptions fonts;
+            fonts.bakedFont = &game->font;
+            if (!game->renderer.Initialize(error, fonts)) {
+                Fail(error);
+                return;
+            }
+            game->host.SetDraw([](engine::World& w, int width, int height) {
+                game->platform->BindFrameTarget(width, height);
+                game->last = game->renderer.Render(w, width, height);
+            });
+            emscripten_set_main_loop([] { game->platform->AnimationFrame(Frame); }, 0, false);
+            return;
+        }
+    }
+    hayride::platform::WebPlatform::Later(Start, nullptr);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     game = new WebGame();  // lives as long as the page
-    std::string error;
-    game->platform = hayride::platform::WebPlatform::Open(error);
-    if (!game->platform) return Fail(error);
-    // Web Audio; the page resumes it on the first touch, as browsers ask.
-    // The page passes "--scene N|NAME" from its address (?scene=...); the host checks it against the
-    // build list and the sandboxes, as the desktop game's --scene.
-    const std::string scene = argc >= 3 && std::string(argv[1]) == "--scene" ? argv[2] : "";
-    hayride::app::HostOptions options{"/assets", "/data", scene, "", {}, {}, {}, {}, {}};
-    options.haptics = game->platform->haptics();
-    options.files = game->platform->files();
-    options.audio = engine::AudioSystem::OpenDefaultDevice();
-    if (game->host.Start(options, error) != 0) return Fail(error);
-    hayride::render::RendererOptions fonts;
-    fonts.font = "/fonts/DejaVuSans.ttf";
-    fonts.boldFont = "/fonts/DejaVuSans-Bold.ttf";
-    if (!game->renderer.Initialize(error, fonts)) return Fail(error);
-    game->host.SetDraw([](engine::World& w, int width, int height) {
-        game->last = game->renderer.Render(w, width, height);
-    });
-    emscripten_set_main_loop(Frame, 0, false);
+    game->scene = argc >= 3 && std::string(argv[1]) == "--scene" ? argv[2] : "";
+    hayride::platform::WebPlatform::Later(Start, nullptr);
     return 0;
 }

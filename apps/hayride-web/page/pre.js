@@ -170,6 +170,8 @@ function hayrideReconcile(src, dst, callback) {
     },
     // Resolves with {ms: time since navigation} once the first level frame is drawn.
     ready: ready,
+    // Seconds the game has been advanced by so far: the sum of its frames' times (each at most 0.1 s).
+    played: function () { return Module.hayridePlayed || 0; },
     // Saves now (as leaving the page does); resolves once the save is stored in IndexedDB, rejects
     // with the reason when it cannot be.
     save: function () {
