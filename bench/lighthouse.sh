@@ -18,6 +18,7 @@ fi
 [ -x bench/lighthouse/node_modules/.bin/lighthouse ] || (cd bench/lighthouse && npm ci --no-audit --no-fund >/dev/null)
 mkdir -p "$(dirname "$report")"
 work=$(mktemp -d)
+: >"$work/serve.out"  # there before the server writes to it, for the wait below
 python3 scripts/serve.py --log "$work/server.log" "$site" 2>"$work/serve.out" &
 server=$!
 trap 'kill $server 2>/dev/null; rm -rf "$work"' EXIT
