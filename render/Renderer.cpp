@@ -58,6 +58,10 @@ struct Renderer::Impl {
               surfaceNormal = -1;
     };
     MeshProgram plain, textured, card, surface;
+    // The programs being built (Begin to Finish), in the order plain, textured, card, surface,
+    // shadow, particle, UI.
+    ProgramBatch building;
+    RendererOptions options;
     const MeshProgram* current = nullptr;
     GLuint shadowProgram = 0, particleProgram = 0, uiProgram = 0;
     GpuMesh meshes[kPrimitiveMeshCount];
@@ -319,7 +323,13 @@ const FontAtlas& Renderer::font() const {
 }
 
 bool Renderer::Initialize(std::string& error, const RendererOptions& options) {
+    Begin(options);
+    return Finish(error);
+}
+
+void Renderer::Begin(const RendererOptions& options) {
     Impl& r = *impl_;
+    r.options = options;
     for (Impl::MeshProgram* p : {&r.plain, &r.textured, &r.card, &r.surface}) {
         std::string head = p == &r.textured ? "#version 300 es\n#define TEXTURED\n" : "#version 300 es\n";
         std::string fragmentHead = head + "precision highp float;\n";
@@ -335,8 +345,26 @@ bool Renderer::Initialize(std::string& error, const RendererOptions& options) {
             vertex += std::string(shaders::kLight) + shaders::kMeshVertex;
             fragment += std::string(shaders::kFog) + shaders::kMeshFragment;
         }
-        p->id = CompileProgram(vertex.c_str(), fragment.c_str(), error);
-        if (!p->id) return false;
+        r.building.Add(vertex, fragment);
+    }
+    r.building.Add(shaders::kShadowVertex, shaders::kShadowFragment);
+    r.building.Add(shaders::kParticleVertex, shaders::kParticleFragment);
+    r.building.Add(shaders::kUiVertex, shaders::kUiFragment);
+}
+
+bool Renderer::ShadersReady() const {
+    return impl_->building.Ready();
+}
+
+bool Renderer::Finish(std::string& error) {
+    Impl& r = *impl_;
+    const RendererOptions& options = r.options;
+    std::vector<unsigned> programs;
+    if (!r.building.Finish(programs, error)) return false;
+    Impl::MeshProgram* meshPrograms[] = {&r.plain, &r.textured, &r.card, &r.surface};
+    for (size_t i = 0; i < 4; ++i) {
+        Impl::MeshProgram* p = meshPrograms[i];
+        p->id = programs[i];
         auto u = [&](const char* name) { return glGetUniformLocation(p->id, name); };
         *p = {p->id,
               u("uViewProjection"),
@@ -357,11 +385,9 @@ bool Renderer::Initialize(std::string& error, const RendererOptions& options) {
               u("uCardFlat"),
               u("uSurfaceNormal")};
     }
-    r.shadowProgram = CompileProgram(shaders::kShadowVertex, shaders::kShadowFragment, error);
-    if (r.shadowProgram)
-        r.particleProgram = CompileProgram(shaders::kParticleVertex, shaders::kParticleFragment, error);
-    if (r.particleProgram) r.uiProgram = CompileProgram(shaders::kUiVertex, shaders::kUiFragment, error);
-    if (!r.uiProgram) return false;
+    r.shadowProgram = programs[4];
+    r.particleProgram = programs[5];
+    r.uiProgram = programs[6];
 
     auto u = [](GLuint p, const char* name) { return glGetUniformLocation(p, name); };
     r.shadow = {u(r.shadowProgram, "uViewProjection"), u(r.shadowProgram, "uGroundY")};

@@ -34,6 +34,13 @@ public:
     // Builds the shaders, meshes and textures and bakes the font. false with error when GL cannot;
     // a missing font is logged and leaves text undrawn.
     bool Initialize(std::string& error, const RendererOptions& options = {});
+    // Initialize in two steps, for a caller that does other work while the shaders compile: Begin
+    // hands the shaders to the driver without waiting for them; ShadersReady says, without waiting,
+    // whether they are built (true where the driver cannot tell); Finish waits for them where they
+    // are not and does the rest of Initialize.
+    void Begin(const RendererOptions& options = {});
+    bool ShadersReady() const;
+    bool Finish(std::string& error);
 
     // Draws one frame of world into a viewport of width x height pixels.
     RenderStats Render(const engine::World& world, int width, int height);

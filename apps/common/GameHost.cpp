@@ -38,6 +38,12 @@ GameHost::~GameHost() {
 
 int GameHost::Start(const HostOptions& options, std::string& error,
                     const std::function<void(engine::World&)>& beforeLoad) {
+    if (int status = Prepare(options, error, beforeLoad); status != 0) return status;
+    return LoadFirstScene(options, error);
+}
+
+int GameHost::Prepare(const HostOptions& options, std::string& error,
+                      const std::function<void(engine::World&)>& beforeLoad) {
     engine::WorldServices storage;
     if (std::string e = SetUpStorage(options.dataDir, dataLock_, storage); !e.empty()) {
         error = e;
@@ -55,10 +61,16 @@ int GameHost::Start(const HostOptions& options, std::string& error,
     if (options.seed) w.random().InitState(*options.seed);
     w.system<engine::RenderHook>().draw = [this] { DrawNow(); };
     if (beforeLoad) beforeLoad(w);
-    return LoadFirstScene(options, error);
+    return 0;
 }
 
 int GameHost::LoadFirstScene(const HostOptions& options, std::string& error) {
+    const int status = LoadScene(options, error);
+    started_ = status == 0;
+    return status;
+}
+
+int GameHost::LoadScene(const HostOptions& options, std::string& error) {
     engine::World& w = *world_;
     auto build = engine::BuildList::Load(options.assets, error);
     if (!build) return 2;

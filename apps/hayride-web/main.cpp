@@ -15,7 +15,8 @@
 
 #include "apps/common/GameHost.h"
 #include "apps/common/GameState.h"
-#include "engine/audio/AudioSystem.h"
+#include "engine/audio/LateAudioDevice.h"
+#include "engine/audio/OpenAlAudioDevice.h"
 #include "engine/scene/World.h"
 #include "platform/web/WebPlatform.h"
 #include "render/Renderer.h"
@@ -38,7 +39,8 @@ struct WebGame {
     // Start-up (Start): the step to run next and what the steps hand on.
     int startStep = 0;
     std::string scene;
-    std::shared_ptr<engine::AudioDevice> audio;
+    std::shared_ptr<engine::LateAudioDevice> audio;
+    bool gestured = false;  // the player touched, clicked or typed before the sound device was made
     hayride::render::FontAtlas font;
 };
 WebGame* game = nullptr;
@@ -125,6 +127,15 @@ EMSCRIPTEN_KEEPALIVE void hayride_page_hidden() {
     if (game && game->platform) game->platform->SetVisible(false);
 }
 
+// The player's first touch, click or key (the page's listener, in the gesture itself): the sound card
+// opens now, the loops playing move to it.
+EMSCRIPTEN_KEEPALIVE void hayride_audio_gesture() {
+    if (!game) return;
+    game->gestured = true;
+    if (!game->audio || game->audio->opened()) return;
+    game->audio->Open(game->host.started() ? game->host.world().clock().time : 0.0);
+}
+
 // A page kept by the browser and shown again (pageshow): plays on.
 EMSCRIPTEN_KEEPALIVE void hayride_page_shown() {
     if (game && game->platform) game->platform->SetVisible(true);
@@ -137,8 +148,10 @@ namespace {
 // Glyphs are baked for at most this long a task.
 constexpr double kBakeTaskMs = 8.0;
 
-// One step of the start-up a task: the context, the sound, the font (a few glyphs a task), the game,
-// the renderer, then the main loop.
+// One step of the start-up a task: the context, the sound (made silent, opened at the first gesture)
+// and the renderer's name, the shaders handed to the driver, the font (a few glyphs a task), the
+// game's storage and world, its first scene, the renderer once its shaders are built, then the main
+// loop.
 void Start(void*) {
     std::string error;
     switch (game->startStep++) {
@@ -150,16 +163,27 @@ void Start(void*) {
             }
             break;
         case 1:
-            // Web Audio; the page resumes it on the first touch, as browsers ask.
-            game->audio = engine::AudioSystem::OpenDefaultDevice();
+            // Web Audio, opened at the first touch, click or key (hayride_audio_gesture): browsers
+            // let it sound only from then on, and making it is a long wait. Sounds before it are silent.
+            game->audio =
+                std::make_shared<engine::LateAudioDevice>([] { return engine::OpenAlAudioDevice::Open(); });
+            if (game->gestured) game->audio->Open(0.0);
+            game->platform->AskRenderer();
             break;
-        case 2:
+        case 2: {
+            // The shaders compile while the font is baked and the game starts; the last step takes them.
+            hayride::render::RendererOptions fonts;
+            fonts.bakedFont = &game->font;
+            game->renderer.Begin(fonts);
+            break;
+        }
+        case 3:
             if (!game->font.Begin("/fonts/DejaVuSans.ttf", "/fonts/DejaVuSans-Bold.ttf", error)) {
                 std::fprintf(stderr, "hayride: %s; text is not drawn\n", error.c_str());
                 ++game->startStep;  // nothing to bake
             }
             break;
-        case 3: {
+        case 4: {
             using Clock = std::chrono::steady_clock;
             const auto begin = Clock::now();
             bool done = false;
@@ -169,23 +193,29 @@ void Start(void*) {
             if (!done) --game->startStep;
             break;
         }
-        case 4: {
+        case 5:
+        case 6: {
             // The page passes "--scene N|NAME" from its address (?scene=...); the host checks it
             // against the build list and the sandboxes, as the desktop game's --scene.
             hayride::app::HostOptions options{"/assets", "/data", game->scene, "", {}, {}, {}, {}, {}};
             options.haptics = game->platform->haptics();
             options.files = game->platform->files();
             options.audio = game->audio;
-            if (game->host.Start(options, error) != 0) {
+            // The storage, types and world in this task, the first scene in the next.
+            const bool loading = game->startStep == 7;
+            if ((loading ? game->host.LoadFirstScene(options, error) : game->host.Prepare(options, error)) !=
+                0) {
                 Fail(error);
                 return;
             }
             break;
         }
         default: {
-            hayride::render::RendererOptions fonts;
-            fonts.bakedFont = &game->font;
-            if (!game->renderer.Initialize(error, fonts)) {
+            if (!game->renderer.ShadersReady()) {
+                --game->startStep;  // asked again in the next task
+                break;
+            }
+            if (!game->renderer.Finish(error)) {
                 Fail(error);
                 return;
             }

@@ -149,9 +149,6 @@ std::unique_ptr<WebPlatform> WebPlatform::Open(std::string& error) {
     self->fingers_.assign(10, -1);
     self->shift_.assign(10, {});
     self->previousMs_ = emscripten_get_now();
-    // Software WebGL: every frame's read-back would wait for the rasteriser, so draw ahead from the
-    // first frame rather than after the first slow ones.
-    self->drawAhead_ = SoftwareWebGl() != 0;
     WebPlatform* p = self.get();
     // On the page's stage, the whole window round the canvas: a landscape screen letterboxes the
     // game, and a drag that starts in a side bar steers too (StartDrag). Moves and releases outside
@@ -274,11 +271,14 @@ float WebPlatform::FrameSeconds() {
     return std::max(dt, 0.0f);
 }
 
+void WebPlatform::AskRenderer() {
+    // Software WebGL: every frame's read-back would wait for the rasteriser, so draw ahead from the
+    // first frame rather than after the first slow ones.
+    if (SoftwareWebGl()) drawAhead_ = true;
+}
+
 void WebPlatform::BindFrameTarget(int width, int height) {
     if (!framebuffer_) {
-        GLint most = 0;
-        glGetIntegerv(GL_MAX_SAMPLES, &most);
-        samples_ = std::min(4, static_cast<int>(most));  // what the browser's own antialiasing takes
         glGenFramebuffers(1, &framebuffer_);
         glGenRenderbuffers(1, &colour_);
         glGenRenderbuffers(1, &depth_);
@@ -289,9 +289,9 @@ void WebPlatform::BindFrameTarget(int width, int height) {
         targetHeight_ = height;
         // RGB as the canvas (no alpha): a multisampled target resolves only onto its own format.
         glBindRenderbuffer(GL_RENDERBUFFER, colour_);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGB8, width, height);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, kSamples, GL_RGB8, width, height);
         glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, width, height);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, kSamples, GL_DEPTH_COMPONENT24, width, height);
         glBindRenderbuffer(GL_RENDERBUFFER, 0);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);

@@ -55,6 +55,9 @@ public:
     // The main loop's animation frame: runs the game's frame (frame) in it, or, drawing ahead, shows
     // the frame drawn last once the GPU has finished it and runs the next one after the browser's frame.
     void AnimationFrame(void (*frame)());
+    // Asks the WebGL renderer's name (a wait for the GPU process, so once and in a start-up task of
+    // its own): software WebGL draws ahead from the first frame.
+    void AskRenderer();
     // Binds the frame's target, width x height pixels (the surface's), for the renderer to draw into.
     void BindFrameTarget(int width, int height);
     // True once frames are drawn ahead of the animation frame that shows them.
@@ -105,7 +108,10 @@ private:
 
     // The frame's target: a multisampled colour and depth renderbuffer of targetWidth_ x targetHeight_.
     unsigned framebuffer_ = 0, colour_ = 0, depth_ = 0;
-    int targetWidth_ = 0, targetHeight_ = 0, samples_ = 0;
+    int targetWidth_ = 0, targetHeight_ = 0;
+    // The target's samples: what the browser's own antialiasing takes, and what every WebGL2 has
+    // (GL_MAX_SAMPLES is at least 4, so it is not asked: a wait for the GPU process).
+    static constexpr int kSamples = 4;
     int canvasWidth_ = 0, canvasHeight_ = 0;  // the canvas's drawing buffer
     bool drew_ = false;                       // the game frame drew into the target
     bool shownOnce_ = false;                  // a frame has been shown on the canvas

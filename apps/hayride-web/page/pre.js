@@ -321,9 +321,12 @@ window.addEventListener('pageshow', function () {
   if (Module.calledRun && !document.hidden) Module._hayride_page_shown();
 });
 
-// Browsers start audio suspended until a user gesture; resume it on the first touch or click.
+// Browsers let audio start only after a user gesture: the game opens its sound device at the first
+// touch, click or key (making it earlier is a long wait for a device that stays silent), and one
+// made suspended is resumed.
 (function () {
   function unlock() {
+    if (Module.calledRun && Module._hayride_audio_gesture) Module._hayride_audio_gesture();
     if (typeof AL !== 'undefined' && AL.contexts) {
       for (var id in AL.contexts) {
         var c = AL.contexts[id];
