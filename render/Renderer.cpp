@@ -460,7 +460,9 @@ RenderStats Renderer::Render(const engine::World& world, int width, int height) 
     const engine::Vector3 cardRight = cam.LevelRight();
     const engine::Vector3 cardLight{engine::Vector3::Dot(light, cardRight), light.y,
                                     engine::Vector3::Dot(light, cam.LevelBack())};
-    if (width != r.samplesWidth || height != r.samplesHeight) {
+    if (r.options.targetSamples > 0) {
+        r.samples = r.options.targetSamples;
+    } else if (width != r.samplesWidth || height != r.samplesHeight) {
         GLint samples = 0;
         glGetIntegerv(GL_SAMPLES, &samples);
         r.samples = samples;

@@ -22,6 +22,9 @@ struct RendererOptions {
     // An atlas baked already (FontAtlas::Begin, then BakeSome until done), taken over instead of
     // baking the two font files; one that is not loaded leaves text undrawn.
     FontAtlas* bakedFont = nullptr;
+    // The samples of the framebuffer drawn into, where the caller knows them; 0 asks GL_SAMPLES each
+    // time the frame's size changes (a query that waits for the GPU where GL runs in another process).
+    int targetSamples = 0;
 };
 
 class Renderer {

@@ -146,7 +146,7 @@ EMSCRIPTEN_KEEPALIVE void hayride_page_shown() {
 namespace {
 
 // Glyphs are baked for at most this long a task.
-constexpr double kBakeTaskMs = 8.0;
+constexpr double kBakeTaskMs = 3.0;
 
 // One step of the start-up a task: the context, the sound (made silent, opened at the first gesture)
 // and the renderer's name, the shaders handed to the driver, the font (a few glyphs a task), the
@@ -174,6 +174,7 @@ void Start(void*) {
             // The shaders compile while the font is baked and the game starts; the last step takes them.
             hayride::render::RendererOptions fonts;
             fonts.bakedFont = &game->font;
+            fonts.targetSamples = hayride::platform::WebPlatform::kSamples;
             game->renderer.Begin(fonts);
             break;
         }

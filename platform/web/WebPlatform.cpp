@@ -138,12 +138,18 @@ std::unique_ptr<WebPlatform> WebPlatform::Open(std::string& error) {
     attrs.depth = EM_FALSE;
     attrs.stencil = EM_FALSE;
     attrs.preserveDrawingBuffer = EM_TRUE;  // screenshots of the page show the last frame
+    // WebGL2's core is all the renderer draws with: enabling every extension the browser offers (the
+    // default) asks the GPU process for each, a long wait at start-up.
+    attrs.enableExtensionsByDefault = EM_FALSE;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attrs);
     if (context <= 0) {
         error = "this browser has no WebGL2";
         return nullptr;
     }
     emscripten_webgl_make_context_current(context);
+    // The renderer's shaders are built in parallel where the browser can, and asked whether they are
+    // done without waiting (render/GlShader.h).
+    emscripten_webgl_enable_extension(context, "KHR_parallel_shader_compile");
     std::unique_ptr<WebPlatform> self(new WebPlatform());
     self->context_ = static_cast<int>(context);
     self->fingers_.assign(10, -1);

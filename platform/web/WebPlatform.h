@@ -52,6 +52,10 @@ public:
     // page posts to itself, which no timer clamping delays.
     static void Later(void (*task)(void*), void* arg);
 
+    // The frame target's samples: what the browser's own antialiasing takes, and what every WebGL2
+    // has (GL_MAX_SAMPLES is at least 4, so it is not asked: a wait for the GPU process).
+    static constexpr int kSamples = 4;
+
     // The main loop's animation frame: runs the game's frame (frame) in it, or, drawing ahead, shows
     // the frame drawn last once the GPU has finished it and runs the next one after the browser's frame.
     void AnimationFrame(void (*frame)());
@@ -109,9 +113,7 @@ private:
     // The frame's target: a multisampled colour and depth renderbuffer of targetWidth_ x targetHeight_.
     unsigned framebuffer_ = 0, colour_ = 0, depth_ = 0;
     int targetWidth_ = 0, targetHeight_ = 0;
-    // The target's samples: what the browser's own antialiasing takes, and what every WebGL2 has
-    // (GL_MAX_SAMPLES is at least 4, so it is not asked: a wait for the GPU process).
-    static constexpr int kSamples = 4;
+
     int canvasWidth_ = 0, canvasHeight_ = 0;  // the canvas's drawing buffer
     bool drew_ = false;                       // the game frame drew into the target
     bool shownOnce_ = false;                  // a frame has been shown on the canvas
