@@ -38,81 +38,118 @@ bool ReadFile(const std::string& path, std::vector<unsigned char>& out) {
 
 }  // namespace
 
-bool FontAtlas::Load(const std::string& regularPath, const std::string& boldPath, std::string& error) {
-    const std::string paths[2] = {regularPath, boldPath};
+struct FontAtlas::Bake {
     std::vector<unsigned char> files[2];
     stbtt_fontinfo info[2];
+    std::vector<uint32_t> coverage = Coverage();
+    std::vector<uint8_t> top;  // rows top-down while packing
+    int face = 0;
+    size_t next = 0;  // the next code point of coverage in face
+    // Shelf packing, one pixel of gap between glyphs.
+    int penX = 1, penY = 1, shelf = 0;
+};
+
+FontAtlas::FontAtlas() = default;
+FontAtlas::~FontAtlas() = default;
+FontAtlas::FontAtlas(FontAtlas&&) noexcept = default;
+FontAtlas& FontAtlas::operator=(FontAtlas&&) noexcept = default;
+
+bool FontAtlas::Load(const std::string& regularPath, const std::string& boldPath, std::string& error) {
+    if (!Begin(regularPath, boldPath, error)) return false;
+    while (!BakeSome(64)) {
+    }
+    return true;
+}
+
+bool FontAtlas::Begin(const std::string& regularPath, const std::string& boldPath, std::string& error) {
+    auto bake = std::make_unique<Bake>();
+    const std::string paths[2] = {regularPath, boldPath};
     for (int f = 0; f < 2; ++f) {
-        if (!ReadFile(paths[f], files[f])) {
+        if (!ReadFile(paths[f], bake->files[f])) {
             error = "cannot read the font " + paths[f];
             return false;
         }
-        if (!stbtt_InitFont(&info[f], files[f].data(), stbtt_GetFontOffsetForIndex(files[f].data(), 0))) {
+        const unsigned char* data = bake->files[f].data();
+        if (!stbtt_InitFont(&bake->info[f], data, stbtt_GetFontOffsetForIndex(data, 0))) {
             error = "not a TrueType font: " + paths[f];
             return false;
         }
     }
     width_ = 1024;
     height_ = 1024;
-    std::vector<uint8_t> top(static_cast<size_t>(width_ * height_), 0);  // rows top-down while packing
+    bake->top.assign(static_cast<size_t>(width_ * height_), 0);
+    pixels_.clear();
+    faces_[0].clear();
+    faces_[1].clear();
 
-    float scale0 = stbtt_ScaleForPixelHeight(&info[0], kBakeSize);
+    float scale0 = stbtt_ScaleForPixelHeight(&bake->info[0], kBakeSize);
     int asc = 0, desc = 0, gap = 0;
-    stbtt_GetFontVMetrics(&info[0], &asc, &desc, &gap);
+    stbtt_GetFontVMetrics(&bake->info[0], &asc, &desc, &gap);
     ascent_ = static_cast<float>(asc) * scale0;
     descent_ = -static_cast<float>(desc) * scale0;
     lineHeight_ = static_cast<float>(asc - desc + gap) * scale0;
+    bake_ = std::move(bake);
+    return true;
+}
 
-    // Shelf packing, one pixel of gap between glyphs.
-    int penX = 1, penY = 1, shelf = 0;
+bool FontAtlas::BakeSome(int glyphs) {
+    if (!bake_) return true;
+    Bake& b = *bake_;
     const auto onEdge = static_cast<unsigned char>(180);
     const float distScale = 180.0f / static_cast<float>(kPadding);
-    for (int f = 0; f < 2; ++f) {
-        float scale = stbtt_ScaleForPixelHeight(&info[f], kBakeSize);
-        for (uint32_t cp : Coverage()) {
-            int index = stbtt_FindGlyphIndex(&info[f], static_cast<int>(cp));
-            if (index == 0 && cp != ' ') continue;
-            Glyph g;
-            int adv = 0, lsb = 0;
-            stbtt_GetGlyphHMetrics(&info[f], index, &adv, &lsb);
-            g.advance = static_cast<float>(adv) * scale;
-            int w = 0, h = 0, xoff = 0, yoff = 0;
-            unsigned char* sdf =
-                stbtt_GetGlyphSDF(&info[f], scale, index, kPadding, onEdge, distScale, &w, &h, &xoff, &yoff);
-            if (sdf) {
-                if (penX + w + 1 > width_) {
-                    penX = 1;
-                    penY += shelf + 1;
-                    shelf = 0;
-                }
-                if (penY + h + 1 > height_) {
-                    stbtt_FreeSDF(sdf, nullptr);
-                    continue;  // atlas full: this glyph falls back to '?'
-                }
-                for (int y = 0; y < h; ++y)
-                    for (int x = 0; x < w; ++x)
-                        top[static_cast<size_t>((penY + y) * width_ + penX + x)] = sdf[y * w + x];
-                stbtt_FreeSDF(sdf, nullptr);
-                g.visible = true;
-                g.x0 = static_cast<float>(xoff);
-                g.x1 = static_cast<float>(xoff + w);
-                g.y0 = -static_cast<float>(yoff + h);  // stb counts y down from the baseline
-                g.y1 = -static_cast<float>(yoff);
-                // Atlas v counts bottom-up once the rows are flipped below.
-                g.u0 = static_cast<float>(penX) / static_cast<float>(width_);
-                g.u1 = static_cast<float>(penX + w) / static_cast<float>(width_);
-                g.v0 = 1.0f - static_cast<float>(penY + h) / static_cast<float>(height_);
-                g.v1 = 1.0f - static_cast<float>(penY) / static_cast<float>(height_);
-                penX += w + 1;
-                shelf = std::max(shelf, h);
-            }
-            faces_[f][cp] = g;
+    for (; glyphs > 0 && b.face < 2; --glyphs) {
+        stbtt_fontinfo& info = b.info[b.face];
+        const uint32_t cp = b.coverage[b.next];
+        const int f = b.face;
+        if (++b.next == b.coverage.size()) {
+            b.next = 0;
+            ++b.face;
         }
+        float scale = stbtt_ScaleForPixelHeight(&info, kBakeSize);
+        int index = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
+        if (index == 0 && cp != ' ') continue;
+        Glyph g;
+        int adv = 0, lsb = 0;
+        stbtt_GetGlyphHMetrics(&info, index, &adv, &lsb);
+        g.advance = static_cast<float>(adv) * scale;
+        int w = 0, h = 0, xoff = 0, yoff = 0;
+        unsigned char* sdf =
+            stbtt_GetGlyphSDF(&info, scale, index, kPadding, onEdge, distScale, &w, &h, &xoff, &yoff);
+        if (sdf) {
+            if (b.penX + w + 1 > width_) {
+                b.penX = 1;
+                b.penY += b.shelf + 1;
+                b.shelf = 0;
+            }
+            if (b.penY + h + 1 > height_) {
+                stbtt_FreeSDF(sdf, nullptr);
+                continue;  // atlas full: this glyph falls back to '?'
+            }
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    b.top[static_cast<size_t>((b.penY + y) * width_ + b.penX + x)] = sdf[y * w + x];
+            stbtt_FreeSDF(sdf, nullptr);
+            g.visible = true;
+            g.x0 = static_cast<float>(xoff);
+            g.x1 = static_cast<float>(xoff + w);
+            g.y0 = -static_cast<float>(yoff + h);  // stb counts y down from the baseline
+            g.y1 = -static_cast<float>(yoff);
+            // Atlas v counts bottom-up once the rows are flipped below.
+            g.u0 = static_cast<float>(b.penX) / static_cast<float>(width_);
+            g.u1 = static_cast<float>(b.penX + w) / static_cast<float>(width_);
+            g.v0 = 1.0f - static_cast<float>(b.penY + h) / static_cast<float>(height_);
+            g.v1 = 1.0f - static_cast<float>(b.penY) / static_cast<float>(height_);
+            b.penX += w + 1;
+            b.shelf = std::max(b.shelf, h);
+        }
+        faces_[f][cp] = g;
     }
-    pixels_.resize(top.size());
+    if (b.face < 2) return false;
+    pixels_.resize(b.top.size());
     for (int y = 0; y < height_; ++y)
-        std::copy_n(&top[static_cast<size_t>((height_ - 1 - y) * width_)], width_,
+        std::copy_n(&b.top[static_cast<size_t>((height_ - 1 - y) * width_)], width_,
                     &pixels_[static_cast<size_t>(y * width_)]);
+    bake_.reset();
     return true;
 }
 

@@ -4,6 +4,7 @@
 // text outline for free. Covers ASCII, Latin-1 and a few symbols; other code points draw as '?'.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -25,8 +26,18 @@ public:
     static constexpr float kBakeSize = 48.0f;
     static constexpr int kPadding = 6;
 
+    FontAtlas();
+    ~FontAtlas();
+    FontAtlas(FontAtlas&&) noexcept;
+    FontAtlas& operator=(FontAtlas&&) noexcept;
+
     // Bakes both faces; false with error when a font file cannot be read or parsed.
     bool Load(const std::string& regularPath, const std::string& boldPath, std::string& error);
+    // The same in steps, for a caller that must not hold its thread that long (a browser page's):
+    // Begin reads and parses both faces (false with error as Load), then each BakeSome bakes up to
+    // `glyphs` more glyphs and says whether the atlas is done.
+    bool Begin(const std::string& regularPath, const std::string& boldPath, std::string& error);
+    bool BakeSome(int glyphs);
     bool loaded() const { return !pixels_.empty(); }
 
     // The glyph of a code point in a face, '?' for one not baked.
@@ -42,6 +53,8 @@ public:
     const std::vector<uint8_t>& pixels() const { return pixels_; }
 
 private:
+    struct Bake;                  // the faces and the packing while baking
+    std::unique_ptr<Bake> bake_;  // between Begin and the last BakeSome
     std::unordered_map<uint32_t, Glyph> faces_[2];
     std::vector<uint8_t> pixels_;
     int width_ = 0, height_ = 0;

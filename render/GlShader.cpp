@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <cstring>
 #include <vector>
 
 namespace hayride::render {
@@ -17,45 +18,87 @@ std::string InfoLog(GLuint object, GetIv getIv, GetLog getLog) {
     return log.data();
 }
 
-GLuint Compile(GLenum type, const char* source, std::string& error) {
-    GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &source, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        error = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") +
-                " shader: " + InfoLog(s, glGetShaderiv, glGetShaderInfoLog);
-        glDeleteShader(s);
-        return 0;
+// KHR_parallel_shader_compile's query: whether the driver has finished a shader or program.
+constexpr GLenum kCompletionStatus = 0x91B1;
+
+bool DriverCompilesInParallel() {
+    GLint count = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+    for (GLint i = 0; i < count; ++i) {
+        const auto* name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+        if (name && std::strcmp(name, "GL_KHR_parallel_shader_compile") == 0) return true;
     }
-    return s;
+    return false;
 }
 
 }  // namespace
 
-unsigned CompileProgram(const char* vertexSource, const char* fragmentSource, std::string& error) {
-    GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, error);
-    if (!vs) return 0;
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, error);
-    if (!fs) {
-        glDeleteShader(vs);
-        return 0;
+ProgramBatch::~ProgramBatch() {
+    for (Program& p : programs_) Delete(p);
+}
+
+void ProgramBatch::Delete(Program& p) {
+    if (p.vertex) glDeleteShader(p.vertex);
+    if (p.fragment) glDeleteShader(p.fragment);
+    if (p.id) glDeleteProgram(p.id);
+    p = {};
+}
+
+void ProgramBatch::Add(const std::string& vertexSource, const std::string& fragmentSource) {
+    if (parallel_ < 0) parallel_ = DriverCompilesInParallel() ? 1 : 0;
+    Program p;
+    p.vertex = glCreateShader(GL_VERTEX_SHADER);
+    p.fragment = glCreateShader(GL_FRAGMENT_SHADER);
+    const char* vertex = vertexSource.c_str();
+    const char* fragment = fragmentSource.c_str();
+    glShaderSource(p.vertex, 1, &vertex, nullptr);
+    glShaderSource(p.fragment, 1, &fragment, nullptr);
+    glCompileShader(p.vertex);
+    glCompileShader(p.fragment);
+    p.id = glCreateProgram();
+    glAttachShader(p.id, p.vertex);
+    glAttachShader(p.id, p.fragment);
+    glLinkProgram(p.id);  // a shader that failed to compile fails the link, which Finish asks
+    programs_.push_back(p);
+}
+
+bool ProgramBatch::Ready() const {
+    if (parallel_ != 1) return true;
+    for (const Program& p : programs_) {
+        GLint done = GL_FALSE;
+        glGetProgramiv(p.id, kCompletionStatus, &done);
+        if (!done) return false;
     }
-    GLuint p = glCreateProgram();
-    glAttachShader(p, vs);
-    glAttachShader(p, fs);
-    glLinkProgram(p);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        error = "link: " + InfoLog(p, glGetProgramiv, glGetProgramInfoLog);
-        glDeleteProgram(p);
-        return 0;
+    return true;
+}
+
+bool ProgramBatch::Finish(std::vector<unsigned>& programs, std::string& error) {
+    for (Program& p : programs_) {
+        GLint ok = 0;
+        glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
+        if (ok) continue;
+        for (GLuint s : {p.vertex, p.fragment}) {
+            glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+            if (!ok) {
+                error = std::string(s == p.vertex ? "vertex" : "fragment") +
+                        " shader: " + InfoLog(s, glGetShaderiv, glGetShaderInfoLog);
+                return false;
+            }
+        }
+        error = "link: " + InfoLog(p.id, glGetProgramiv, glGetProgramInfoLog);
+        return false;
     }
-    return p;
+    programs.clear();
+    for (Program& p : programs_) {
+        // A linked program keeps working without its shaders.
+        glDetachShader(p.id, p.vertex);
+        glDetachShader(p.id, p.fragment);
+        glDeleteShader(p.vertex);
+        glDeleteShader(p.fragment);
+        programs.push_back(p.id);
+    }
+    programs_.clear();
+    return true;
 }
 
 }  // namespace hayride::render

@@ -103,6 +103,9 @@ struct Renderer::Impl {
     };
     Programs fogged, clear;
     const Programs* programs = &fogged;  // this frame's
+    // The programs being built (Begin to Finish), in the order Begin adds them.
+    ProgramBatch building;
+    RendererOptions options;
     const MeshProgram* current = nullptr;
     // The frame's cover (see Cover) and the instances of a wide batch left once those below it are
     // dropped.
@@ -126,6 +129,9 @@ struct Renderer::Impl {
         bool transparent;
     };
     std::vector<Draw> order;
+    // The target's samples, asked again only when the frame's size changes: the query waits for the
+    // GPU where the GL runs in another process (a browser's).
+    int samples = 0, samplesWidth = -1, samplesHeight = -1;
     FontAtlas font;
     SceneFrame frame;
     std::vector<SceneInstances> kept, dropped;
@@ -376,7 +382,16 @@ const FontAtlas& Renderer::font() const {
 }
 
 bool Renderer::Initialize(std::string& error, const RendererOptions& options) {
+    Begin(options);
+    return Finish(error);
+}
+
+void Renderer::Begin(const RendererOptions& options) {
     Impl& r = *impl_;
+    r.options = options;
+    // Each mesh program twice: with fog, and without for frames whose ground ends nearer than the
+    // fog starts. Built in this order (ids in Finish): fogged then clear, plain, textured, card,
+    // surface; then shadow, particle, UI.
     for (Impl::Programs* set : {&r.fogged, &r.clear})
         for (Impl::MeshProgram* p : {&set->plain, &set->textured, &set->card, &set->surface}) {
             std::string head = "#version 300 es\n";
@@ -395,8 +410,26 @@ bool Renderer::Initialize(std::string& error, const RendererOptions& options) {
                 vertex += std::string(shaders::kLight) + shaders::kMeshVertex;
                 fragment += std::string(shaders::kFog) + shaders::kMeshFragment;
             }
-            p->id = CompileProgram(vertex.c_str(), fragment.c_str(), error);
-            if (!p->id) return false;
+            r.building.Add(vertex, fragment);
+        }
+    r.building.Add(shaders::kShadowVertex, shaders::kShadowFragment);
+    r.building.Add(shaders::kParticleVertex, shaders::kParticleFragment);
+    r.building.Add(shaders::kUiVertex, shaders::kUiFragment);
+}
+
+bool Renderer::ShadersReady() const {
+    return impl_->building.Ready();
+}
+
+bool Renderer::Finish(std::string& error) {
+    Impl& r = *impl_;
+    const RendererOptions& options = r.options;
+    std::vector<unsigned> programs;
+    if (!r.building.Finish(programs, error)) return false;
+    size_t next = 0;
+    for (Impl::Programs* set : {&r.fogged, &r.clear})
+        for (Impl::MeshProgram* p : {&set->plain, &set->textured, &set->card, &set->surface}) {
+            p->id = programs[next++];
             auto u = [&](const char* name) { return glGetUniformLocation(p->id, name); };
             *p = {p->id,
                   u("uViewProjection"),
@@ -417,11 +450,9 @@ bool Renderer::Initialize(std::string& error, const RendererOptions& options) {
                   u("uCardFlat"),
                   u("uSurfaceNormal")};
         }
-    r.shadowProgram = CompileProgram(shaders::kShadowVertex, shaders::kShadowFragment, error);
-    if (r.shadowProgram)
-        r.particleProgram = CompileProgram(shaders::kParticleVertex, shaders::kParticleFragment, error);
-    if (r.particleProgram) r.uiProgram = CompileProgram(shaders::kUiVertex, shaders::kUiFragment, error);
-    if (!r.uiProgram) return false;
+    r.shadowProgram = programs[next++];
+    r.particleProgram = programs[next++];
+    r.uiProgram = programs[next++];
 
     auto u = [](GLuint p, const char* name) { return glGetUniformLocation(p, name); };
     r.shadow = {u(r.shadowProgram, "uViewProjection"), u(r.shadowProgram, "uGroundY")};
@@ -438,7 +469,9 @@ bool Renderer::Initialize(std::string& error, const RendererOptions& options) {
     r.surfaces.Create();
 
     std::string fontError;
-    if (!r.font.Load(options.font, options.boldFont, fontError))
+    if (options.bakedFont)
+        r.font = std::move(*options.bakedFont);
+    else if (!r.font.Load(options.font, options.boldFont, fontError))
         engine::Log::Warning("renderer: " + fontError + "; text is not drawn");
     r.UploadAtlas();
     if (GLenum e = glGetError(); e != GL_NO_ERROR) {
@@ -504,9 +537,16 @@ RenderStats Renderer::Render(const engine::World& world, int width, int height) 
     const engine::Vector3 cardRight = cam.LevelRight();
     const engine::Vector3 cardLight{engine::Vector3::Dot(light, cardRight), light.y,
                                     engine::Vector3::Dot(light, cam.LevelBack())};
-    GLint samples = 0;
-    glGetIntegerv(GL_SAMPLES, &samples);
-    const bool multisampled = samples > 1;
+    if (r.options.targetSamples > 0) {
+        r.samples = r.options.targetSamples;
+    } else if (width != r.samplesWidth || height != r.samplesHeight) {
+        GLint samples = 0;
+        glGetIntegerv(GL_SAMPLES, &samples);
+        r.samples = samples;
+        r.samplesWidth = width;
+        r.samplesHeight = height;
+    }
+    const bool multisampled = r.samples > 1;
     const engine::Vector3 surfaceNormal = (engine::Vector3::up() + cam.LevelBack() * 0.5f).normalized();
     // The ground seen from above hides what lies beneath it (the shore's box, the sea), which would
     // cost its pixels' depth tests for nothing; and when even its farthest corner of the view is nearer

@@ -19,6 +19,12 @@ namespace hayride::render {
 struct RendererOptions {
     std::string font = HAYRIDE_DEFAULT_FONT;
     std::string boldFont = HAYRIDE_DEFAULT_BOLD_FONT;
+    // An atlas baked already (FontAtlas::Begin, then BakeSome until done), taken over instead of
+    // baking the two font files; one that is not loaded leaves text undrawn.
+    FontAtlas* bakedFont = nullptr;
+    // The samples of the framebuffer drawn into, where the caller knows them; 0 asks GL_SAMPLES each
+    // time the frame's size changes (a query that waits for the GPU where GL runs in another process).
+    int targetSamples = 0;
 };
 
 class Renderer {
@@ -31,6 +37,13 @@ public:
     // Builds the shaders, meshes and textures and bakes the font. false with error when GL cannot;
     // a missing font is logged and leaves text undrawn.
     bool Initialize(std::string& error, const RendererOptions& options = {});
+    // Initialize in two steps, for a caller that does other work while the shaders compile: Begin
+    // hands the shaders to the driver without waiting for them; ShadersReady says, without waiting,
+    // whether they are built (true where the driver cannot tell); Finish waits for them where they
+    // are not and does the rest of Initialize.
+    void Begin(const RendererOptions& options = {});
+    bool ShadersReady() const;
+    bool Finish(std::string& error);
 
     // Readies the drawing of world's loaded scenes outside the frames: reads a scene not read before
     // whole and paints the far surfaces of all its tiles of crops, which its first frames would do

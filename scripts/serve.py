@@ -24,6 +24,10 @@ def main():
         # A file's precompressed copy beside it (FILE.br, FILE.gz: the web build writes both) is sent
         # in its place to a browser that takes it, with the file's own type and Content-Encoding.
         encodings = (('br', '.br'), ('gzip', '.gz'))
+        # The module's type whatever the system's type list says: a browser compiles a module while it
+        # downloads (WebAssembly.instantiateStreaming) only when it is sent as application/wasm.
+        extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, '.wasm': 'application/wasm',
+                          '.js': 'text/javascript', '.webmanifest': 'application/manifest+json'}
 
         def send_head(self):
             path = self.translate_path(self.path)

@@ -44,6 +44,12 @@ void GameHost::SetPrepare(std::function<void(engine::World&)> prepare) {
 
 int GameHost::Start(const HostOptions& options, std::string& error,
                     const std::function<void(engine::World&)>& beforeLoad) {
+    if (int status = Prepare(options, error, beforeLoad); status != 0) return status;
+    return LoadFirstScene(options, error);
+}
+
+int GameHost::Prepare(const HostOptions& options, std::string& error,
+                      const std::function<void(engine::World&)>& beforeLoad) {
     engine::WorldServices storage;
     if (engine::Result<void> set = SetUpStorage(options.dataDir, dataLock_, storage); !set) {
         error = set.error().message;
@@ -64,10 +70,16 @@ int GameHost::Start(const HostOptions& options, std::string& error,
         if (prepare_) prepare_(*world_);
     });
     if (beforeLoad) beforeLoad(w);
-    return LoadFirstScene(options, error);
+    return 0;
 }
 
 int GameHost::LoadFirstScene(const HostOptions& options, std::string& error) {
+    const int status = LoadScene(options, error);
+    started_ = status == 0;
+    return status;
+}
+
+int GameHost::LoadScene(const HostOptions& options, std::string& error) {
     engine::World& w = *world_;
     auto build = engine::BuildList::Load(options.assets);
     if (!build) {

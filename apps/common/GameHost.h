@@ -54,9 +54,16 @@ public:
     // locked while the host lives.
     int Start(const HostOptions& options, std::string& error,
               const std::function<void(engine::World&)>& beforeLoad = {});
+    // Start in two calls, for a caller that runs them in tasks of their own (the browser's start-up):
+    // Prepare sets up storage, types and the world and calls beforeLoad; LoadFirstScene loads the
+    // first scene. The same statuses as Start's; nothing runs in the world between them.
+    int Prepare(const HostOptions& options, std::string& error,
+                const std::function<void(engine::World&)>& beforeLoad = {});
+    int LoadFirstScene(const HostOptions& options, std::string& error);
 
     engine::World& world() { return *world_; }
-    bool started() const { return world_ != nullptr; }
+    // True once the first scene is loaded.
+    bool started() const { return started_; }
 
     // Called at the world's render step with the viewport in pixels (unset: nothing is drawn).
     void SetDraw(std::function<void(engine::World&, int width, int height)> draw) { draw_ = std::move(draw); }
@@ -91,10 +98,11 @@ public:
     void DrawNow();
 
 private:
-    int LoadFirstScene(const HostOptions& options, std::string& error);
+    int LoadScene(const HostOptions& options, std::string& error);  // LoadFirstScene's work
 
     engine::DataFolderLock dataLock_;  // the data folder, while this host uses it
     std::unique_ptr<engine::World> world_;
+    bool started_ = false;
     std::function<void(engine::World&, int, int)> draw_;
     std::function<void(engine::World&)> prepare_;
     std::function<void(bool)> onScriptPause_;

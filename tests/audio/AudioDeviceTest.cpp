@@ -10,8 +10,10 @@
 
 #include "engine/audio/AudioClipLibrary.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/LateAudioDevice.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/audio/OpenAlAudioDevice.h"
+#include "engine/audio/RecordingAudioDevice.h"
 #include "engine/audio/Synth.h"
 
 using namespace engine;
@@ -57,6 +59,80 @@ TEST(AudioDevice, NullDeviceForgetsFinishedVoices) {
     AudioClipRef clip = Clip(0.1f);
     for (int i = 0; i < 1000; ++i) device.Play(Request(clip, i * 1.0));
     EXPECT_LT(device.voiceCount(), 100u);
+}
+
+// Before the card opens the late device keeps time as the null one; on opening, the loops still
+// sounding move to the card as now set (and keep their ids), one-shots end silently on their time.
+TEST(AudioDevice, LateDeviceMovesItsLoopsToTheCardWhenItOpens) {
+    RecordingAudioDevice* card = nullptr;
+    LateAudioDevice device([&card] {
+        auto made = std::make_unique<RecordingAudioDevice>();
+        card = made.get();
+        return made;
+    });
+    EXPECT_STREQ(device.name(), "null");
+    AudioClipRef clip = Clip(0.5f);
+    const VoiceId shot = device.Play(Request(clip, 1.0));
+    const VoiceId hum = device.Play(Request(clip, 1.0, 1.0f, true));
+    const VoiceId stopped = device.Play(Request(clip, 1.0, 1.0f, true));
+    const VoiceId ended = device.Play(Request(clip, 0.0, 1.0f, true));
+    device.SetVoice(ended, 1.0f, 1.0f, false, false);  // no longer a loop: ended by 1.2
+    device.SetVoice(hum, 0.3f, 2.0f, true, true);
+    device.Stop(stopped);
+    device.SetMasterVolume(0.25f);
+    device.SetPaused(true);
+    EXPECT_EQ(device.Play({}), 0u);
+    EXPECT_TRUE(device.IsPlaying(shot, 1.2));
+
+    device.Open(1.2);
+    ASSERT_NE(card, nullptr);
+    EXPECT_STREQ(device.name(), "recording");
+    ASSERT_EQ(card->plays().size(), 1u);
+    const PlayedSound& moved = card->plays()[0];
+    EXPECT_TRUE(moved.loop && moved.muted);
+    EXPECT_FLOAT_EQ(moved.volume, 0.3f);
+    EXPECT_FLOAT_EQ(moved.pitch, 2.0f);
+    EXPECT_DOUBLE_EQ(moved.time, 1.2);
+    EXPECT_TRUE(card->paused());
+    EXPECT_FLOAT_EQ(card->masterVolume(), 0.25f);
+
+    EXPECT_TRUE(device.IsPlaying(hum, 100.0));  // on the card now
+    EXPECT_TRUE(device.IsPlaying(shot, 1.49));  // still timed silently
+    EXPECT_FALSE(device.IsPlaying(shot, 1.5));
+    EXPECT_FALSE(device.IsPlaying(stopped, 1.2));
+    EXPECT_FALSE(device.IsPlaying(ended, 1.2));
+
+    // New voices go to the card; ids never repeat; pause and volume reach it; a second Open is nothing.
+    const VoiceId next = device.Play(Request(clip, 2.0));
+    EXPECT_NE(next, 0u);
+    EXPECT_NE(next, hum);
+    EXPECT_NE(next, shot);
+    EXPECT_EQ(card->plays().size(), 2u);
+    device.SetPaused(false);
+    device.SetMasterVolume(1.0f);
+    EXPECT_FALSE(card->paused());
+    EXPECT_FLOAT_EQ(card->masterVolume(), 1.0f);
+    device.Stop(hum);
+    EXPECT_FALSE(device.IsPlaying(hum, 100.0));
+    device.Open(3.0);
+    EXPECT_EQ(card->plays().size(), 2u);
+}
+
+// No card: the late device stays the silent one, voices and all.
+TEST(AudioDevice, LateDeviceWithoutACardStaysSilent) {
+    LateAudioDevice device([] { return std::unique_ptr<AudioDevice>(); });
+    AudioClipRef clip = Clip(0.5f);
+    const VoiceId hum = device.Play(Request(clip, 0.0, 1.0f, true));
+    device.Open(0.1);
+    EXPECT_TRUE(device.opened());
+    EXPECT_EQ(device.card(), nullptr);
+    EXPECT_STREQ(device.name(), "null");
+    EXPECT_TRUE(device.IsPlaying(hum, 10.0));
+    const VoiceId shot = device.Play(Request(clip, 1.0));
+    EXPECT_TRUE(device.IsPlaying(shot, 1.4));
+    EXPECT_FALSE(device.IsPlaying(shot, 1.5));
+    for (int i = 0; i < 1000; ++i) device.Play(Request(clip, 2.0 + i));
+    EXPECT_TRUE(device.IsPlaying(hum, 2000.0));  // forgetting finished voices keeps the loop
 }
 
 // The test binaries run with ALSOFT_DRIVERS=null, so OpenAL opens its null back end here.

@@ -78,20 +78,38 @@ TEST(ComponentTypeTest, IsATable) {
         // Expected, in the order of the queries below.
         std::vector<bool> expected;
     };
-    const std::vector<Query> queries{Ask<Component>("Component"), Ask<Base>("Base"),
-                                     Ask<Mid>("Mid"),             Ask<Leaf>("Leaf"),
-                                     Ask<UnderUnnamed>("UnderUnnamed"), Ask<Other>("Other"),
-                                     Ask<Transform>("Transform"), Ask<Greeter>("Greeter"),
+    const std::vector<Query> queries{Ask<Component>("Component"),
+                                     Ask<Base>("Base"),
+                                     Ask<Mid>("Mid"),
+                                     Ask<Leaf>("Leaf"),
+                                     Ask<UnderUnnamed>("UnderUnnamed"),
+                                     Ask<Other>("Other"),
+                                     Ask<Transform>("Transform"),
+                                     Ask<Greeter>("Greeter"),
                                      Ask<Unused>("Unused")};
     //                                   Component Base  Mid    Leaf   UnderU Other  Transf Greeter Unused
     const std::vector<Case> cases{
-        {"Base", [] { return std::make_unique<Base>(); }, {true, true, false, false, false, false, false, false, false}},
-        {"Mid", [] { return std::make_unique<Mid>(); }, {true, true, true, false, false, false, false, false, false}},
-        {"Leaf", [] { return std::make_unique<Leaf>(); }, {true, true, true, true, false, false, false, true, false}},
-        {"Unnamed", [] { return std::make_unique<Unnamed>(); }, {true, true, true, false, false, false, false, false, false}},
-        {"UnderUnnamed", [] { return std::make_unique<UnderUnnamed>(); }, {true, true, true, false, true, false, false, false, false}},
-        {"Other", [] { return std::make_unique<Other>(); }, {true, false, false, false, false, true, false, true, false}},
-        {"Transform", [] { return std::make_unique<Transform>(); }, {true, false, false, false, false, false, true, false, false}},
+        {"Base",
+         [] { return std::make_unique<Base>(); },
+         {true, true, false, false, false, false, false, false, false}},
+        {"Mid",
+         [] { return std::make_unique<Mid>(); },
+         {true, true, true, false, false, false, false, false, false}},
+        {"Leaf",
+         [] { return std::make_unique<Leaf>(); },
+         {true, true, true, true, false, false, false, true, false}},
+        {"Unnamed",
+         [] { return std::make_unique<Unnamed>(); },
+         {true, true, true, false, false, false, false, false, false}},
+        {"UnderUnnamed",
+         [] { return std::make_unique<UnderUnnamed>(); },
+         {true, true, true, false, true, false, false, false, false}},
+        {"Other",
+         [] { return std::make_unique<Other>(); },
+         {true, false, false, false, false, true, false, true, false}},
+        {"Transform",
+         [] { return std::make_unique<Transform>(); },
+         {true, false, false, false, false, false, true, false, false}},
     };
     for (const Case& c : cases) {
         std::unique_ptr<Component> object = c.make();

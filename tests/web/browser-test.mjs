@@ -70,8 +70,9 @@ try {
   await fingers('touchEnd', [344, 52, 2]);
   const opened = await waitFor(page, (t) => t.panel === 'Settings', 3000);
   await fingers('touchMove', [195 - 80, 650 - 40, 1]);
-  await page.waitForTimeout(100);
-  const turned = await state(page);
+  // The move reaches the game with its next frame, which a software-rendered browser may draw a
+  // few hundred milliseconds later.
+  const turned = (await waitFor(page, (t) => t.joystick[0] < -0.5, 3000)) || (await state(page));
   await touch('touchEnd');
   check(opened !== null && turned.joystick[0] < -0.5, 'a second finger taps a button while the first steers',
         `panel ${opened ? opened.panel : 'none'}, joystick ${turned.joystick.map((v) => v.toFixed(2))}`);
@@ -137,7 +138,9 @@ try {
 
   // A landscape screen shows the portrait game centred at full height, drawn at the device pixel ratio.
   await page.setViewportSize({ width: 844, height: 390 });
-  await page.waitForTimeout(500);
+  // The canvas takes its new size with the first frame drawn at it (sizing it clears it).
+  await page.waitForFunction(() => document.getElementById('canvas').height === 780, null, { timeout: 5000 })
+    .catch(() => {});
   const box = await page.evaluate(() => {
     const c = document.getElementById('canvas');
     const r = c.getBoundingClientRect();

@@ -62,11 +62,19 @@ export async function ready(page, ms = 60000) {
   return page.evaluate(() => window.hayride.ready);
 }
 // Waits until the game has played `seconds` of its own time: the web platform advances the game by
-// each animation frame's time but by at most 0.1 s a frame, so a browser that draws 5 frames a
-// second (software rendering on a busy machine) plays at half speed, and a wait in wall-clock time
-// would end before a tween the game started has.
+// each frame's time but by at most 0.1 s a frame, so a browser that draws 5 frames a second
+// (software rendering on a busy machine) plays at half speed, and a wait in wall-clock time would
+// end before a tween the game started has (window.hayride.played() counts it).
 export function play(page, seconds) {
   return page.evaluate((s) => new Promise((resolve) => {
+    // The game's own count where the page has one: a browser drawing in software runs a game frame
+    // only once the GPU has finished the one before, not at every animation frame.
+    if (window.hayride && window.hayride.played) {
+      const start = window.hayride.played();
+      const wait = () => (window.hayride.played() - start >= s ? resolve() : requestAnimationFrame(wait));
+      requestAnimationFrame(wait);
+      return;
+    }
     let played = 0, last = null;
     const frame = (now) => {
       if (last !== null) played += Math.min((now - last) / 1000, 0.1);

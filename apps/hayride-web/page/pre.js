@@ -178,6 +178,8 @@ function hayrideReconcile(src, dst, callback) {
     levelFrames: function () {
       return levelFrames.map(function (f) { return { scene: f.scene, ms: f.ms }; });
     },
+    // Seconds the game has been advanced by so far: the sum of its frames' times (each at most 0.1 s).
+    played: function () { return Module.hayridePlayed || 0; },
     // Saves now (as leaving the page does); resolves once the save is stored in IndexedDB, rejects
     // with the reason when it cannot be.
     save: function () {
@@ -327,9 +329,12 @@ window.addEventListener('pageshow', function () {
   if (Module.calledRun && !document.hidden) Module._hayride_page_shown();
 });
 
-// Browsers start audio suspended until a user gesture; resume it on the first touch or click.
+// Browsers let audio start only after a user gesture: the game opens its sound device at the first
+// touch, click or key (making it earlier is a long wait for a device that stays silent), and one
+// made suspended is resumed.
 (function () {
   function unlock() {
+    if (Module.calledRun && Module._hayride_audio_gesture) Module._hayride_audio_gesture();
     if (typeof AL !== 'undefined' && AL.contexts) {
       for (var id in AL.contexts) {
         var c = AL.contexts[id];
