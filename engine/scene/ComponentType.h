@@ -24,8 +24,8 @@ namespace engine {
 class Component;
 
 struct ComponentType {
-    const ComponentType* base;  // nullptr for Component's own
-    uint32_t depth;             // links below Component
+    const ComponentType* base;   // nullptr for Component's own
+    uint32_t depth;              // links below Component
     const std::type_info* info;  // the class named (an object of a class that names itself has this type)
     // The answer dynamic_cast gives, for the tests that check the chains against the compiler's.
     bool (*rttiIsA)(const Component& c);
@@ -59,11 +59,11 @@ inline bool IsA(const ComponentType& type, const ComponentType& target) {
 
 // In a component class's public section: the class's node below Base's (Base, one of its bases
 // derived from Component: the nearest that names itself).
-#define ENGINE_COMPONENT_TYPE(Self, Base)                                                         \
-    const ::engine::ComponentType& componentType() const override {                              \
-        static_assert(std::is_base_of_v<Base, Self> && !std::is_same_v<Base, Self>,              \
+#define ENGINE_COMPONENT_TYPE(Self, Base)                                                                \
+    const ::engine::ComponentType& componentType() const override {                                      \
+        static_assert(std::is_base_of_v<Base, Self> && !std::is_same_v<Base, Self>,                      \
                       "ENGINE_COMPONENT_TYPE(Self, Base): Base is a component class Self derives from"); \
-        return ::engine::kComponentType<Self>;                                                   \
-    }                                                                                            \
-    using ComponentTypeSelf = Self;                                                              \
+        return ::engine::kComponentType<Self>;                                                           \
+    }                                                                                                    \
+    using ComponentTypeSelf = Self;                                                                      \
     using ComponentTypeBase = Base
