@@ -116,7 +116,7 @@ try {
   const drawn = pageFrames ? marked?.ms : first?.end;
   const ms = drawn !== undefined && w.tap !== null ? Math.round(drawn - w.tap) : NaN;
   console.log(`next level: press to first frame ${ms} ms (level 2)`);
-  if (first) {
+  if (first && first.end > first.start) {
     // Where the time went: the wait for the first frame after the press (beside the card's frame
     // rate), the main thread's time in the frames up to the one that loaded level 2, the wait for the
     // next frame, which started and drew level 2, and how long the browser took to give one more.
@@ -133,8 +133,13 @@ try {
         s.currency === 900,
         'Next Level starts level 2, waiting for a tap, with the money',
         s ? `scene ${s.scene}, ${s.remaining} crops, running ${s.running}, currency ${s.currency}` : 'never');
+  // Where the page draws ahead (software WebGL: each frame runs in a task of its own once the GPU has
+  // finished the one before) the main loop's hooks bracket no game frame, so the mark is only checked
+  // to come after the press; elsewhere it must fall inside the frame that began with level 2.
+  const hooked = first !== undefined && first.end > first.start;
   if (pageFrames)
-    check(levels.map((f) => f.scene).join() === '1,2' && first && marked.ms >= first.start && marked.ms <= first.end,
+    check(levels.map((f) => f.scene).join() === '1,2' && marked !== undefined &&
+          (hooked ? marked.ms >= first.start && marked.ms <= first.end : marked.ms > w.tap),
           'levelFrames marks level 1\'s first frame and level 2\'s, the frame that began with it',
           `${JSON.stringify(levels.map((f) => f.scene))}, level 2's at ${marked ? r0(marked.ms) : '-'} in a frame of ` +
           `${first ? `${r0(first.start)} to ${r0(first.end)}` : '-'}`);
