@@ -6,7 +6,7 @@
 // Prints one line per check; exit status 1 on a failure.
 import { mkdir, readFile, writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
-import { check, distance, driver, failed, harvestAndSell, launch, phone, ready, serve, state, waitFor } from './harness.mjs';
+import { check, distance, driver, harvestAndSell, phone, ready, run, state, waitFor } from './harness.mjs';
 
 const site = process.argv[2];
 const output = process.argv[3] || '.';
@@ -58,10 +58,7 @@ async function restoreWith(page, file) {
   return true;
 }
 
-const browser = await launch();
-const server = await serve(site);
-const url = `http://127.0.0.1:${server.address().port}/`;
-try {
+await run(site, 'the backup run', async (browser, url) => {
   await mkdir(output, { recursive: true });
   const context = await browser.newContext({ ...phone, acceptDownloads: true });
   let page = await context.newPage();
@@ -162,8 +159,4 @@ try {
         'a reload keeps the restored progress', `currency ${reloaded.currency}, ${reloaded.remaining} crops standing`);
   check(errors.length === 0, 'no page errors', errors.join(' | '));
   await context.close();
-} finally {
-  await browser.close();
-  server.close();
-}
-process.exit(failed() ? 1 : 0);
+});

@@ -6,7 +6,7 @@
 // drag that starts in a side bar steers and the page asks to turn the phone.
 import { mkdir, writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
-import { check, driver, failed, launch, near, phone, play, ready, serve, state, waitFor } from './harness.mjs';
+import { check, driver, near, phone, play, ready, run, state, waitFor } from './harness.mjs';
 
 const site = process.argv[2];
 const output = process.argv[3] || '.';
@@ -19,10 +19,6 @@ const close = { Store: [195, 790], Settings: [195, 820] };  // the store's Close
 const pad = [-4, -6], shed = [-4, 6], gateOut = [2.5, 0], gateIn = [-1, 0];
 const field = { x: [3.4, 13.4], z: [-7, 7] };
 
-const browser = await launch();
-const server = await serve(site);
-const url = `http://127.0.0.1:${server.address().port}/`;
-
 // Sums every rise of the currency seen while polling: the level's sales (nothing is bought here).
 function salesCounter() {
   let last = null, sum = 0;
@@ -30,7 +26,7 @@ function salesCounter() {
            reset(s) { last = s.currency; }, get sum() { return sum; } };
 }
 
-try {
+await run(site, 'the first player\'s run', async (browser, url) => {
   await mkdir(output, { recursive: true });
   const context = await browser.newContext(phone);
   const page = await context.newPage();
@@ -191,10 +187,4 @@ try {
     if (name === 'right') await writeFile(join(output, 'first-landscape.png'), await side.screenshot());
     await wide.close();
   }
-} catch (e) {
-  check(false, 'the first player\'s run', e.stack || String(e));
-} finally {
-  await browser.close();
-  server.close();
-}
-process.exit(failed() ? 1 : 0);
+});

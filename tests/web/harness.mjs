@@ -54,6 +54,23 @@ export function check(ok, what, detail = '') {
 }
 export const failed = () => failures;
 
+// A test's whole run: Debian's chromium and the site served; `body(browser, url)` plays the test, and
+// what it throws is a failed check named `what`. The browser and the server are closed either way,
+// and the process exits 1 if any check failed.
+export async function run(site, what, body) {
+  const browser = await launch();
+  const server = await serve(site);
+  try {
+    await body(browser, `http://127.0.0.1:${server.address().port}/`);
+  } catch (e) {
+    check(false, what, e.stack || String(e));
+  } finally {
+    await browser.close();
+    server.close();
+  }
+  process.exit(failed() ? 1 : 0);
+}
+
 // The game's state; {} until the module is loaded (the page loads it once it holds the storage).
 export const state = (page) => page.evaluate(() => (window.hayride ? window.hayride.state() : {}));
 // Resolves with window.hayride.ready's value once the first level frame is drawn.

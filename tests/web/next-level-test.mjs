@@ -10,7 +10,7 @@
 // (`hayride-save dump` shows it; made with `hayride-save write` from such a dump).
 import { mkdir, readFile, writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
-import { check, driver, failed, launch, near, phone, play, ready, serve, state, waitFor } from './harness.mjs';
+import { check, driver, near, phone, play, ready, run, state, waitFor } from './harness.mjs';
 
 const site = process.argv[2];
 const output = process.argv[3] || '.';
@@ -63,10 +63,7 @@ const watchFrames = (page) => page.evaluate(() => {
 const r0 = (v) => Math.round(v);
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
-const browser = await launch();
-const server = await serve(site);
-const url = `http://127.0.0.1:${server.address().port}/`;
-try {
+await run(site, 'the next level\'s run', async (browser, url) => {
   await mkdir(output, { recursive: true });
   const context = await browser.newContext(phone);
   const page = await context.newPage();
@@ -158,10 +155,4 @@ try {
         `completed_level_1 ${prefs.completed_level_1}, last completed index ${prefs.last_completed_level_index}, ` +
         `reload: scene ${reloaded.scene}, currency ${reloaded.currency}`);
   await context.close();
-} catch (e) {
-  check(false, 'the next level\'s run', e.stack || String(e));
-} finally {
-  await browser.close();
-  server.close();
-}
-process.exit(failed() ? 1 : 0);
+});

@@ -4,7 +4,7 @@
 // Prints one line per check; exit status 1 on a failure.
 import { mkdir, writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
-import { check, distance, driver, failed, harvestAndSell, launch, near, phone, ready, serve, state, waitFor } from './harness.mjs';
+import { check, distance, driver, harvestAndSell, near, phone, ready, run, state, waitFor } from './harness.mjs';
 
 const site = process.argv[2];
 const output = process.argv[3] || '.';
@@ -122,10 +122,7 @@ async function secondTab(context, first, url, label, picture) {
   return second;
 }
 
-const browser = await launch();
-const server = await serve(site);
-const url = `http://127.0.0.1:${server.address().port}/`;
-try {
+await run(site, 'the browser run', async (browser, url) => {
   await mkdir(output, { recursive: true });
 
   // Local storage nearly full. The data folder also holds a damaged file set aside and a rotated
@@ -292,10 +289,4 @@ try {
         `state ${JSON.stringify(unread.storage)}; ${refused}; save.sav ${held.mtime} -> ${untouched.mtime}; copy ` +
         `${copied === null ? 'missing' : (await copy()) === copied ? 'kept' : 'written over'}; notice "${said}"`);
   await quota.close();
-} catch (e) {
-  check(false, 'the browser run', e.stack || String(e));
-} finally {
-  await browser.close();
-  server.close();
-}
-process.exit(failed() ? 1 : 0);
+});
