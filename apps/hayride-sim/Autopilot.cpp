@@ -72,9 +72,9 @@ void Autopilot::SetMode(Mode mode, const char* why) {
     lastCutAt_ = now();
     lastRemaining_ = -1;
     tried_.clear();
-    goalTries_ = 0;  // the way to a station is measured afresh each time
-    goalBest_ = std::numeric_limits<float>::max();
-    goalBestAt_ = now();
+    goal_.tries = 0;  // the way to a station is measured afresh each time
+    goal_.best = std::numeric_limits<float>::max();
+    goal_.bestAt = now();
     static const char* kNames[] = {"harvest", "sell", "shop", "done"};
     write_({{"event", "autopilot"}, {"mode", kNames[static_cast<int>(mode)]}, {"why", why}});
 }
@@ -369,26 +369,39 @@ Vector3 Autopilot::Waypoint(Vector3 target) {
     return target;
 }
 
+void Autopilot::Progress::Aim(Vector3 to, float start, double now) {
+    if (Flat(to - target).magnitude() <= 2.0f) return;
+    target = to;
+    tries = 0;
+    best = start;
+    bestAt = now;
+}
+
+bool Autopilot::Progress::Stalled(float measure, float step, double patience, double now) {
+    if (measure < best - step) {
+        best = measure;
+        bestAt = now;
+        return false;
+    }
+    return now - bestAt > patience;
+}
+
+void Autopilot::Swerve(Progress& progress, Vector3 to, double seconds, int doublings) {
+    const float side = progress.tries % 2 ? 1.0f : -1.0f;
+    swerveDirection_ = Vector3{-to.z, 0, to.x}.normalized() * side;
+    swerveUntil_ = now() + seconds * (1 << std::min(progress.tries, doublings));
+    ++progress.tries;
+    progress.best = std::numeric_limits<float>::max();
+    progress.bestAt = swerveUntil_;
+}
+
 void Autopilot::TurnOffIfNoNearer(Vector3 target, Vector3 to) {
     constexpr double kPatience = 8.0;  // seconds to come a metre nearer along the way
-    if (Flat(target - goal_).magnitude() > 2.0f) {
-        goal_ = target;
-        goalTries_ = 0;
-        goalBest_ = std::numeric_limits<float>::max();
-        goalBestAt_ = now();
-    }
+    goal_.Aim(target, std::numeric_limits<float>::max(), now());
     if (!pressing_ || now() < swerveUntil_) return;
-    if (pathLeft_ < goalBest_ - 1.0f) {
-        goalBest_ = pathLeft_;
-        goalBestAt_ = now();
-    } else if (now() - goalBestAt_ > kPatience) {
-        const float side = goalTries_ % 2 ? 1.0f : -1.0f;
-        swerveDirection_ = Vector3{-to.z, 0, to.x}.normalized() * side;
-        swerveUntil_ = now() + 1.0 * (1 << std::min(goalTries_, 2));
-        ++goalTries_;
+    if (goal_.Stalled(pathLeft_, 1.0f, kPatience, now())) {
+        Swerve(goal_, to, 1.0, 2);
         reached_.clear();
-        goalBest_ = std::numeric_limits<float>::max();  // measured afresh once off
-        goalBestAt_ = swerveUntil_;
     }
 }
 
@@ -396,25 +409,10 @@ void Autopilot::DetourIfNoNearer(Vector3 target, Vector3 to) {
     constexpr float kFar = 3.0f;       // nearer than this, cutting is the progress
     constexpr double kPatience = 5.0;  // seconds to come half a metre nearer
     const float distance = to.magnitude();
-    if (Flat(target - detourTarget_).magnitude() > 2.0f) {
-        detourTarget_ = target;
-        detourTries_ = 0;
-        bestDistance_ = distance;
-        bestAt_ = now();
-    }
+    detour_.Aim(target, distance, now());
     // Only crops hide behind things; the stations are driven into and stood in.
     if (mode_ != Mode::Harvest || !pressing_ || distance < kFar || now() < swerveUntil_) return;
-    if (distance < bestDistance_ - 0.5f) {
-        bestDistance_ = distance;
-        bestAt_ = now();
-    } else if (now() - bestAt_ > kPatience) {
-        const float side = detourTries_ % 2 ? 1.0f : -1.0f;
-        swerveDirection_ = Vector3{-to.z, 0, to.x}.normalized() * side;
-        swerveUntil_ = now() + 0.7 * (1 << std::min(detourTries_, 4));
-        ++detourTries_;
-        bestDistance_ = std::numeric_limits<float>::max();  // measured afresh once round
-        bestAt_ = swerveUntil_;
-    }
+    if (detour_.Stalled(distance, 0.5f, kPatience, now())) Swerve(detour_, to, 0.7, 4);
 }
 
 // Joystick up drives along world +X and joystick right along world -Z, so a world direction (x, z)

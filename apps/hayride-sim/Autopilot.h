@@ -48,6 +48,18 @@ public:
 
 private:
     enum class Mode { Harvest, Sell, Shop, Done };
+    // Whether the drive to one target still gains: the best measure of the way left so far, when
+    // it was reached, and the swerves tried since the target was taken.
+    struct Progress {
+        engine::Vector3 target;
+        float best = 0;
+        double bestAt = 0;
+        int tries = 0;
+        // Measured afresh from `start` when the target is new (moved by more than two metres).
+        void Aim(engine::Vector3 to, float start, double now);
+        // A measure `step` better than the best is progress; none for `patience` seconds is a stall.
+        bool Stalled(float measure, float step, double patience, double now);
+    };
 
     void Harvest();
     void Sell();
@@ -59,6 +71,9 @@ private:
     // Steers toward a world point (full deflection); arriving within radius lets go and returns true.
     bool DriveTo(engine::Vector3 target, float radius);
     void DetourIfNoNearer(engine::Vector3 target, engine::Vector3 to);
+    // Swerves to one side of `to` (the sides taken in turn) for `seconds` doubled with each try, at
+    // most `doublings` times; the progress is measured afresh once the swerve is over.
+    void Swerve(Progress& progress, engine::Vector3 to, double seconds, int doublings);
     // Driving to a station, coming no nearer along the way for a while (going round a loop, or held
     // where the swerves do not help) turns it off to one side, longer at each try, the sides in turn.
     void TurnOffIfNoNearer(engine::Vector3 target, engine::Vector3 to);
@@ -109,19 +124,13 @@ private:
     engine::NavMesh ground_;
     bool mapped_ = false;
     engine::NavMeshPath path_;
-    bool offGround_ = true;  // the path was found from off the mapped ground
-    float pathLeft_ = 0;     // how far the target was along the path when it was found
-    engine::Vector3 goal_;   // the station TurnOffIfNoNearer measures the way to
-    float goalBest_ = 0;
-    double goalBestAt_ = 0;
-    int goalTries_ = 0;
+    bool offGround_ = true;                 // the path was found from off the mapped ground
+    float pathLeft_ = 0;                    // how far the target was along the path when it was found
+    Progress goal_;                         // the way to a station, TurnOffIfNoNearer's
     std::vector<engine::Vector3> reached_;  // corners reached, while the vehicle is near them
     engine::Vector3 pathTarget_;
     double repathAt_ = 0;
-    engine::Vector3 detourTarget_;
-    float bestDistance_ = 0;
-    double bestAt_ = 0;
-    int detourTries_ = 0;
+    Progress detour_;  // the distance to a far crop, DetourIfNoNearer's
     // Getting out of a loop: when no crop is cut for a while, the crops driven at since the last cut
     // are left alone for a time (and those near them), and others are driven at.
     static constexpr double kNoCutPatience = 12.0;  // seconds; the longest drive to a crop is shorter
